@@ -1,0 +1,16 @@
+#include "core/ServerUrl.h"
+
+#include "kit/base/UserDefaults.h"
+
+namespace core {
+
+std::string baseUrl() { return "http://" + kit::UserDefaults::standard().text("Server") + ":8070"; }
+
+std::string serverUrl(std::string_view pathFormat) {
+    std::string format(pathFormat);
+    auto at = format.find("%@");
+    if (at == std::string::npos) return format;
+    return format.replace(at, 2, baseUrl());
+}
+
+}  // namespace core

@@ -1,0 +1,25 @@
+// Bundle: the application's own version text and its resources (images by name).
+//
+// Resources are looked up in the folder named by CAMPUSCARD_RESOURCES, else the `resources`
+// folder of the source tree the program was built from.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+class Bundle {
+public:
+    // "CFBundleShortVersionString" of the client.
+    static std::string shortVersion();
+    static void setShortVersion(const std::string& version);  // tests
+
+    static std::filesystem::path resourceFolder();
+    // The file of a named resource ("topbar" finds "topbar.png", "topbar@2x.png"); nullopt when
+    // the bundle has no such resource.
+    static std::optional<std::filesystem::path> resourcePath(const std::string& name);
+};
+
+}  // namespace kit

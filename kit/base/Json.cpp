@@ -1,0 +1,59 @@
+#include "kit/base/Json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kit {
+
+std::string describe(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::string:
+            return value.get_ref<const std::string&>();
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "1" : "0";
+        case Json::value_t::null:
+            return "<null>";
+        case Json::value_t::number_integer:
+            return std::to_string(value.get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return std::to_string(value.get<uint64_t>());
+        case Json::value_t::number_float: {
+            double d = value.get<double>();
+            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.0f", d);
+                return std::string(buf) == "-0" ? "0" : buf;
+            }
+            return value.dump();  // shortest round-trip form
+        }
+        default:
+            return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+std::string describe(const OptJson& value) { return value ? describe(*value) : "(null)"; }
+
+bool truthValue(const OptJson& value) {
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_number_integer()) return value->get<int64_t>() != 0;
+    if (value->is_number_unsigned()) return value->get<uint64_t>() != 0;
+    if (value->is_number_float()) return value->get<double>() != 0;
+    if (!value->is_string()) return false;
+    const auto& s = value->get_ref<const std::string&>();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] == '0') ++i;
+    if (i >= s.size()) return false;
+    char c = s[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+OptJson parseJson(std::string_view text) {
+    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+}  // namespace kit

@@ -1,0 +1,83 @@
+// HttpClient: asynchronous HTTP exchanges on libcurl's multi interface.
+//
+// One worker thread drives every transfer; many run side by side. start() returns at once; the
+// completion or the failure is always delivered later on the main run loop, never inside the
+// call that started the request. cancel() detaches a request: nothing of it is delivered any
+// more, not even a completion that was already queued. The time-out counts inactivity: a
+// transfer fails when no byte has moved for that long. Nothing of a request (URL, form, body)
+// is ever logged: they carry passwords and the session token.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct HttpRequest {
+    enum class Method { Get, Post };
+    Method method = Method::Post;
+    std::string url;  // already escaped (see escapeUrl)
+    std::string contentType;  // for a POST body
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    double inactivityTimeout = 15.0;  // seconds without a byte moved
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string body;
+    std::string contentType;
+};
+
+enum class HttpError { CannotConnect, TimedOut, ConnectionLost, BadUrl, Other };
+
+class HttpClient {
+public:
+    using Id = uint64_t;
+    using Completion = std::function<void(const HttpResponse&)>;
+    using Failure = std::function<void(HttpError)>;
+
+    static HttpClient& shared();
+
+    // Main thread. Any completed exchange is a completion, whatever its status code.
+    Id start(HttpRequest request, Completion onComplete, Failure onFailure);
+    // Main thread. Harmless for a request that has finished or was cancelled already.
+    void cancel(Id id);
+    // Requests started and not yet delivered or cancelled (tests, benchmarks).
+    size_t pendingCount() const;
+
+    ~HttpClient();
+
+private:
+    HttpClient();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Percent-escapes what a URL may not carry (blanks, controls, non-ASCII: each UTF-8 byte) and
+// keeps everything else, including '%', as it stands.
+std::string escapeUrl(const std::string& url);
+
+// application/x-www-form-urlencoded escaping of one name or value (UTF-8 bytes).
+std::string formEscape(const std::string& text);
+
+// One field of a form body.
+struct FormPart {
+    std::string name;
+    std::string value;
+    bool isFile = false;  // a block of bytes, sent as a file part named "file"
+};
+
+// The body and content type of a form: URL-encoded (UTF-8 named) with text fields only,
+// multipart when any part is a file; an empty body for an empty form.
+struct EncodedForm {
+    std::string contentType;
+    std::string body;
+};
+EncodedForm encodeForm(const std::vector<FormPart>& parts);
+
+}  // namespace kit

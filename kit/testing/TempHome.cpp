@@ -1,0 +1,38 @@
+#include "kit/testing/TempHome.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
+#include "kit/base/UserDefaults.h"
+
+namespace kit::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+void resetShared() {
+    RunLoop::main().reset();
+    Clock::useReal();
+    UserDefaults::resetStandard();
+    Settings::resetShared();
+}
+}  // namespace
+
+TempHome::TempHome() {
+    std::string tmpl = (fs::temp_directory_path() / "campuscard-test-XXXXXX").string();
+    if (char* made = ::mkdtemp(tmpl.data())) path_ = made;
+    AppPaths::setHome(path_);
+    resetShared();
+}
+
+TempHome::~TempHome() {
+    resetShared();
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+}  // namespace kit::testing

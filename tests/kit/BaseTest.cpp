@@ -1,0 +1,145 @@
+// The main run loop, timers on the manual clock, and the user-defaults store.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/Clock.h"
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
+#include "kit/base/Timer.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/testing/TempHome.h"
+
+using namespace kit;
+
+class BaseTest : public ::testing::Test {
+protected:
+    kit::testing::TempHome home;
+};
+
+TEST_F(BaseTest, PostedTasksRunOnTheMainLoopInOrder) {
+    std::vector<int> seen;
+    DispatchQueue::global().async([&] {
+        RunLoop::main().post([&] { seen.push_back(1); });
+        RunLoop::main().post([&] { seen.push_back(2); });
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return seen.size() == 2; }, 5));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+TEST_F(BaseTest, TimersFireWhenTheManualClockPassesThem) {
+    Clock::useManual(1000);
+    int repeating = 0, once = 0;
+    auto every = Timer::scheduled(120, true, [&](Timer&) { ++repeating; });
+    auto single = Timer::scheduled(3, false, [&](Timer&) { ++once; });
+    RunLoop::main().drain();
+    EXPECT_EQ(repeating + once, 0);
+    Clock::advance(3);
+    RunLoop::main().drain();
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(single->isValid());
+    Clock::advance(117);
+    RunLoop::main().drain();
+    EXPECT_EQ(repeating, 1);
+    // A jump over many intervals fires once, not once per interval.
+    Clock::advance(1000);
+    RunLoop::main().drain();
+    EXPECT_EQ(repeating, 2);
+    every->invalidate();
+    every->invalidate();  // harmless when repeated
+    Clock::advance(500);
+    RunLoop::main().drain();
+    EXPECT_EQ(repeating, 2);
+    EXPECT_EQ(once, 1);
+}
+
+TEST_F(BaseTest, TimerFireDateMovesToNowAndToTheFarFuture) {
+    Clock::useManual(0);
+    int fired = 0;
+    auto timer = Timer::scheduled(20, true, [&](Timer&) { ++fired; });
+    timer->pauseUntilDistantFuture();
+    Clock::advance(100);
+    RunLoop::main().drain();
+    EXPECT_EQ(fired, 0);
+    timer->fireNow();
+    RunLoop::main().drain();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(BaseTest, ATimerThatInvalidatesItselfInItsActionStopsAndIsReleased) {
+    Clock::useManual(0);
+    auto owner = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = owner;
+    int fired = 0;
+    auto timer = Timer::scheduled(1, true, [&fired, owner](Timer& t) {
+        ++fired;
+        t.invalidate();
+    });
+    owner.reset();
+    Clock::advance(5);
+    RunLoop::main().drain();
+    timer.reset();
+    RunLoop::main().drain();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(BaseTest, UserDefaultsKeepValuesAsTheyCameAcrossReloads) {
+    auto& d = UserDefaults::standard();
+    d.set("Server", "10.0.0.1");
+    d.set("flag", 42);
+    d.set("big", Json(9007199254740993LL));
+    d.set("on", true);
+    d.set("list", Json::array({"a", 1}));
+    d.set("dict", Json{{"k", "v"}});
+    d.remove("list");
+    ASSERT_TRUE(d.synchronize());
+
+    struct stat st {};
+    ASSERT_EQ(::stat(d.file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+
+    UserDefaults::resetStandard();
+    auto& again = UserDefaults::standard();
+    EXPECT_EQ(again.text("Server"), "10.0.0.1");
+    EXPECT_EQ(again.object("flag"), Json(42));
+    EXPECT_EQ(again.text("big"), "9007199254740993");
+    EXPECT_EQ(again.text("on"), "1");
+    EXPECT_FALSE(again.object("list"));
+    EXPECT_EQ(again.text("list"), "(null)");
+    EXPECT_EQ(again.object("dict"), (Json{{"k", "v"}}));
+}
+
+TEST_F(BaseTest, ChangesReachTheFileWithoutAnExplicitSynchronize) {
+    UserDefaults::standard().set("k", "v");
+    RunLoop::main().drain();
+    std::string text;
+    ASSERT_TRUE(readFile(UserDefaults::standard().file(), text));
+    EXPECT_NE(text.find("\"k\""), std::string::npos);
+}
+
+TEST_F(BaseTest, ACorruptDefaultsFileIsSetAsideAndTheStoreStartsEmpty) {
+    auto file = AppPaths::library() / "Preferences.json";
+    std::ofstream(file) << "{not json";
+    UserDefaults::resetStandard();
+    auto& d = UserDefaults::standard();
+    EXPECT_FALSE(d.object("anything"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    d.set("a", "b");
+    EXPECT_TRUE(d.synchronize());
+}
+
+TEST(JsonTextForm, ValuesReadAsText) {
+    struct Case {
+        OptJson value;
+        std::string text;
+    } cases[] = {
+        {Json("abc"), "abc"},      {Json(12), "12"},        {Json(-3), "-3"},
+        {Json(2.5), "2.5"},        {Json(5.0), "5"},        {Json(0.1), "0.1"},
+        {Json(true), "1"},         {Json(false), "0"},      {Json(nullptr), "<null>"},
+        {std::nullopt, "(null)"},  {Json(""), ""},          {Json(18446744073709551615ULL), "18446744073709551615"},
+    };
+    for (auto& c : cases) EXPECT_EQ(describe(c.value), c.text) << describe(c.value);
+}

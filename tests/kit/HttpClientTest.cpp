@@ -1,0 +1,132 @@
+// The HTTP client against a real loopback server: delivery on the main loop, time-outs,
+// refused and dropped connections, cancel, escaping and form bodies.
+#include <gtest/gtest.h>
+
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/testing/FakeServer.h"
+#include "kit/testing/TempHome.h"
+
+using namespace kit;
+using kit::testing::FakeAnswer;
+using kit::testing::FakeServer;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+};
+
+HttpClient::Id startPost(const std::string& url, Outcome& out, double timeout = 5,
+                         std::string body = "") {
+    HttpRequest r;
+    r.url = url;
+    r.body = std::move(body);
+    r.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+    r.inactivityTimeout = timeout;
+    return HttpClient::shared().start(
+        std::move(r),
+        [&out](const HttpResponse& resp) {
+            out.response = resp;
+            out.done = true;
+        },
+        [&out](HttpError e) {
+            out.error = e;
+            out.done = true;
+        });
+}
+
+bool wait(Outcome& o, double seconds = 10) {
+    return RunLoop::main().runUntil([&] { return o.done; }, seconds);
+}
+
+}  // namespace
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    kit::testing::TempHome home;
+    FakeServer server;
+};
+
+TEST_F(HttpClientTest, AnAnswerIsDeliveredLaterOnTheMainLoopWhateverItsStatus) {
+    server.answer("/x", FakeAnswer{500, "<html>error</html>", "text/html"});
+    Outcome o;
+    startPost(server.baseUrl() + "/x", o);
+    EXPECT_FALSE(o.done);  // never inside the call that started it
+    ASSERT_TRUE(wait(o));
+    ASSERT_TRUE(o.response);
+    EXPECT_EQ(o.response->status, 500);
+    EXPECT_EQ(o.response->body, "<html>error</html>");
+}
+
+TEST_F(HttpClientTest, AStalledServerFailsAfterTheInactivityTimeOut) {
+    server.answer("/stall", FakeAnswer{.stall = true});
+    Outcome o;
+    startPost(server.baseUrl() + "/stall", o, /*timeout=*/1);
+    ASSERT_TRUE(wait(o, 10));
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(*o.error, HttpError::TimedOut);
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionFails) {
+    Outcome o;
+    startPost("http://127.0.0.1:9/nothing", o);
+    ASSERT_TRUE(wait(o));
+    EXPECT_TRUE(o.error);
+}
+
+TEST_F(HttpClientTest, AConnectionDroppedMidBodyFails) {
+    server.answer("/drop", FakeAnswer{.body = std::string(4000, 'x'), .dropMidBody = true});
+    Outcome o;
+    startPost(server.baseUrl() + "/drop", o);
+    ASSERT_TRUE(wait(o));
+    EXPECT_TRUE(o.error);
+    EXPECT_FALSE(o.response);
+}
+
+TEST_F(HttpClientTest, ACancelledRequestDeliversNothingEvenWhenItsAnswerIsQueued) {
+    server.answerJson("/a", "{}");
+    Outcome cancelled, other;
+    auto id = startPost(server.baseUrl() + "/a", cancelled);
+    startPost(server.baseUrl() + "/a", other);
+    // Let both answers arrive at the worker and be queued, then cancel before delivery.
+    while (server.count("/a") < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    HttpClient::shared().cancel(id);
+    HttpClient::shared().cancel(id);
+    ASSERT_TRUE(wait(other));
+    RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(cancelled.done);
+}
+
+TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
+    server.answer("/slow", FakeAnswer{.body = "ok", .delaySeconds = 0.5});
+    std::vector<Outcome> outs(16);
+    auto start = std::chrono::steady_clock::now();
+    for (auto& o : outs) startPost(server.baseUrl() + "/slow", o);
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done; }); }, 10));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4);
+    for (auto& o : outs) EXPECT_EQ(o.response ? o.response->body : "", "ok");
+}
+
+TEST(UrlEscaping, BlanksAndChineseBecomeUtf8Escapes) {
+    EXPECT_EQ(escapeUrl("http://h:8070/Api/News/Get List?q=校园"),
+              "http://h:8070/Api/News/Get%20List?q=%E6%A0%A1%E5%9B%AD");
+    EXPECT_EQ(escapeUrl("http://h:8070//Api/News/GetCategory"),
+              "http://h:8070//Api/News/GetCategory");
+    EXPECT_EQ(escapeUrl("a%20b"), "a%20b");
+}
+
+TEST(FormEncoding, TextFieldsAreUrlEncodedAndFilesMakeMultipart) {
+    auto plain = encodeForm({{"name", "张 三"}, {"pw", "a&b=c"}});
+    EXPECT_EQ(plain.contentType, "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(plain.body, "name=%E5%BC%A0+%E4%B8%89&pw=a%26b%3Dc");
+    auto empty = encodeForm({});
+    EXPECT_EQ(empty.body, "");
+    auto multi = encodeForm({{"t", "v"}, {"img", std::string("\x00\x01", 2), true}});
+    EXPECT_EQ(multi.contentType.rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_NE(multi.body.find("filename=\"file\""), std::string::npos);
+}
