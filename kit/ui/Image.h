@@ -1,0 +1,61 @@
+// Image: a decoded picture in memory (straight RGBA, 8 bits a channel), with its size in points.
+//
+// Images come from the bundle by name, from bytes (PNG or JPEG), from a file, or are made
+// blank. A named image the bundle lacks still exists as a placeholder that keeps its name and
+// has no pixels, so screens lay out as usual and the renderer draws a labelled placeholder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/ui/Geometry.h"
+
+namespace kit {
+
+class Image {
+public:
+    // The bundle's image of that name ("topbar", "topbar.png"); a "@2x" file has scale 2.
+    // Never null: a missing resource gives a placeholder (isPlaceholder()).
+    static std::shared_ptr<Image> named(const std::string& name);
+    // Decodes PNG or JPEG bytes; null when they are not a picture.
+    static std::shared_ptr<Image> fromBytes(std::string_view bytes, double scale = 1);
+    static std::shared_ptr<Image> fromFile(const std::filesystem::path& file, double scale = 1);
+    // A transparent image of `pixelWidth` by `pixelHeight` pixels.
+    static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
+
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return pixels_.empty(); }
+    // Size in points: pixels divided by scale (a placeholder: 0 by 0 unless given).
+    Size size() const;
+    double scale() const { return scale_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    // Row-major RGBA bytes, pixelWidth * pixelHeight * 4.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+
+    // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
+    uint32_t pixelAt(int x, int y) const;
+
+    // This image scaled to fit `size` (in pixels of scale 1), keeping its proportions, centred,
+    // with transparent bands where the proportions differ.
+    std::shared_ptr<Image> imageByScalingToSize(Size size) const;
+
+    // Encodes the image as PNG bytes (empty for a placeholder).
+    std::string pngData() const;
+
+    Image(std::string name, int pixelWidth, int pixelHeight, double scale,
+          std::vector<uint8_t> pixels);
+
+private:
+    std::string name_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    double scale_ = 1;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace kit
