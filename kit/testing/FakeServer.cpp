@@ -1,6 +1,7 @@
 #include "kit/testing/FakeServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,6 +82,14 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
     // One exchange a connection: a stop then never waits on an idle keep-alive socket.
     server_->set_keep_alive_max_count(1);
 
+    // The library listens with a backlog of 5, which makes many parallel connects wait for a
+    // SYN retry; keep the socket and widen the backlog once bound (Linux allows a second listen).
+    auto listening = std::make_shared<int>(-1);
+    server_->set_socket_options([listening](int fd) {
+        int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = fd;
+    });
     for (int attempt = 0; attempt < 50; ++attempt) {
         std::string host = loopbackAddress(attempt);
         if (server_->bind_to_port(host.c_str(), 8070)) {
@@ -89,6 +98,7 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
         }
     }
     if (host_.empty()) return;
+    if (*listening >= 0) ::listen(*listening, 1024);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
