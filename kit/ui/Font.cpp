@@ -1,0 +1,143 @@
+#include "kit/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+double emWidth(char32_t c) { return c < 0x1100 ? 0.55 : 1.0; }
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07;
+        }
+        bool ok = extra > 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+double Font::widthOf(std::string_view utf8) const {
+    double em = 0;
+    for (char32_t c : decodeUtf8(utf8))
+        if (c != '\n') em += emWidth(c);
+    return em * size;
+}
+
+std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
+                                    LineBreakMode mode) const {
+    std::vector<std::string> lines;
+    std::u32string text = decodeUtf8(utf8);
+    // A tiny tolerance keeps a text that fits exactly on one line.
+    double limit = maxWidth + 1e-9;
+    std::u32string line;
+    double width = 0;
+    auto flush = [&] {
+        lines.push_back(encodeUtf8(line));
+        line.clear();
+        width = 0;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c == '\n') {
+            flush();
+            continue;
+        }
+        double w = emWidth(c) * size;
+        if (width + w > limit && !line.empty()) {
+            if (mode == LineBreakMode::WordWrap && c != ' ') {
+                size_t blank = line.find_last_of(U' ');
+                if (blank != std::u32string::npos) {
+                    std::u32string rest = line.substr(blank + 1);
+                    line.resize(blank + 1);
+                    while (!line.empty() && line.back() == U' ') line.pop_back();
+                    flush();
+                    line = rest;
+                    for (char32_t r : rest) width += emWidth(r) * size;
+                } else {
+                    flush();
+                }
+            } else if (mode == LineBreakMode::WordWrap && c == ' ') {
+                // A blank at the end of a full line is swallowed by the break.
+                flush();
+                continue;
+            } else {
+                flush();
+            }
+        }
+        line.push_back(c);
+        width += w;
+    }
+    if (!line.empty() || lines.empty() || (!text.empty() && text.back() == '\n')) flush();
+    return lines;
+}
+
+Size Font::sizeOfText(std::string_view utf8, double maxWidth, LineBreakMode mode,
+                      double maxHeight) const {
+    if (utf8.empty()) return {0, 0};
+    auto lines = wrap(utf8, maxWidth, mode);
+    size_t fit = lines.size();
+    if (std::isfinite(maxHeight)) {
+        auto whole = static_cast<size_t>(std::floor(maxHeight / lineHeight() + 1e-9));
+        fit = std::min(fit, std::max<size_t>(1, whole));
+    }
+    double widest = 0;
+    for (size_t i = 0; i < fit; ++i) widest = std::max(widest, widthOf(lines[i]));
+    return {std::min(widest, maxWidth), fit * lineHeight()};
+}
+
+}  // namespace kit

@@ -1,0 +1,52 @@
+// Font: a font name, a size in points and a bold flag, with the headless text metric.
+//
+// Headless, text measures with a fixed metric so that layout is exact and the same on every
+// machine: a character below U+1100 (ASCII, Latin, Greek, Cyrillic) is 0.55 em wide, any other
+// (CJK, kana, Hangul, full-width forms) 1.0 em; a line is 1.2 em high. Bold and the font name do
+// not change the metric. The renderer draws with Pango and may differ by a little; layout never
+// depends on the renderer.
+#pragma once
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/ui/Geometry.h"
+
+namespace kit {
+
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+struct Font {
+    std::string name = "System";
+    double size = 17;
+    bool bold = false;
+
+    static Font systemFont(double size) { return {"System", size, false}; }
+    static Font boldSystemFont(double size) { return {"System-Bold", size, true}; }
+    static Font named(std::string name, double size) { return {std::move(name), size, false}; }
+
+    double lineHeight() const { return size * 1.2; }
+    // Width of one line of text (line breaks count as nothing).
+    double widthOf(std::string_view utf8) const;
+    // The text broken into lines no wider than `maxWidth` (forced breaks at '\n'). WordWrap
+    // breaks after blanks where it can and inside a word only when the word alone is too wide;
+    // the other modes break at any character.
+    std::vector<std::string> wrap(std::string_view utf8, double maxWidth,
+                                  LineBreakMode mode = LineBreakMode::WordWrap) const;
+    // The size the text takes when wrapped into `maxWidth`: the widest line by the number of
+    // lines times the line height. Only whole lines that fit into `maxHeight` count (at least
+    // one). The empty text is 0 by 0.
+    Size sizeOfText(std::string_view utf8, double maxWidth,
+                    LineBreakMode mode = LineBreakMode::WordWrap,
+                    double maxHeight = std::numeric_limits<double>::infinity()) const;
+
+    bool operator==(const Font&) const = default;
+};
+
+// The code points of a UTF-8 text (invalid bytes count as one U+FFFD each), and back.
+std::u32string decodeUtf8(std::string_view utf8);
+std::string encodeUtf8(std::u32string_view text);
+
+}  // namespace kit

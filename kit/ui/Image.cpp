@@ -1,0 +1,229 @@
+#include "kit/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/Bundle.h"
+
+// The decoders and the PNG encoder live in this file only. Pictures come from the server, so
+// only the two formats the client shows are compiled in, and sizes are capped before any pixel
+// buffer is made.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace kit {
+
+namespace {
+
+// A decoded picture of more pixels than this (a 64-megapixel RGBA buffer is 256 MB) is refused
+// rather than allocated.
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// The largest side a scaled image may have.
+constexpr double kMaxScaledSide = 16384;
+
+bool hasTwoTimesSuffix(const std::filesystem::path& file) {
+    std::string stem = file.stem().string();
+    return stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0;
+}
+
+// One destination pixel's share of source pixels along one axis: the source pixel index and
+// the length (in destination pixels) of the overlap.
+struct Tap {
+    int source;
+    double weight;
+};
+
+// For each of `destCount` destination pixels, the source pixels of a picture of `sourceCount`
+// pixels drawn over [offset, offset + drawn) that fall into it, with their overlap lengths.
+std::vector<std::vector<Tap>> taps(int destCount, int sourceCount, double offset, double drawn) {
+    std::vector<std::vector<Tap>> result(static_cast<size_t>(destCount));
+    if (sourceCount <= 0 || drawn <= 0)
+        return result;
+    double step = drawn / sourceCount;  // destination length of one source pixel
+    for (int d = 0; d < destCount; ++d) {
+        double lo = std::max<double>(d, offset);
+        double hi = std::min<double>(d + 1, offset + drawn);
+        if (hi <= lo)
+            continue;
+        int first =
+            std::clamp(static_cast<int>(std::floor((lo - offset) / step)), 0, sourceCount - 1);
+        int last =
+            std::clamp(static_cast<int>(std::ceil((hi - offset) / step)) - 1, 0, sourceCount - 1);
+        for (int s = first; s <= last; ++s) {
+            double sLo = offset + s * step;
+            double sHi = sLo + step;
+            double w = std::min(hi, sHi) - std::max(lo, sLo);
+            if (w > 0)
+                result[static_cast<size_t>(d)].push_back({s, w});
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+Image::Image(std::string name, int pixelWidth, int pixelHeight, double scale,
+             std::vector<uint8_t> pixels)
+    : name_(std::move(name)),
+      pixelWidth_(std::max(0, pixelWidth)),
+      pixelHeight_(std::max(0, pixelHeight)),
+      scale_(scale > 0 ? scale : 1),
+      pixels_(std::move(pixels)) {
+    // Pixels that do not match the size would be read past their end; such an image is kept
+    // as a placeholder of that size instead.
+    if (!pixels_.empty() && pixels_.size() != static_cast<size_t>(pixelWidth_) * pixelHeight_ * 4)
+        pixels_.clear();
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name) {
+    if (auto file = Bundle::resourcePath(name)) {
+        double scale = hasTwoTimesSuffix(*file) ? 2 : 1;
+        if (auto image = fromFile(*file, scale)) {
+            image->name_ = name;
+            return image;
+        }
+    }
+    return std::make_shared<Image>(name, 0, 0, 1, std::vector<uint8_t>());
+}
+
+std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+        return nullptr;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)
+        return nullptr;
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!decoded)
+        return nullptr;
+    size_t count = static_cast<size_t>(w) * h * 4;
+    std::vector<uint8_t> pixels(decoded, decoded + count);
+    stbi_image_free(decoded);
+    return std::make_shared<Image>(std::string(), w, h, scale, std::move(pixels));
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& file, double scale) {
+    std::string bytes;
+    if (!readFile(file, bytes))
+        return nullptr;
+    return fromBytes(bytes, scale);
+}
+
+std::shared_ptr<Image> Image::blank(int pixelWidth, int pixelHeight, double scale) {
+    pixelWidth = std::max(0, pixelWidth);
+    pixelHeight = std::max(0, pixelHeight);
+    std::vector<uint8_t> pixels(static_cast<size_t>(pixelWidth) * pixelHeight * 4, 0);
+    return std::make_shared<Image>(std::string(), pixelWidth, pixelHeight, scale,
+                                   std::move(pixels));
+}
+
+Size Image::size() const {
+    return {pixelWidth_ / scale_, pixelHeight_ / scale_};
+}
+
+uint32_t Image::pixelAt(int x, int y) const {
+    if (isPlaceholder() || x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_)
+        return 0;
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * pixelWidth_ + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
+    // The new image has scale 1, so its pixels are the target's points.
+    double W = std::isfinite(target.width) ? std::clamp(target.width, 0.0, kMaxScaledSide) : 0;
+    double H = std::isfinite(target.height) ? std::clamp(target.height, 0.0, kMaxScaledSide) : 0;
+    int outW = static_cast<int>(std::lround(W));
+    int outH = static_cast<int>(std::lround(H));
+    Size own = size();
+    if (isPlaceholder() || own.width <= 0 || own.height <= 0 || outW <= 0 || outH <= 0)
+        return std::make_shared<Image>(name_, outW, outH, 1, std::vector<uint8_t>());
+
+    // Fit: the smaller factor keeps the whole picture inside; the other axis is centred.
+    double fx = W / own.width, fy = H / own.height;
+    double f = std::min(fx, fy);
+    double drawnW = own.width * f, drawnH = own.height * f;
+    double offX = 0, offY = 0;
+    if (fx < fy)
+        offY = (H - drawnH) / 2;
+    else if (fy < fx)
+        offX = (W - drawnW) / 2;
+
+    // Area sampling: each destination pixel takes the source pixels under it, weighted by the
+    // overlap, with alpha premultiplied so transparent pixels lend no colour. What the picture
+    // does not cover stays transparent.
+    auto columns = taps(outW, pixelWidth_, offX, drawnW);
+    auto rows = taps(outH, pixelHeight_, offY, drawnH);
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
+    for (int y = 0; y < outH; ++y) {
+        const auto& ry = rows[static_cast<size_t>(y)];
+        if (ry.empty())
+            continue;
+        for (int x = 0; x < outW; ++x) {
+            const auto& cx = columns[static_cast<size_t>(x)];
+            if (cx.empty())
+                continue;
+            double r = 0, g = 0, b = 0, a = 0;
+            for (const Tap& ty : ry) {
+                const uint8_t* row = &pixels_[static_cast<size_t>(ty.source) * pixelWidth_ * 4];
+                for (const Tap& tx : cx) {
+                    const uint8_t* p = row + static_cast<size_t>(tx.source) * 4;
+                    double w = tx.weight * ty.weight * (p[3] / 255.0);
+                    r += w * p[0];
+                    g += w * p[1];
+                    b += w * p[2];
+                    a += w;
+                }
+            }
+            uint8_t* q = &out[(static_cast<size_t>(y) * outW + x) * 4];
+            if (a <= 0)
+                continue;
+            auto channel = [](double v) {
+                return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+            };
+            q[0] = channel(r / a);
+            q[1] = channel(g / a);
+            q[2] = channel(b / a);
+            q[3] = channel(a * 255);
+        }
+    }
+    return std::make_shared<Image>(name_, outW, outH, 1, std::move(out));
+}
+
+std::string Image::pngData() const {
+    if (isPlaceholder())
+        return std::string();
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, pixelWidth_, pixelHeight_, 4, pixels_.data(),
+                                pixelWidth_ * 4))
+        return std::string();
+    return png;
+}
+
+}  // namespace kit

@@ -1,0 +1,197 @@
+#include "kit/ui/ImageLoader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+
+namespace kit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<ImageLoader>& slot() {
+    static std::unique_ptr<ImageLoader> loader;
+    return loader;
+}
+
+// FNV-1a, 64 bits: a stable name for a URL's cache file (the URL itself may hold anything).
+std::string cacheName(const std::string& url) {
+    uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : url) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+fs::path cacheFolder() {
+    return AppPaths::library() / "Caches" / "images";
+}
+
+}  // namespace
+
+// Shared with the callbacks it hands out, which hold it weakly: a callback that arrives after
+// the loader was reset finds nothing and does nothing.
+struct ImageLoader::Impl {
+    struct Waiter {
+        Token token;
+        Callback callback;
+    };
+    struct Pending {
+        HttpClient::Id request = 0;
+        std::vector<Waiter> waiters;
+    };
+
+    Token nextToken = 1;
+    std::map<std::string, std::shared_ptr<Image>> memory;
+    std::map<std::string, Pending> pending;  // by URL
+    std::map<Token, std::string> tokenUrl;   // tokens waiting on a download
+    std::map<Token, Callback> ready;         // tokens answered from a cache
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    std::shared_ptr<Image> fromDisk(const std::string& url) {
+        std::string bytes;
+        if (!readFile(cacheFolder() / cacheName(url), bytes))
+            return nullptr;
+        auto image = Image::fromBytes(bytes);
+        if (image)
+            memory[url] = image;
+        return image;
+    }
+
+    void store(const std::string& url, const std::string& bytes) {
+        std::error_code ec;
+        fs::path folder = cacheFolder();
+        if (fs::create_directories(folder, ec)) {
+            fs::permissions(folder.parent_path(), fs::perms::owner_all, ec);
+            fs::permissions(folder, fs::perms::owner_all, ec);
+        }
+        writeFileAtomically(folder / cacheName(url), bytes);  // a failed write only costs a fetch
+    }
+
+    void finish(const std::string& url, std::shared_ptr<Image> image) {
+        auto it = pending.find(url);
+        if (it == pending.end())
+            return;
+        std::vector<Waiter> waiters = std::move(it->second.waiters);
+        pending.erase(it);
+        for (const Waiter& w : waiters)
+            tokenUrl.erase(w.token);
+        // A callback may load or cancel again; it sees the loader already settled for this URL.
+        for (const Waiter& w : waiters)
+            w.callback(image);
+    }
+};
+
+ImageLoader& ImageLoader::shared() {
+    if (!slot())
+        slot().reset(new ImageLoader());
+    return *slot();
+}
+
+void ImageLoader::resetShared() {
+    slot().reset();
+}
+
+ImageLoader::ImageLoader() : impl_(std::make_unique<Impl>()) {}
+
+ImageLoader::~ImageLoader() {
+    *impl_->alive = false;
+    for (auto& [url, p] : impl_->pending)
+        HttpClient::shared().cancel(p.request);
+}
+
+ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback) {
+    Impl& d = *impl_;
+    Token token = d.nextToken++;
+    std::weak_ptr<bool> alive = d.alive;
+
+    std::shared_ptr<Image> cached = cachedImage(url);
+    if (cached) {
+        // Answered from a cache, still after load() returns, and only while not cancelled.
+        d.ready[token] = std::move(callback);
+        RunLoop::main().post([this, alive, token, cached] {
+            if (alive.expired())
+                return;
+            auto it = impl_->ready.find(token);
+            if (it == impl_->ready.end())
+                return;
+            Callback cb = std::move(it->second);
+            impl_->ready.erase(it);
+            cb(cached);
+        });
+        return token;
+    }
+
+    d.tokenUrl[token] = url;
+    auto [it, fresh] = d.pending.try_emplace(url);
+    it->second.waiters.push_back({token, std::move(callback)});
+    if (!fresh)
+        return token;  // joins the load already running
+
+    HttpRequest request;
+    request.method = HttpRequest::Method::Get;
+    request.url = escapeUrl(url);
+    it->second.request = HttpClient::shared().start(
+        std::move(request),
+        [this, alive, url](const HttpResponse& response) {
+            if (alive.expired())
+                return;
+            std::shared_ptr<Image> image;
+            if (response.status >= 200 && response.status < 300) {
+                image = Image::fromBytes(response.body);
+                if (image) {
+                    impl_->memory[url] = image;
+                    impl_->store(url, response.body);
+                }
+            }
+            impl_->finish(url, image);
+        },
+        [this, alive, url](HttpError) {
+            if (alive.expired())
+                return;
+            impl_->finish(url, nullptr);
+        });
+    return token;
+}
+
+void ImageLoader::cancel(Token token) {
+    Impl& d = *impl_;
+    d.ready.erase(token);
+    auto t = d.tokenUrl.find(token);
+    if (t == d.tokenUrl.end())
+        return;
+    std::string url = t->second;
+    d.tokenUrl.erase(t);
+    auto p = d.pending.find(url);
+    if (p == d.pending.end())
+        return;
+    auto& waiters = p->second.waiters;
+    std::erase_if(waiters, [token](const Impl::Waiter& w) { return w.token == token; });
+    // Nobody else waits for this picture: stop fetching it.
+    if (waiters.empty()) {
+        HttpClient::shared().cancel(p->second.request);
+        d.pending.erase(p);
+    }
+}
+
+std::shared_ptr<Image> ImageLoader::cachedImage(const std::string& url) {
+    auto it = impl_->memory.find(url);
+    if (it != impl_->memory.end())
+        return it->second;
+    return impl_->fromDisk(url);
+}
+
+void ImageLoader::clearMemory() {
+    impl_->memory.clear();
+}
+
+}  // namespace kit

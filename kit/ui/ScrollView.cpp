@@ -1,0 +1,126 @@
+#include "kit/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/base/RunLoop.h"
+
+namespace kit {
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
+
+void ScrollView::setContentSize(Size size) {
+    if (size == contentSize_) return;
+    contentSize_ = size;
+    notify(Event::ContentSizeChanged);
+}
+
+Point ScrollView::minContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
+Point ScrollView::maxContentOffset() const {
+    Point lo = minContentOffset();
+    double x = contentSize_.width + contentInset_.right - bounds().width();
+    double y = contentSize_.height + contentInset_.bottom - bounds().height();
+    return {std::max(lo.x, x), std::max(lo.y, y)};
+}
+
+Point ScrollView::clamped(Point p) const {
+    Point lo = minContentOffset(), hi = maxContentOffset();
+    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y)};
+}
+
+void ScrollView::setContentOffset(Point offset) {
+    if (offset == contentOffset()) return;
+    Rect b = bounds();
+    b.origin = offset;
+    View::setBounds(b);
+    setNeedsLayout();
+    didScroll();
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    setContentOffset(offset);
+    if (!animated) return;
+    std::weak_ptr<View> weak = weak_from_this();
+    RunLoop::main().post([weak] {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self) return;
+        if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+    });
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
+    Point o = contentOffset();
+    Size s = bounds().size;
+    if (rect.maxY() > o.y + s.height) o.y = rect.maxY() - s.height;
+    if (rect.y() < o.y) o.y = rect.y();
+    if (rect.maxX() > o.x + s.width) o.x = rect.maxX() - s.width;
+    if (rect.x() < o.x) o.x = rect.x();
+    setContentOffset(clamped(o), animated);
+}
+
+void ScrollView::didScroll() {
+    auto keep = shared_from_this();
+    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    notify(Event::DidScroll);
+}
+
+void ScrollView::drag(Point translation, bool fling) {
+    if (!scrollEnabled_) return;
+    auto keep = shared_from_this();
+    dragging_ = true;
+    if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+    notify(Event::WillBeginDragging);
+
+    Point start = contentOffset();
+    Point target{start.x - translation.x, start.y - translation.y};
+    Point hi = maxContentOffset(), lo = minContentOffset();
+    bool movesX = hi.x > lo.x || alwaysBounceHorizontal_;
+    bool movesY = hi.y > lo.y || alwaysBounceVertical_;
+    if (!movesX) target.x = start.x;
+    if (!movesY) target.y = start.y;
+    if (!bounces_) target = clamped(target);
+    setContentOffset(target);
+    dragging_ = false;
+
+    Point rest = clamped(target);
+    if (paging_) {
+        double w = bounds().width(), h = bounds().height();
+        if (w > 0) rest.x = std::clamp(std::round(target.x / w) * w, lo.x, hi.x);
+        if (h > 0) rest.y = std::clamp(std::round(target.y / h) * h, lo.y, hi.y);
+    }
+    // A paging view always settles on its page; others settle after a fling or a pull past an end.
+    bool decelerate = fling || paging_ || rest != target;
+    if (auto d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
+    notify(Event::DidEndDragging);
+    if (!decelerate) return;
+    decelerating_ = true;
+    if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+    // A footer that started refreshing at the lift may have changed the insets: rest inside them.
+    if (!paging_) rest = clamped(target);
+    setContentOffset(rest);
+    decelerating_ = false;
+    if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
+    notify(Event::DidEndDecelerating);
+}
+
+uint64_t ScrollView::addObserver(Observer observer) {
+    uint64_t id = nextObserver_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void ScrollView::removeObserver(uint64_t id) {
+    std::erase_if(observers_, [&](const auto& o) { return o.first == id; });
+}
+
+void ScrollView::notify(Event e) {
+    auto list = observers_;
+    for (auto& [id, fn] : list) {
+        bool still = std::any_of(observers_.begin(), observers_.end(),
+                                 [&](const auto& o) { return o.first == id; });
+        if (still) fn(*this, e);
+    }
+}
+
+}  // namespace kit

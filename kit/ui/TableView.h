@@ -1,0 +1,227 @@
+// TableView: a vertical list of rows in sections, asking its data source for the cells of the
+// rows that are on screen only.
+//
+// Geometry: the table header view, then for each section its header, its rows and its footer,
+// then the table footer view, each as wide as the table. Heights come from the delegate (row
+// heights default to rowHeight()). A header or footer height of kAutomatic (the default) is:
+// the height of the section's view when the delegate gives one (sectionHeaderHeight() when that
+// view is 0 high), sectionHeaderHeight() for a title, and otherwise 0 in a plain table and
+// sectionHeaderHeight() in a grouped one (footers alike). Headers scroll with the rows.
+//
+// Loading: the table asks its data source for counts and heights when it is first laid out and
+// after reloadData() (at the next layout pass, or when asked for rows or cells before that). It
+// then asks for a cell only for each row that comes into view (and for headers and footers in
+// view), places it, tells the delegate willDisplayCell and keeps it while the row is visible; a
+// cell that scrolls out goes to the reuse queue of its identifier. reloadData() sends every
+// shown cell to the queue and clears the selection. All user actions go through userSelectRow()
+// and userCommitDelete() (tap routing and the Driver use them).
+//
+// The data source and delegate are held without owning them. A TableViewDelegate is also the
+// table's scroll view delegate: a class that serves both roles derives from TableViewDelegate.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/ui/IndexPath.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableViewCell.h"
+
+namespace kit {
+
+class TableView;
+
+enum class TableStyle { Plain, Grouped };
+enum class SeparatorStyle { None, SingleLine, SingleLineEtched };
+enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
+enum class ScrollPosition { None, Top, Middle, Bottom };
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView&) { return 1; }
+    virtual int numberOfRowsInSection(TableView& table, int section) = 0;
+    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table,
+                                                                 const IndexPath& path) = 0;
+    // "" for none.
+    virtual std::string titleForHeaderInSection(TableView&, int) { return ""; }
+    virtual std::string titleForFooterInSection(TableView&, int) { return ""; }
+    virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
+    virtual void commitEditingStyle(TableView&, CellEditingStyle, const IndexPath&) {}
+};
+
+class TableViewDelegate : public virtual ScrollViewDelegate {
+public:
+    virtual double heightForRowAtIndexPath(TableView& table, const IndexPath& path);
+    virtual double heightForHeaderInSection(TableView& table, int section);
+    virtual double heightForFooterInSection(TableView& table, int section);
+    virtual std::shared_ptr<View> viewForHeaderInSection(TableView&, int) { return nullptr; }
+    virtual std::shared_ptr<View> viewForFooterInSection(TableView&, int) { return nullptr; }
+    virtual void willDisplayCell(TableView&, TableViewCell&, const IndexPath&) {}
+    virtual void didEndDisplayingCell(TableView&, TableViewCell&, const IndexPath&) {}
+    // The row to select instead, or nullopt to select none.
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& path) {
+        return path;
+    }
+    virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual CellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) {
+        return CellEditingStyle::Delete;
+    }
+    virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&,
+                                                                          const IndexPath&) {
+        return "Delete";
+    }
+};
+
+class TableView : public ScrollView {
+public:
+    static constexpr double kAutomatic = -1;
+    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseId)>;
+
+    explicit TableView(const Rect& frame = {}, TableStyle style = TableStyle::Plain);
+    ~TableView() override;
+
+    TableStyle style() const { return style_; }
+    std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
+    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+    std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double h);
+    double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+    void setSectionHeaderHeight(double h);
+    double sectionFooterHeight() const { return sectionFooterHeight_; }
+    void setSectionFooterHeight(double h);
+    SeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(SeparatorStyle s);
+    const Color& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(const Color& c);
+    const EdgeInsets& separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(const EdgeInsets& e);
+    const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(std::shared_ptr<View> view);
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool on) { allowsSelection_ = on; }
+
+    // Loading and updates.
+    void reloadData();
+    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+    void reloadSections(const std::vector<int>& sections, RowAnimation animation);
+    // The data source already holds the change; the other shown cells stay.
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+    void beginUpdates() {}
+    void endUpdates();  // heights asked again, shown cells kept
+
+    // Geometry (loads the data first when needed).
+    int numberOfSections();
+    int numberOfRowsInSection(int section);
+    Rect rectForSection(int section);
+    Rect rectForRowAtIndexPath(const IndexPath& path);
+    Rect rectForHeaderInSection(int section);
+    Rect rectForFooterInSection(int section);
+    std::optional<IndexPath> indexPathForRowAtPoint(Point p);
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+
+    // What is shown (after a layout of the table when one is due).
+    std::vector<IndexPath> indexPathsForVisibleRows();
+    std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+    // The cell shown for the row, or null when it is not in view.
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& path);
+    std::shared_ptr<View> headerViewForSection(int section);
+    std::shared_ptr<View> footerViewForSection(int section);
+    void scrollToRowAtIndexPath(const IndexPath& path, ScrollPosition position, bool animated);
+
+    // Reuse. The first form gives a queued cell or null; the second also makes one with the
+    // class registered for the identifier (null when none is).
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& id);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& id,
+                                                                     const IndexPath& path);
+    void registerCellFactory(const std::string& id, CellFactory factory);
+    template <class Cell>
+    void registerCellClass(const std::string& id) {
+        registerCellFactory(id, [](const std::string& reuseId) {
+            return std::make_shared<Cell>(CellStyle::Default, reuseId);
+        });
+    }
+    size_t reuseQueueSize() const;
+
+    // Selection.
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    void selectRowAtIndexPath(const std::optional<IndexPath>& path, bool animated,
+                              ScrollPosition position);
+    void deselectRowAtIndexPath(const IndexPath& path, bool animated);
+
+    // Editing.
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated);
+
+    // User actions: a tap on the row (willSelect, the selection, didSelect); a confirmed delete
+    // of the row (swipe or edit mode). Each returns false when the table refuses.
+    bool userSelectRow(const IndexPath& path);
+    bool userCommitDelete(const IndexPath& path);
+
+    void layoutSubviews() override;
+    void setContentSize(Size size) override;
+
+protected:
+    void boundsSizeChanged(Size oldSize) override;
+
+private:
+    struct Section {
+        double top = 0;
+        double header = 0;
+        double footer = 0;
+        std::vector<double> rowTops;  // rows + 1 entries: the top of each row, then the end
+        double bottom() const { return rowTops.back() + footer; }
+    };
+    void ensureLoaded();
+    void rebuildGeometry();
+    double headerHeight(TableViewDelegate* d, int section);
+    double footerHeight(TableViewDelegate* d, int section);
+    void tile();
+    void enqueue(std::shared_ptr<TableViewCell> cell, const IndexPath& path);
+    void clearShown();
+    void placeSupplementary();
+    std::shared_ptr<View> makeHeaderFooter(int section, bool header);
+    void configureCell(TableViewCell& cell, const IndexPath& path);
+    bool validPath(const IndexPath& path) const;
+
+    TableStyle style_;
+    std::weak_ptr<TableViewDataSource> dataSource_;
+    std::weak_ptr<TableViewDelegate> delegate_;
+    double rowHeight_ = 44;
+    double sectionHeaderHeight_;
+    double sectionFooterHeight_;
+    SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
+    Color separatorColor_ = Color::rgba(0.78, 0.78, 0.8);
+    EdgeInsets separatorInset_{0, 15, 0, 0};
+    std::shared_ptr<View> tableHeaderView_, tableFooterView_, backgroundView_;
+    bool allowsSelection_ = true;
+    bool editing_ = false;
+
+    bool needsReload_ = true;
+    bool loading_ = false;
+    bool inTile_ = false;
+    std::vector<Section> sections_;
+    double sectionsEnd_ = 0;
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> shown_;
+    std::map<int, std::shared_ptr<View>> shownHeaders_, shownFooters_;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> queue_;
+    std::unordered_map<std::string, CellFactory> factories_;
+    std::set<IndexPath> selected_;
+};
+
+}  // namespace kit

@@ -1,0 +1,78 @@
+// SchoolState: what the sample school's answers depend on and the client's actions change.
+//
+// Holds the users with their card accounts and photos, the messages, and the sessions that
+// sign-ins open. A session token is 32 random bytes in hexadecimal; it lives as long as the
+// server process (the client forgets its own token at every launch). Every member is safe to
+// call from the server's worker threads: one mutex guards the mutable state. Tokens and
+// passwords are never written anywhere but into the answers that carry them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sampleserver/SampleData.h"
+
+namespace sampleserver {
+
+class SchoolState {
+public:
+    using UserIndex = size_t;
+
+    explicit SchoolState(const SampleData& data);
+
+    struct SignIn {
+        std::string token;
+        nlohmann::json profile;  // sno, cardno, id, myfuncs, name, phone
+    };
+    // Signs in by a method's account field and the plain password; opens a new session.
+    // nullopt for an unknown method or account, or a wrong password.
+    std::optional<SignIn> signIn(const std::string& signType, const std::string& account,
+                                 const std::string& password);
+
+    // The user of a live session; nullopt for an empty or unknown token.
+    std::optional<UserIndex> userOfToken(const std::string& token) const;
+    // The user whose number and id are both these, while that user holds a live session.
+    std::optional<UserIndex> signedInUser(const std::string& sno, const std::string& userId) const;
+
+    std::optional<UserIndex> userBySno(const std::string& sno) const;
+    std::optional<UserIndex> userByCard(const std::string& cardno) const;
+
+    // True when the user's permitted functions include the person lookup, which lets them read
+    // other holders' accounts and photos.
+    bool mayLookUpOthers(UserIndex user) const;
+
+    nlohmann::json cardAccount(UserIndex user) const;
+    std::string photo(UserIndex user) const;  // PNG bytes, drawn on first use
+
+    // The poll's `obj`: {"CardMsg": the holder's card messages with IDs above `cardMark`, or
+    // null when there is none, "MyMsg": the personal messages to the user with IDs above
+    // `personalMark`}, each list in ascending order of ID. The client takes `MyMsg` only when
+    // `CardMsg` is not a list, so an empty card list is sent as null.
+    nlohmann::json newMessages(UserIndex user, int64_t cardMark, int64_t personalMark) const;
+
+    // The integer value of a mark or ID text: its leading decimal digits, 0 when there are none.
+    static int64_t leadingNumber(const std::string& text);
+
+private:
+    std::string newToken() const;
+
+    static constexpr size_t kMaxSessions = 10000;
+
+    mutable std::mutex mutex_;
+    std::vector<SampleUser> users_;  // fixed after construction; indices stay valid
+    mutable std::map<UserIndex, std::string> photos_;  // PNG bytes, drawn on first use
+    std::vector<SignType> signTypes_;
+    nlohmann::json cardMessages_;
+    nlohmann::json personalMessages_;
+    std::map<std::string, UserIndex> sessions_;
+    std::deque<std::string> sessionOrder_;  // oldest first, to bound the number of sessions
+};
+
+}  // namespace sampleserver

@@ -1,0 +1,527 @@
+// The sample server as the client meets it: the real program on a loopback address of its own,
+// asked over HTTP with the client's own form encoding. Covers the start-up answers, sign-in with
+// the enciphered password and the session it opens, the "NL" refusal of unknown tokens, the
+// person-lookup right, the message poll's marks, and the server's settings and options.
+#include <gtest/gtest.h>
+#include <nettle/cbc.h>
+#include <nettle/des.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "kit/base/Bundle.h"
+#include "kit/base/Json.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "tests/sampleserver/SampleServerProcess.h"
+
+using kit::Json;
+using sampleserver::testing::SampleServerProcess;
+
+namespace {
+
+// The client's password cipher, written here on its own so that the server is checked against
+// an independent implementation: DES-CBC, PKCS#7, key and IV the same 8 bytes, upper-case hex.
+std::string encipher(const std::string& plain, const std::string& key = "pradowek") {
+    size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
+    std::string input = plain + std::string(pad, static_cast<char>(pad));
+    des_ctx ctx;
+    des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()));
+    uint8_t iv[DES_BLOCK_SIZE];
+    std::memcpy(iv, key.data(), DES_BLOCK_SIZE);
+    std::string output(input.size(), '\0');
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv,
+                input.size(), reinterpret_cast<uint8_t*>(output.data()),
+                reinterpret_cast<const uint8_t*>(input.data()));
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : output) {
+        hex.push_back(digits[b >> 4]);
+        hex.push_back(digits[b & 15]);
+    }
+    return hex;
+}
+
+struct Answer {
+    bool arrived = false;
+    long status = 0;
+    std::string body;
+    std::string contentType;
+    Json json() const { return kit::parseJson(body).value_or(Json()); }
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+kit::HttpRequest formRequest(const std::string& url, const Fields& fields) {
+    std::vector<kit::FormPart> parts;
+    for (const auto& [name, value] : fields)
+        parts.push_back({name, value});
+    kit::EncodedForm form = kit::encodeForm(parts);
+    kit::HttpRequest request;
+    request.url = kit::escapeUrl(url);
+    request.contentType = form.contentType;
+    request.body = form.body;
+    return request;
+}
+
+// Runs requests side by side through the client's HTTP stack and waits for all of them.
+std::vector<Answer> exchange(std::vector<kit::HttpRequest> requests) {
+    std::vector<Answer> answers(requests.size());
+    size_t done = 0;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        kit::HttpClient::shared().start(
+            std::move(requests[i]),
+            [&answers, &done, i](const kit::HttpResponse& r) {
+                answers[i] = Answer{true, r.status, r.body, r.contentType};
+                ++done;
+            },
+            [&done](kit::HttpError) { ++done; });
+    }
+    kit::RunLoop::main().runUntil([&] { return done == answers.size(); }, 30);
+    return answers;
+}
+
+bool isPng(const Answer& a) {
+    return a.status == 200 && a.contentType == "image/png" && a.body.size() > 8 &&
+           a.body.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+
+// A copy of the sample school's data folder that a test may change, removed afterwards.
+class DataCopy {
+public:
+    DataCopy() {
+        static int count = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("sampleserver-data-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::create_directories(path_);
+        for (const auto& entry :
+             std::filesystem::directory_iterator(SampleServerProcess::dataFolder()))
+            std::filesystem::copy(entry.path(), path_ / entry.path().filename());
+    }
+    ~DataCopy() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(path_ / file, std::ios::trunc) << text;
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct SampleUserCase {
+    const char* signType;
+    const char* account;
+    const char* password;
+    const char* sno;
+    const char* cardno;
+    const char* id;
+};
+
+// The two users of the sample school, by each sign-in method.
+const SampleUserCase kSignIns[] = {
+    {"VelSno", "20150101", "123456", "20150101", "300101", "1001"},
+    {"VelCard", "300101", "123456", "20150101", "300101", "1001"},
+    {"VelSno", "T2008016", "246810", "T2008016", "300216", "1002"},
+    {"VelCard", "300216", "246810", "T2008016", "300216", "1002"},
+};
+
+}  // namespace
+
+class SampleServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()) << server.startError(); }
+
+    std::string url(const std::string& path) const { return server.baseUrl() + path; }
+    Answer post(const std::string& path, const Fields& fields) {
+        return exchange({formRequest(url(path), fields)})[0];
+    }
+    Answer get(const std::string& path) {
+        kit::HttpRequest request;
+        request.method = kit::HttpRequest::Method::Get;
+        request.url = url(path);
+        return exchange({request})[0];
+    }
+    // The sign-in request exactly as the sign-in screen sends it.
+    static kit::HttpRequest signInRequest(const std::string& base, const std::string& signType,
+                                          const std::string& account,
+                                          const std::string& cipherText) {
+        return formRequest(base + "/Api/Account/SignInAndGetUserPlus", {{"account", account},
+                                                                        {"password", cipherText},
+                                                                        {"signType", signType},
+                                                                        {"simCode", ""},
+                                                                        {"phone", ""},
+                                                                        {"cardimsi", ""},
+                                                                        {"clientType", "IOS"}});
+    }
+    Json signIn(const std::string& signType, const std::string& account,
+                const std::string& cipherText) {
+        return exchange({signInRequest(server.baseUrl(), signType, account, cipherText)})[0].json();
+    }
+    std::string tokenOf(const std::string& account, const std::string& password,
+                        const std::string& signType = "VelSno") {
+        Json answer = signIn(signType, account, encipher(password));
+        return answer.value("msg", std::string());
+    }
+    static bool isNL(const Answer& a) {
+        Json j = a.json();
+        return a.status == 200 && j.is_object() && j.value("success", true) == false &&
+               j.value("msg", std::string()) == "NL";
+    }
+
+    SampleServerProcess server;
+};
+
+TEST(SampleServerCipherTest, TestCipherMatchesTheClientsKnownCipherTexts) {
+    // Cipher texts of the standard DES-CBC tool for the key "pradowek" (key and IV).
+    EXPECT_EQ(encipher("123456"), "6189CB190814C5E2");
+    EXPECT_EQ(encipher("246810"), "A324AC8900801320");
+    EXPECT_EQ(encipher("123456", "otherkey"), "B238FF9F58C28E98");
+}
+
+TEST_F(SampleServerTest, StartUpAnswersGiveTheClientAWholeSchool) {
+    Answer config =
+        post("/Api/System/GetAppConfig", {{"ServerIP", server.host()}, {"ClientType", "Ios"}});
+    Json c = config.json();
+    ASSERT_EQ(config.contentType, "application/json; charset=utf-8");
+    ASSERT_EQ(c.value("success", false), true);
+    ASSERT_TRUE(c["obj"].is_array());
+    std::map<std::string, Json> items;
+    for (const auto& item : c["obj"]) {
+        ASSERT_TRUE(item["K"].is_string()) << item.dump();
+        items[item["K"].get<std::string>()] = item["V"];
+    }
+    for (const char* key :
+         {"Vesion", "IsMustUpgrade", "Remark", "FunVesion", "SchCode", "SchName", "FirstPage"})
+        EXPECT_TRUE(items.count(key) && items[key].is_string()) << key;
+    // The client of this build sees no update and lands in the tab look.
+    EXPECT_EQ(items["Vesion"], kit::Bundle::shortVersion());
+    EXPECT_NE(items["FirstPage"], "0");
+    std::string school = items["SchCode"].get<std::string>();
+    ASSERT_FALSE(school.empty());
+
+    // Function tree: well formed, every menu group with children, the More list reached.
+    Json tree = post("/Api/System/GetAppByType", {{"type", "ios"}, {"schoolcode", school}}).json();
+    ASSERT_EQ(tree.value("success", false), true);
+    ASSERT_TRUE(tree["obj"].is_array());
+    std::map<std::string, std::string> idOfCode;
+    std::map<std::string, int> children;
+    std::set<std::string> ids;
+    int topLevel = 0;
+    for (const auto& point : tree["obj"]) {
+        for (const char* key :
+             {"Code", "ID", "IconName", "IsDisplay", "IsEnable", "IsNeedLogin", "Name", "Order",
+              "ParentID", "StartContext", "IsNeedPermission", "Paras"})
+            ASSERT_TRUE(point.contains(key)) << key << " in " << point.dump();
+        EXPECT_TRUE(point["IsNeedLogin"].is_boolean());
+        ids.insert(kit::describe(point["ID"]));
+        idOfCode[point["Code"].get<std::string>()] = kit::describe(point["ID"]);
+        std::string parent = kit::describe(point["ParentID"]);
+        if (parent == "0") {
+            ++topLevel;
+            EXPECT_NE(point["Code"], "CampusAround") << "a top-level CampusAround gets no tab";
+        }
+        ++children[parent];
+    }
+    for (const auto& [parent, count] : children)
+        EXPECT_TRUE(parent == "0" || ids.count(parent)) << "parent " << parent;
+    EXPECT_GE(topLevel, 6) << "six or more top-level points make the More list";
+    for (const char* group :
+         {"CardManage", "Notice", "AppCenter", "AutoPay", "ElecLibrary", "OAOffice", "FinanceApp",
+          "MyFinanceInform", "CampusAround", "SystemSet"}) {
+        ASSERT_TRUE(idOfCode.count(group)) << group;
+        EXPECT_GT(children[idOfCode[group]], 0) << group << " has no functions";
+    }
+    EXPECT_GT(children["54"], 0) << "the fixed group of the card applications";
+    // Every code of the two built-in home lists has its sign-in flag from the tree; some
+    // functions have no screen yet, and the placeholders are there.
+    for (const char* code :
+         {"MyCardNews",  "ModifyPwd",        "SetCardLost", "SetCardUnLost",  "NfixCard_Content",
+          "BasicInfo",   "TransferRecharge", "TrjnQuery",   "AllSubsidyTrjn", "FinanceApp",
+          "ElecLibrary", "OASystem",         "News",        "NetFare",        "SchNavigation",
+          "CampusMap",   "Repair",           "FreeRice",    "FeeQuery",       "AppPlatform"})
+        EXPECT_TRUE(idOfCode.count(code)) << code;
+
+    // Another school's code gets no tree and no pictures.
+    EXPECT_EQ(post("/Api/System/GetAppByType", {{"type", "ios"}, {"schoolcode", "X"}})
+                  .json()
+                  .value("success", true),
+              false);
+    EXPECT_EQ(post("/Api/System/GetPicture", {{"code", ""}}).json().value("success", true), false);
+
+    // Pictures: a welcome picture and at most five banners, each served as a PNG.
+    Json pictures = post("/Api/System/GetPicture", {{"code", school}}).json();
+    ASSERT_TRUE(pictures["obj"].is_array());
+    int banners = 0, welcome = 0;
+    std::vector<kit::HttpRequest> fetches;
+    for (const auto& item : pictures["obj"]) {
+        banners += item["PicType"] == "Banner";
+        welcome += item["PicType"] == "WelPic";
+        kit::HttpRequest fetch;
+        fetch.method = kit::HttpRequest::Method::Get;
+        fetch.url = server.baseUrl() + item["PicPath"].get<std::string>();
+        fetches.push_back(fetch);
+    }
+    EXPECT_EQ(welcome, 1);
+    EXPECT_GE(banners, 1);
+    EXPECT_LE(banners, 5);
+    for (const auto& picture : exchange(fetches))
+        EXPECT_TRUE(isPng(picture));
+
+    Answer page = get("/download/main");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("<html"), std::string::npos);
+
+    // The sign-in screen's request carries one field whose name and value are empty.
+    Json types = post("/Api/Account/GetSignType", {{"", ""}}).json();
+    ASSERT_TRUE(types["obj"].is_array());
+    ASSERT_GE(types["obj"].size(), 2u);
+    for (const auto& type : types["obj"])
+        EXPECT_EQ(type, (Json{{"Code", type["Code"]}, {"Name", type["Name"]}}))
+            << "only the keys read";
+
+    Answer unknown = post("/Api/System/NoSuchAction", {});
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.json(), (Json{{"success", false}, {"msg", "SE"}, {"obj", nullptr}}));
+}
+
+TEST_F(SampleServerTest, SignInWithTheEncipheredPasswordOpensASession) {
+    std::set<std::string> tokens;
+    for (const auto& c : kSignIns) {
+        SCOPED_TRACE(std::string(c.signType) + " " + c.account);
+        Json answer = signIn(c.signType, c.account, encipher(c.password));
+        ASSERT_EQ(answer.value("success", false), true) << answer.dump();
+        std::string token = answer["msg"].get<std::string>();
+        EXPECT_EQ(token.size(), 64u);
+        EXPECT_TRUE(tokens.insert(token).second) << "every sign-in gets a token of its own";
+        const Json& user = answer["obj"];
+        EXPECT_EQ(user["sno"], c.sno);
+        EXPECT_EQ(user["cardno"], c.cardno);
+        EXPECT_EQ(user["id"], c.id);
+        for (const char* key : {"myfuncs", "name", "phone"})
+            EXPECT_TRUE(user[key].is_string());
+
+        // The token opens what needs a session.
+        EXPECT_EQ(post("/Api/Account/IsSignIn", {{"iPlanetDirectoryPro", token}}).json()["success"],
+                  true);
+        Json card =
+            post("/Api/Card/GetCardEaccInfo", {{"account", ""}, {"iPlanetDirectoryPro", token}})
+                .json();
+        EXPECT_EQ(card["success"], true);  // the card parser needs the text form "1"
+        EXPECT_EQ(card["obj"]["sno"], c.sno);
+        EXPECT_EQ(card["obj"]["cardno"], c.cardno);
+        EXPECT_TRUE(card["obj"]["eaccinfos"].is_array());
+        EXPECT_TRUE(
+            isPng(post("/api/card/getmyphoto", {{"sno", c.sno}, {"iPlanetDirectoryPro", token}})));
+    }
+
+    // Refusals: no token is issued, and the message is not one that would pass for a token.
+    struct Refused {
+        const char* what;
+        const char* signType;
+        std::string account;
+        std::string password;
+    } refusals[] = {
+        {"wrong password", "VelSno", "20150101", encipher("654321")},
+        {"the other user's password", "VelSno", "20150101", encipher("246810")},
+        {"password not enciphered", "VelSno", "20150101", "123456"},
+        {"enciphered with another key", "VelSno", "20150101", encipher("123456", "otherkey")},
+        {"password cut short", "VelSno", "20150101", encipher("123456").substr(0, 8)},
+        {"not hexadecimal", "VelSno", "20150101", "ZZZZZZZZZZZZZZZZ"},
+        {"unknown account", "VelSno", "20150199", encipher("123456")},
+        {"a number under the card method", "VelCard", "20150101", encipher("123456")},
+        {"unknown method", "UIAS", "20150101", encipher("123456")},
+        {"empty fields", "", "", ""},
+    };
+    for (const auto& r : refusals) {
+        Json answer = signIn(r.signType, r.account, r.password);
+        EXPECT_EQ(answer["success"], false) << r.what;
+        EXPECT_EQ(answer["msg"], "账号或密码错误") << r.what;
+        EXPECT_TRUE(answer["obj"].is_null()) << r.what;
+    }
+}
+
+TEST_F(SampleServerTest, SignInsAtOnceEachGetASessionOfTheirOwn) {
+    std::vector<kit::HttpRequest> requests;
+    for (int i = 0; i < 16; ++i) {
+        const auto& c = kSignIns[i % 4];
+        requests.push_back(
+            signInRequest(server.baseUrl(), c.signType, c.account, encipher(c.password)));
+    }
+    std::set<std::string> tokens;
+    std::vector<kit::HttpRequest> checks;
+    for (const auto& answer : exchange(requests)) {
+        Json j = answer.json();
+        ASSERT_EQ(j.value("success", false), true) << answer.body;
+        tokens.insert(j["msg"].get<std::string>());
+        checks.push_back(formRequest(url("/Api/Account/IsSignIn"),
+                                     {{"iPlanetDirectoryPro", j["msg"].get<std::string>()}}));
+    }
+    EXPECT_EQ(tokens.size(), 16u);
+    for (const auto& answer : exchange(checks))
+        EXPECT_EQ(answer.json()["success"], true);
+}
+
+TEST_F(SampleServerTest, AnUnknownOrMissingTokenGetsNL) {
+    std::string real = tokenOf("20150101", "123456");
+    ASSERT_FALSE(real.empty());
+    const char* paths[] = {"/Api/Account/IsSignIn", "/Api/Card/GetCardEaccInfo",
+                           "/api/card/getmyphoto"};
+    const Fields tokenForms[] = {
+        {{"iPlanetDirectoryPro", "0123456789abcdef"}},
+        {{"iPlanetDirectoryPro", real + "0"}},
+        {{"iPlanetDirectoryPro", real.substr(0, 63)}},
+        {{"iPlanetDirectoryPro", ""}},
+        {},  // before sign-in the client leaves the field out
+    };
+    for (const char* path : paths) {
+        for (const auto& form : tokenForms) {
+            Fields fields = form;
+            fields.push_back({"sno", "20150101"});
+            fields.push_back({"account", ""});
+            Answer a = post(path, fields);
+            EXPECT_TRUE(isNL(a)) << path << ": " << a.body;
+            EXPECT_EQ(a.json(), (Json{{"success", false}, {"msg", "NL"}, {"obj", nullptr}}));
+        }
+    }
+}
+
+TEST_F(SampleServerTest, OtherHoldersAreOpenOnlyToThePersonLookup) {
+    std::string student = tokenOf("20150101", "123456");
+    std::string staff = tokenOf("T2008016", "246810");  // holds the person lookup
+    auto card = [&](const std::string& token, Fields fields) {
+        fields.push_back({"iPlanetDirectoryPro", token});
+        return post("/Api/Card/GetCardEaccInfo", fields).json();
+    };
+    EXPECT_EQ(card(student, {{"account", "300101"}})["obj"]["sno"], "20150101");  // own card
+    EXPECT_EQ(card(student, {{"sno", "T2008016"}})["success"], false);
+    EXPECT_EQ(card(student, {{"account", "300216"}})["success"], false);
+    EXPECT_EQ(post("/api/card/getmyphoto", {{"sno", "T2008016"}, {"iPlanetDirectoryPro", student}})
+                  .json()["success"],
+              false);
+
+    EXPECT_EQ(card(staff, {{"sno", "20150101"}})["obj"]["name"], "张小明");
+    EXPECT_TRUE(
+        isPng(post("/api/card/getmyphoto", {{"sno", "20150101"}, {"iPlanetDirectoryPro", staff}})));
+    Json unknown = card(staff, {{"sno", "99999999"}});
+    EXPECT_EQ(unknown["success"], false);
+    EXPECT_TRUE(unknown["obj"].is_null());
+}
+
+TEST_F(SampleServerTest, TheMessagePollHonoursTheMarks) {
+    auto poll = [&](const std::string& sno, const std::string& id, const std::string& notiMark,
+                    const std::string& contentMark) {
+        return post("/Api/VelNotice/GetMyMsg", {{"sno", sno},
+                                                {"sysUserID", id},
+                                                {"bigContentID", contentMark},
+                                                {"bigNotiID", notiMark},
+                                                {"trancode", ""}});
+    };
+    EXPECT_TRUE(isNL(poll("20150101", "1001", "0", "0"))) << "no session yet";
+    ASSERT_FALSE(tokenOf("300101", "123456", "VelCard").empty());
+    EXPECT_TRUE(isNL(poll("20150101", "1002", "0", "0"))) << "number and id of two users";
+
+    struct Case {
+        const char* notiMark;
+        const char* contentMark;
+        std::vector<int> card;  // empty: CardMsg is null, so that the client reads MyMsg
+        std::vector<int> personal;
+    } cases[] = {
+        {"0", "0", {101, 102}, {201, 202}},
+        {"101", "0", {102}, {201, 202}},
+        {"102", "0", {}, {201, 202}},
+        {"102", "201", {}, {202}},
+        {"102", "202", {}, {}},
+        {"999", "999", {}, {}},
+        {"abc", "", {101, 102}, {201, 202}},  // no leading digits reads as 0
+    };
+    auto ids = [](const Json& list) {
+        std::vector<int> out;
+        for (const auto& m : list)
+            out.push_back(m["ID"].get<int>());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.notiMark) + "/" + c.contentMark);
+        Json answer = poll("20150101", "1001", c.notiMark, c.contentMark).json();
+        ASSERT_TRUE(answer["obj"].is_object()) << answer.dump();
+        const Json& obj = answer["obj"];
+        if (c.card.empty()) {
+            EXPECT_TRUE(obj["CardMsg"].is_null());
+        } else {
+            ASSERT_TRUE(obj["CardMsg"].is_array());
+            EXPECT_EQ(ids(obj["CardMsg"]), c.card);
+        }
+        ASSERT_TRUE(obj["MyMsg"].is_array());
+        EXPECT_EQ(ids(obj["MyMsg"]), c.personal);
+        for (const auto& m : obj["CardMsg"].is_array() ? obj["CardMsg"] : Json::array()) {
+            EXPECT_EQ(m["Sno"], "20150101") << "only the holder's own card messages";
+            for (const char* key : {"Context", "Title", "Type", "Flag", "IsHaveSendSms"})
+                EXPECT_TRUE(m.contains(key)) << key;
+        }
+        for (const auto& m : obj["MyMsg"])
+            for (const char* key :
+                 {"Context", "ContentCategoryID", "ContentIsRead", "DepartmentName", "SenderID",
+                  "SenderName", "Status", "StrCreateTime", "Title", "Receivers"})
+                EXPECT_TRUE(m.contains(key)) << key;
+    }
+}
+
+TEST(SampleServerSettingsTest, ThePasswordKeyIsASettingOfTheServer) {
+    DataCopy data;
+    data.write("server.json", R"({"passwordKey": "otherkey"})");
+    SampleServerProcess server({"--data", data.path()});
+    ASSERT_TRUE(server.running()) << server.startError();
+    auto signIn = [&](const std::string& cipherText) {
+        auto answers = exchange({formRequest(
+            server.baseUrl() + "/Api/Account/SignInAndGetUserPlus",
+            {{"account", "20150101"}, {"password", cipherText}, {"signType", "VelSno"}})});
+        return answers[0].json().value("success", false);
+    };
+    EXPECT_TRUE(signIn(encipher("123456", "otherkey")));
+    EXPECT_FALSE(signIn(encipher("123456")));
+}
+
+TEST(SampleServerSettingsTest, OptionsChangeTheConfigurationAndBadStartsAreRefused) {
+    SampleServerProcess single({"--config", "FirstPage=0", "--config", "Extra=yes"});
+    ASSERT_TRUE(single.running()) << single.startError();
+    Json config =
+        exchange({formRequest(single.baseUrl() + "/Api/System/GetAppConfig", {})})[0].json();
+    std::map<std::string, Json> items;
+    for (const auto& item : config["obj"])
+        items[item["K"].get<std::string>()] = item["V"];
+    EXPECT_EQ(items["FirstPage"], "0");
+    EXPECT_EQ(items["Extra"], "yes");
+    EXPECT_EQ(items["SchCode"], "DHSF");
+
+    DataCopy badKey;
+    badKey.write("server.json", R"({"passwordKey": "k3y!"})");
+    DataCopy badTree;
+    badTree.write("functions.json",
+                  R"([{"ID": 1, "ParentID": 77, "Code": "A", "Name": "a", "Order": 1}])");
+    struct Refusal {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says;
+    } refusals[] = {
+        {{"--host", "10.1.2.3"}, 2, "loopback"},
+        {{"--host", "localhost"}, 2, "loopback"},
+        {{"--config", "NoEquals"}, 2, "KEY=VALUE"},
+        {{"--data"}, 2, "missing value"},
+        {{"--port", "80"}, 2, "unknown option"},
+        {{"--host", "127.251.0.1", "--data", "/nonexistent/folder"}, 1, "config.json"},
+        {{"--host", "127.251.0.1", "--data", badKey.path()}, 1, "server.json"},
+        {{"--host", "127.251.0.1", "--data", badTree.path()}, 1, "ParentID 77"},
+    };
+    for (const auto& r : refusals) {
+        auto ended = SampleServerProcess::runToEnd(r.arguments);
+        EXPECT_EQ(ended.exitCode, r.exitCode) << r.says;
+        EXPECT_NE(ended.errorText.find(r.says), std::string::npos) << ended.errorText;
+        EXPECT_EQ(ended.errorText.find("k3y!"), std::string::npos) << "the key is never shown";
+    }
+}
