@@ -129,12 +129,12 @@ void loadPictures(SampleData& data, const json& file) {
     const json& images = member(file, "images", name);
     if (!images.is_object())
         fault(name, "images must be an object");
-    for (const auto& [path, spec] : images.items()) {
+    for (const auto& [path, drawing] : images.items()) {
         if (path.empty() || path[0] != '/')
             fault(name, "picture paths begin with \"/\"");
-        PictureSpec picture;
-        const json& width = member(spec, "width", name);
-        const json& height = member(spec, "height", name);
+        PictureDrawing picture;
+        const json& width = member(drawing, "width", name);
+        const json& height = member(drawing, "height", name);
         if (!width.is_number_integer() || !height.is_number_integer())
             fault(name, "bad size");
         picture.width = width.get<int>();
@@ -142,8 +142,8 @@ void loadPictures(SampleData& data, const json& file) {
         if (picture.width < 1 || picture.width > 4096 || picture.height < 1 ||
             picture.height > 4096)
             fault(name, "picture sizes lie between 1 and 4096");
-        picture.top = colour(spec, "top", name);
-        picture.bottom = colour(spec, "bottom", name);
+        picture.top = colour(drawing, "top", name);
+        picture.bottom = colour(drawing, "bottom", name);
         data.pictures[path] = picture;
     }
     for (const auto& item : data.pictureItems) {

@@ -29,7 +29,7 @@ struct SignType {
     std::string accountField;  // "sno" or "cardno": the profile member the account must equal
 };
 
-struct PictureSpec {
+struct PictureDrawing {
     int width = 0;
     int height = 0;
     Rgb top;
@@ -51,7 +51,7 @@ struct SampleData {
     nlohmann::json functionPoints = nlohmann::json::array();
     std::vector<SignType> signTypes;
     nlohmann::json pictureItems = nlohmann::json::array();  // [{PicType, PicPath}]
-    std::map<std::string, PictureSpec> pictures;            // by PicPath
+    std::map<std::string, PictureDrawing> pictures;         // by PicPath
     std::vector<SampleUser> users;
     nlohmann::json cardMessages = nlohmann::json::array();      // CardMsg elements with Sno
     nlohmann::json personalMessages = nlohmann::json::array();  // MyMsg elements with Receivers

@@ -44,8 +44,8 @@ SampleRoutes::SampleRoutes(const SampleData& data, SchoolState& state)
     : data_(data), state_(state), cipher_(data.passwordKey) {}
 
 const std::string* SampleRoutes::drawnPicture(const std::string& path) const {
-    auto spec = data_.pictures.find(path);
-    if (spec == data_.pictures.end())
+    auto drawing = data_.pictures.find(path);
+    if (drawing == data_.pictures.end())
         return nullptr;
     {
         std::lock_guard<std::mutex> lock(picturesMutex_);
@@ -53,7 +53,7 @@ const std::string* SampleRoutes::drawnPicture(const std::string& path) const {
             return &it->second;
     }
     // Drawn outside the lock; two first requests at once may both draw, and one result stays.
-    const PictureSpec& s = spec->second;
+    const PictureDrawing& s = drawing->second;
     std::string png = PngPicture::gradient(s.width, s.height, s.top, s.bottom);
     std::lock_guard<std::mutex> lock(picturesMutex_);
     return &pictures_.emplace(path, std::move(png)).first->second;

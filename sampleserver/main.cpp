@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
     // Idle connections are closed after a second: a stop waits for them, and a burst of the
     // client's requests (the start-up and its pictures) still shares its connections.
     server.set_keep_alive_timeout(1);
+    // Address reuse only: the library's default would also let a second server bind the same
+    // address and port, and share its requests with the first.
+    server.set_socket_options([](socket_t fd) {
+        int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     // The signals that end the server are taken by this thread alone, with sigwait below; the
     // worker threads made from here on inherit the mask. A client that goes away mid-answer

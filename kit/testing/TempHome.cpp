@@ -8,6 +8,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/base/UserDefaults.h"
+#include "kit/ui/Application.h"
 
 namespace kit::testing {
 
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 void resetShared() {
+    // The UI first: what it releases may post tasks, which the run loop's reset then drops.
+    Application::resetShared();
     RunLoop::main().reset();
     Clock::useReal();
     UserDefaults::resetStandard();

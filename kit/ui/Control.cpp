@@ -54,7 +54,7 @@ bool Control::hasActions(unsigned events) const {
 }
 
 void Control::sendActionsForControlEvents(unsigned events) {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto bindings = bindings_;
     for (auto& b : bindings)
         if (b.events & events) b.action(*this);

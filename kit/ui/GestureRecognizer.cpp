@@ -19,8 +19,8 @@ Point GestureRecognizer::locationInView(const View* view) const {
 
 bool GestureRecognizer::recognize(Point location) {
     if (!enabled_ || !view_) return false;
-    auto keepSelf = shared_from_this();
-    auto keepView = view_->shared_from_this();
+    auto keepSelf = weak_from_this().lock();
+    auto keepView = view_->weak_from_this().lock();
     location_ = location;
     state_ = State::Ended;
     auto actions = actions_;

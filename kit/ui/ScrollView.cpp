@@ -60,14 +60,14 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 }
 
 void ScrollView::didScroll() {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
     notify(Event::DidScroll);
 }
 
 void ScrollView::drag(Point translation, bool fling) {
     if (!scrollEnabled_) return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     dragging_ = true;
     if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
     notify(Event::WillBeginDragging);

@@ -493,7 +493,7 @@ void TableView::setEditing(bool editing, bool animated) {
 bool TableView::userSelectRow(const IndexPath& path) {
     ensureLoaded();
     if (!allowsSelection_ || !validPath(path)) return false;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto d = delegate();
     std::optional<IndexPath> target = d ? d->willSelectRowAtIndexPath(*this, path) : path;
     if (!target || !validPath(*target)) return false;
@@ -512,7 +512,7 @@ bool TableView::userCommitDelete(const IndexPath& path) {
     ensureLoaded();
     auto ds = dataSource();
     if (!ds || !validPath(path) || !ds->canEditRowAtIndexPath(*this, path)) return false;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto d = delegate();
     CellEditingStyle style = d ? d->editingStyleForRowAtIndexPath(*this, path)
                                : CellEditingStyle::Delete;

@@ -170,7 +170,7 @@ void View::detachFromSuperview() {
 
 void View::removeFromSuperview() {
     if (!superview_) return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     Window* oldWindow = window();
     detachFromSuperview();
     didMoveToSuperview();
@@ -214,7 +214,7 @@ bool View::isDescendantOf(const View& ancestor) const {
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
-    if (tag_ == tag) return shared_from_this();
+    if (tag_ == tag) return weak_from_this().lock();
     for (auto& child : subviews_)
         if (auto found = child->viewWithTag(tag)) return found;
     return nullptr;
@@ -305,7 +305,7 @@ void View::setNeedsLayout() {
 }
 
 void View::layoutIfNeeded() {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();

@@ -37,13 +37,26 @@ public:
 
     // The view that takes typing, or null.
     View* firstResponder() const;
+    // Makes `view` (null: none) the first responder, telling the old and the new one. Text-entry
+    // views call it from becomeFirstResponder/resignFirstResponder after their delegate agreed.
+    void setFirstResponder(View* view);
 
     void setHidden(bool hidden) override;
+
+    // A tap at `p` (window points), routed as a touch would be: the view hit there and its
+    // ancestors are tried from the deepest up. The first that is a control takes it (an enabled
+    // one acts, a disabled one swallows it) or that has an enabled tap recogniser fires that;
+    // failing those, the first whose tapped() acts (a cell selecting its row, a tab bar
+    // selecting a tab). Nothing is tapped while an alert is shown. Returns true when something
+    // acted.
+    bool tap(Point p);
+    // A swipe over `p`: the nearest view from the hit one up with an enabled swipe recogniser
+    // for that direction fires it.
+    bool swipe(Point p, unsigned direction);
 
 private:
     friend class View;
     friend class ViewController;
-    void setFirstResponder(View* view);
     void forgetResponderIfInside(const View& view);
     void forceResign();
 

@@ -15,10 +15,10 @@
 #include "kit/base/Json.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
-#include "tests/sampleserver/SampleServerProcess.h"
+#include "kit/testing/SampleServerProcess.h"
 
 using kit::Json;
-using sampleserver::testing::SampleServerProcess;
+using kit::testing::SampleServerProcess;
 
 namespace {
 
@@ -517,6 +517,7 @@ TEST(SampleServerSettingsTest, OptionsChangeTheConfigurationAndBadStartsAreRefus
         {{"--host", "127.251.0.1", "--data", "/nonexistent/folder"}, 1, "config.json"},
         {{"--host", "127.251.0.1", "--data", badKey.path()}, 1, "server.json"},
         {{"--host", "127.251.0.1", "--data", badTree.path()}, 1, "ParentID 77"},
+        {{"--host", single.host()}, 3, "cannot listen"},  // the address is taken
     };
     for (const auto& r : refusals) {
         auto ended = SampleServerProcess::runToEnd(r.arguments);

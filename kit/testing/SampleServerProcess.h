@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace sampleserver::testing {
+namespace kit::testing {
 
 class SampleServerProcess {
 public:
@@ -45,4 +45,4 @@ private:
     std::string startError_;
 };
 
-}  // namespace sampleserver::testing
+}  // namespace kit::testing

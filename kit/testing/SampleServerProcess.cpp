@@ -1,4 +1,4 @@
-#include "tests/sampleserver/SampleServerProcess.h"
+#include "kit/testing/SampleServerProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
-namespace sampleserver::testing {
+namespace kit::testing {
 
 namespace {
 
@@ -199,4 +199,4 @@ SampleServerProcess::Ended SampleServerProcess::runToEnd(
     return ended;
 }
 
-}  // namespace sampleserver::testing
+}  // namespace kit::testing

@@ -1,0 +1,275 @@
+#include "core/Database.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/AnswerValue.h"
+#include "kit/base/AppPaths.h"
+
+namespace core {
+
+namespace fs = std::filesystem;
+using kit::Json;
+using kit::OptJson;
+
+// One of the four tables: its literal name, which is the only text that ever goes into a
+// statement, and how record slots map onto its text columns name, name1, ...
+struct Database::Table {
+    const char* name;
+    std::vector<int> storedSlot;  // column i holds this slot on insert
+    std::vector<int> readSlot;    // column i comes back into this slot
+    bool insertsAll;              // every record of a list, or only its last one
+    const char* existsQuery;      // the duplicate test, or nullptr
+    bool singleMessages;          // rows are deleted one message at a time
+};
+
+namespace {
+
+// The creation statements, in the order they run.
+constexpr std::array<const char*, 4> kCreateStatements = {
+    "CREATE TABLE IF NOT EXISTS UI (serial integer  Primary Key Autoincrement,name TEXT(1024),"
+    "name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),name5 TEXT(1024),"
+    "name6 TEXT(1024),name7 TEXT(1024),name8 TEXT(1024),name9 TEXT(1024),name10 TEXT(1024),"
+    "name11 TEXT(1024),name12 TEXT(1024))",
+    "CREATE TABLE IF NOT EXISTS CardMessageTable (serial integer  Primary Key Autoincrement,"
+    "name TEXT(1024),name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),"
+    "name5 TEXT(1024),name6 TEXT(1024),name7 TEXT(1024))",
+    "CREATE TABLE IF NOT EXISTS InfoTable (serial integer  Primary Key Autoincrement,"
+    "name TEXT(1024),name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),"
+    "name5 TEXT(1024),name6 TEXT(1024),name7 TEXT(1024),name8 TEXT(1024),name9 TEXT(1024),"
+    "name10 TEXT(1024),name11 TEXT(1024),name12 TEXT(1024))",
+    "CREATE TABLE IF NOT EXISTS MyNewsTable (serial integer  Primary Key Autoincrement,"
+    "name TEXT(1024),name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),"
+    "name5 TEXT(1024),name6 TEXT(1024),name7 TEXT(1024))",
+};
+
+std::vector<int> identity(int n) {
+    std::vector<int> slots(n);
+    for (int i = 0; i < n; ++i) slots[i] = i;
+    return slots;
+}
+
+std::string columnList(size_t n) {
+    std::string text = "name";
+    for (size_t i = 1; i < n; ++i) text += ",name" + std::to_string(i);
+    return text;
+}
+
+std::string placeholders(size_t n) {
+    std::string text = "?";
+    for (size_t i = 1; i < n; ++i) text += ",?";
+    return text;
+}
+
+// Binds a slot value in its stored form: NULL for absent or JSON null, else its text form.
+void bindValue(SQLite::Statement& statement, int index, const OptJson& value) {
+    if (!value || value->is_null()) {
+        statement.bind(index);
+    } else {
+        statement.bind(index, textForm(*value));
+    }
+}
+
+int64_t clampToInt64(size_t n) {
+    constexpr auto max = static_cast<size_t>(std::numeric_limits<int64_t>::max());
+    return static_cast<int64_t>(std::min(n, max));
+}
+
+// The last record of a list that is not a null entry; nullptr for a list without one.
+const HttpDataItem* lastRecord(const ItemList& items) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (*it) return it->get();
+    return nullptr;
+}
+
+std::unique_ptr<Database>& sharedSlot() {
+    static std::unique_ptr<Database> slot;
+    return slot;
+}
+
+}  // namespace
+
+const Database::Table* Database::findTable(const std::string& name) {
+    // The start context of a function point (obj10) is not kept; the permission flag, parsed
+    // into obj11, is stored in name10 and so comes back in obj10, where the menus read it.
+    static const std::array<Table, 4> all = {{
+        {"UI", {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}, {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13},
+         true, "select name from UI where name = ?", false},
+        {"CardMessageTable", identity(8), identity(8), false, nullptr, true},
+        {"InfoTable", identity(13), identity(13), false,
+         "select name from InfoTable where name3 = ?", false},
+        {"MyNewsTable", identity(8), identity(8), false, nullptr, true},
+    }};
+    for (const auto& table : all)
+        if (name == table.name) return &table;
+    return nullptr;
+}
+
+Database& Database::shared() {
+    auto& slot = sharedSlot();
+    fs::path file = kit::AppPaths::documents() / "Database.db";
+    if (!slot || slot->file() != file) {
+        slot.reset();
+        slot = std::make_unique<Database>(file);
+    }
+    return *slot;
+}
+
+void Database::resetShared() { sharedSlot().reset(); }
+
+Database::Database(fs::path file) : file_(std::move(file)) { ensureOpen(); }
+
+Database::~Database() = default;
+
+// Opens the file when it is not open yet and creates the tables. A store whose file cannot be
+// opened stays closed, and every operation on it does nothing until a later one can open it.
+bool Database::ensureOpen() {
+    if (db_) return true;
+    try {
+        db_ = std::make_unique<SQLite::Database>(file_.string(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    } catch (const std::exception&) {
+        db_.reset();
+        return false;
+    }
+    try {
+        for (const char* statement : kCreateStatements) db_->exec(statement);
+    } catch (const std::exception&) {
+        // A failing creation statement leaves the later tables uncreated; their statements fail.
+    }
+    return true;
+}
+
+bool Database::existsIn(const ItemList& items, const Table& table) {
+    if (!table.existsQuery) return false;
+    const HttpDataItem* last = lastRecord(items);
+    if (!last) return false;
+    const OptJson& key = last->obj3();
+    if (!key || key->is_null()) return false;  // an absent value never matches
+    SQLite::Statement query(*db_, table.existsQuery);
+    bindValue(query, 1, key);
+    return query.executeStep();
+}
+
+void Database::insertRows(const ItemList& items, const Table& table) {
+    if (existsIn(items, table)) return;
+    const size_t columns = table.storedSlot.size();
+    SQLite::Statement insert(*db_, std::string("insert into ") + table.name + " (" +
+                                       columnList(columns) + ") values (" +
+                                       placeholders(columns) + ")");
+    auto insertOne = [&](const HttpDataItem& record) {
+        insert.reset();
+        for (size_t i = 0; i < columns; ++i)
+            bindValue(insert, static_cast<int>(i + 1), record.slot(table.storedSlot[i]));
+        insert.exec();
+    };
+    if (table.insertsAll) {
+        for (const auto& record : items)
+            if (record) insertOne(*record);
+    } else if (const HttpDataItem* last = lastRecord(items)) {
+        insertOne(*last);
+    }
+}
+
+void Database::insertArray(const ItemList& items, const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !ensureOpen()) return;
+    try {
+        insertRows(items, *table);
+    } catch (const std::exception&) {
+        // Failures are not reported; the rows inserted before stay, as each insert stands alone.
+    }
+}
+
+bool Database::isExistItem(const ItemList& items, const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !ensureOpen()) return false;
+    try {
+        return existsIn(items, *table);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ItemList Database::readItem(size_t offset, size_t count, const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !ensureOpen()) return {};
+    ItemList rows;
+    try {
+        const size_t columns = table->readSlot.size();
+        SQLite::Statement select(*db_, "select " + columnList(columns) + " from " + table->name +
+                                           " order by serial limit ?,?");
+        select.bind(1, clampToInt64(offset));
+        select.bind(2, clampToInt64(count));
+        while (select.executeStep()) {
+            auto record = HttpDataItem::make();
+            for (size_t i = 0; i < columns; ++i) {
+                SQLite::Column column = select.getColumn(static_cast<int>(i));
+                if (!column.isNull()) record->setSlot(table->readSlot[i], Json(column.getString()));
+            }
+            rows.push_back(std::move(record));
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return rows;
+}
+
+void Database::deleteHeadLinesDb(const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !ensureOpen()) return;
+    try {
+        db_->exec(std::string("delete from ") + table->name);
+    } catch (const std::exception&) {
+    }
+}
+
+void Database::deleteHeadLinesDb(const std::string& tableName, const Json& value) {
+    const Table* table = findTable(tableName);
+    if (!table || table->singleMessages || !ensureOpen()) return;
+    try {
+        SQLite::Statement remove(*db_, std::string("delete from ") + table->name +
+                                           " where name = ?");
+        bindValue(remove, 1, value);
+        remove.exec();
+    } catch (const std::exception&) {
+    }
+}
+
+// Messages carry no key of their own in their slots; a message is one ID for one card holder.
+// The poll stores each message ID once, so this finds one row; should the same message have
+// been stored twice, only the earlier row goes, and the deletion still removes one message.
+void Database::deleteHeadLinesDb(const std::string& tableName, const HttpDataItem& message) {
+    const Table* table = findTable(tableName);
+    if (!table || !table->singleMessages || !ensureOpen()) return;
+    try {
+        SQLite::Statement remove(
+            *db_, std::string("delete from ") + table->name + " where serial = (select serial from " +
+                      table->name + " where name6 is ? and name7 is ? order by serial limit 1)");
+        bindValue(remove, 1, message.obj6());
+        bindValue(remove, 2, message.obj7());
+        remove.exec();
+    } catch (const std::exception&) {
+    }
+}
+
+bool Database::rewriteTable(const ItemList& items, const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !ensureOpen()) return false;
+    try {
+        SQLite::Transaction transaction(*db_);
+        db_->exec(std::string("delete from ") + table->name);
+        insertRows(items, *table);
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;  // the transaction rolled back: the table is as it was
+    }
+}
+
+}  // namespace core

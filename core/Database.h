@@ -1,0 +1,92 @@
+// Database: the client's local store, four small tables in the SQLite file "Database.db" in the
+// app home's Documents folder.
+//
+//   UI                the server's function list (written by GetsJSONValues::getsUIData)
+//   InfoTable         the card-account record
+//   CardMessageTable  card messages received by the background poll
+//   MyNewsTable       personal messages received by the background poll
+//
+// Rows go in and come out as answer records (ItemList of std::shared_ptr<HttpDataItem>), each
+// slot mapped to a text column. Slot values are always bound as statement arguments and stored
+// as text (a text unchanged, a number in decimal, a boolean as "1"/"0", a list or object as its
+// JSON text); an absent slot or a JSON null is stored as NULL. Read back, every column is a text
+// and NULL an absent slot, so a JSON null comes back absent.
+//
+// Table names are checked against the four literal names above; any other name makes an
+// operation do nothing (reads give an empty list). SQLite failures are never reported: reads
+// give empty lists, writes change nothing. One shared instance, main thread only.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/HttpDataItem.h"
+#include "kit/base/Json.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace core {
+
+class Database {
+public:
+    // The shared store of the current app home, opened (and its tables created) on first use.
+    // Lives for the process; when the app home changes (tests), the next call opens the store of
+    // the new home. Do not keep the reference past a change of home or a resetShared().
+    static Database& shared();
+    // Closes the shared store; the next shared() opens it again (tests).
+    static void resetShared();
+
+    // Opens `file` (creating it) and runs the four creation statements in order, each only when
+    // the one before succeeded.
+    explicit Database(std::filesystem::path file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::filesystem::path& file() const { return file_; }
+    bool isOpen() const { return db_ != nullptr; }
+
+    // Inserts rows unless isExistItem() holds: for `UI` every record, in list order; for the other
+    // tables only the list's last record. Empty lists and null entries insert nothing. Each
+    // statement stands by itself.
+    void insertArray(const ItemList& items, const std::string& table);
+
+    // The rows from `offset` (counting from 0), at most `count` of them, in insertion order.
+    // Table `UI` reads back with IsNeedPermission (column name10) in obj10 and obj11 absent.
+    ItemList readItem(std::size_t offset, std::size_t count, const std::string& table);
+
+    // Deletes every row of the table.
+    void deleteHeadLinesDb(const std::string& table);
+    // `UI` and `InfoTable`: deletes the rows whose column `name` equals `value` (stored form).
+    // Does nothing for the message tables, whose messages are deleted one by one (below).
+    void deleteHeadLinesDb(const std::string& table, const kit::Json& value);
+    // `CardMessageTable` and `MyNewsTable`: deletes exactly one stored message, the one with the
+    // message ID (`obj6`) and the card holder's number (`obj7`) of `message` (of two identical
+    // ones, the earlier stored), and no other row. Does nothing for `UI` and `InfoTable`.
+    void deleteHeadLinesDb(const std::string& table, const HttpDataItem& message);
+
+    // True when the table already holds the list's last record: for `UI` a row whose `name`
+    // (icon name) equals its obj3; for `InfoTable` a row whose `name3` (card number) equals its
+    // obj3. False for the other tables, an empty list, and an absent or null obj3.
+    bool isExistItem(const ItemList& items, const std::string& table);
+
+    // Empties the table and inserts `items` as insertArray() does, in one transaction: the table
+    // ends with the new rows or, on any failure, as it was. Returns whether it was committed.
+    bool rewriteTable(const ItemList& items, const std::string& table);
+
+private:
+    struct Table;
+    static const Table* findTable(const std::string& name);
+    bool ensureOpen();
+    void insertRows(const ItemList& items, const Table& table);
+    bool existsIn(const ItemList& items, const Table& table);
+
+    std::filesystem::path file_;
+    std::unique_ptr<SQLite::Database> db_;
+};
+
+}  // namespace core

@@ -1,0 +1,372 @@
+#include "core/GetsJSONValues.h"
+
+#include <algorithm>
+
+#include "core/AnswerValue.h"
+#include "core/Database.h"
+#include "core/RecordRule.h"
+#include "kit/base/UserDefaults.h"
+
+namespace core {
+
+using kit::Json;
+using kit::OptJson;
+
+namespace {
+
+// The key lists of every kind of answer. Keys are the server's, letter for letter
+// (`IsBanlace`, `FeeIermID`, `Hander`, `JndateTime`, `Subjnstatus` included).
+RecordRule keys(std::initializer_list<std::string_view> list) { return RecordRule().at(0, list); }
+
+const RecordRule kCodeName = keys({"Code", "Name"});
+const RecordRule kCodeNameIdValue = keys({"Code", "Name", "ID", "Value"});
+
+const RecordRule kEaccInfo =
+    keys({"IsBanlace", "IsCardMoney", "IsDisable", "IsGood", "IsLock", "IsSpecial", "accamt",
+          "accinfo_flag", "account", "acctype", "acctype_flag", "createdatetime", "name"});
+
+const RecordRule kAweekAndHistory =
+    keys({"AccAmt", "AccTypeName", "Account", "CardBalance", "ConsumeType", "EffectDate",
+          "FromJnNumber", "JnDateTime", "PosCode", "MercAccount", "MercName", "SysCode", "SysName",
+          "TranAmt", "TranName"});
+
+const RecordRule kCardType = keys({"Code", "Name"}).refusedUnlessSuccess();
+
+const RecordRule kCardNoticeList = keys({"BZ", "CJSJ", "FBJG", "FBXXID", "FBZ", "FWCS", "NR"});
+
+const RecordRule kNFixCardList =
+    keys({"Addr", "DATETIME", "Email", "FromCardID", "FromName", "Sno", "Tel", "ToIDNo", "ToName"})
+        .nullBecomes("ToName", "无");
+
+const RecordRule kAllSubsidyTrjn =
+    keys({"AccType", "FromAccount", "JndateTime", "SchCode", "SubAmt", "SubType", "Subjnstatus",
+          "SysCode", "SysName", "ToAccount", "TranCode", "TranName"});
+
+const RecordRule kContents =
+    keys({"ContentCategoryID", "Context", "CreateTime", "DepartmentName", "FireTime", "ID",
+          "KeyWord", "Name", "OverTime", "PicAddr", "Title", "SenderID", "SenderName"})
+        .fixed(13, "0")
+        .at(14, {"StrCreateTime", "Writer"})
+        .nullBecomes("DepartmentName", "")
+        .nullBecomes("SenderName", "");
+
+const RecordRule kOrderList = keys({"Amount", "Code", "CreateTime", "FeeState", "NameMemo",
+                                    "PayState", "SN", "StrCreateTime"});
+
+const RecordRule kReceiveList =
+    keys({"ContentCategoryID", "ContentIsRead", "Context", "DepartmentName", "ID"})
+        .dict("Receivers")
+        .at(5, {"SenderID", "SenderName", "Status", "StrCreateTime", "Title"})
+        .fixed(10, "0")
+        .fixed(11, "0");
+
+const RecordRule kCopyrightContact = keys({"Code", "ID", "Name", "Value"});
+const RecordRule kClickApp = keys({"Area", "Code", "Count", "Name"});
+
+const RecordRule kCampRounds =
+    keys({"Name", "Address", "Phone", "ID", "Description"}).nullBecomes("Phone", "暂无");
+
+const RecordRule kBusStationList = keys({"Name", "Address", "ID", "Remark"})
+                                       .lines("BusLines", keys({"Name", "StartStation",
+                                                                "EndStation", "ID"}));
+
+const RecordRule kQuery =
+    keys({"CJ", "KCMC", "XN", "XQ", "XF", "XH"}).asText({"CJ", "XQ", "XF", "XH"});
+
+const RecordRule kMerchantList =
+    keys({"ID", "Name", "MerAcc", "Logo", "Info"}).asText({"ID", "Logo", "Info"});
+
+const RecordRule kHistoryMerchantCardList = keys({"ID", "Name", "Date", "Amt", "Status"});
+const RecordRule kFianacyListPay = keys({"Code", "Value"});
+
+const RecordRule kUnCall =
+    keys({"FeeTermID", "ID", "Name", "RawAmount", "RealAmount", "FeeIermID", "Amount"});
+
+// The fee orders and the fee list share one parser: the list names its last four amounts
+// differently, and those are taken only when none of the order's four is there.
+const RecordRule kFanaceyList =
+    keys({"ID", "Account", "Section", "FeeName", "YJJE", "TFJE", "SJJE", "QFJE"})
+        .otherwise(4, {"PayTime", "Hander", "PayWay", "Amount"});
+
+const RecordRule kJiaoFeeType = keys({"K", "V", "ID", "Value"});
+const RecordRule kTasks = keys({"Url", "Title", "DateTime", "SchCode"});
+
+const RecordRule kMyBorrow = keys({"JYSJ", "YHSJ", "XJCS", "FJ", "BB", "DZZH", "ZZ", "CBS", "CBSJ",
+                                   "JG", "YM", "ID", "ISBN", "BT", "LX", "JCH"});
+
+const RecordRule kMyHoldBook =
+    keys({"YYSJ", "DSSJ", "QSSJ", "ZT", "CZY", "ID", "ISBN", "BT", "LX", "JCH", "TXM"});
+
+// A found book lands in the same slots as the book part of a borrowing.
+const RecordRule kQueryBook =
+    RecordRule().at(6, {"ZZ", "CBS", "CBSJ", "JG", "YM", "ID", "ISBN", "BT", "LX", "JCH"});
+
+const RecordRule kTransRecord =
+    keys({"RecName", "TradeWay", "TradeTime", "TradeName", "Amt", "Status", "Jnl"});
+
+const RecordRule kHisTotal = keys({"DownLoadTime", "FailAmount", "FailCount", "NewAddUser",
+                                   "SucceedAmount", "SucceedCount", "UserCount"});
+const RecordRule kTransferInfo = keys({"isNeedBankNo", "isNeedBankPwd", "limit"});
+const RecordRule kBusLineByID = keys({"StartStation", "EndStation", "RunSTime", "RunETime",
+                                      "BusForLine", "Name", "BusStationID", "ID", "Remark"});
+
+const RecordRule kFunctionPoint =
+    keys({"Code"}).at(2, {"ID", "IconName", "IsDisplay", "IsEnable", "IsNeedLogin", "Name", "Order",
+                          "ParentID", "StartContext", "IsNeedPermission", "Paras", "ParentID"});
+
+const RecordRule kCardAccount =
+    keys({"bankbalance", "bankno", "cardbalance", "cardno", "frozen", "name", "showbankbalance",
+          "sno", "state", "tmpbalance", "pretmpbalance", "standingname", "deptname", "cardtype",
+          "showbankno", "showusertype"})
+        .arrayAsIs("eaccinfos");
+
+// Sort key of a function point's `Order`: numbers compare as numbers, texts as texts, numbers
+// come before texts and both before any other kind (missing, null, boolean, list, object).
+// long double holds every 64-bit integer and every double exactly, so the comparison is exact
+// and a strict weak order even for mixed integer and floating values.
+struct OrderKey {
+    int rank = 2;
+    long double number = 0;
+    const std::string* text = nullptr;
+};
+
+OrderKey orderKey(const Json& element) {
+    OrderKey key;
+    if (!element.is_object()) return key;
+    auto it = element.find("Order");
+    if (it == element.end()) return key;
+    if (it->is_number_integer()) {
+        key = {0, static_cast<long double>(it->get<int64_t>())};
+    } else if (it->is_number_unsigned()) {
+        key = {0, static_cast<long double>(it->get<uint64_t>())};
+    } else if (it->is_number_float()) {
+        key = {0, static_cast<long double>(it->get<double>())};
+    } else if (it->is_string()) {
+        key.rank = 1;
+        key.text = &it->get_ref<const std::string&>();
+    }
+    return key;
+}
+
+bool orderLess(const OrderKey& a, const OrderKey& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.rank == 0) return a.number < b.number;
+    if (a.rank == 1) return *a.text < *b.text;
+    return false;
+}
+
+// A date text up to its first blank; "" when the member is missing or null.
+Json datePart(const Json& fee, const char* key) {
+    OptJson value = member(fee, key);
+    if (!value || value->is_null()) return Json("");
+    std::string text = textForm(*value);
+    return Json(text.substr(0, text.find(' ')));
+}
+
+}  // namespace
+
+ItemList GetsJSONValues::getsLoginTypeData(const std::string& body) {
+    return parseRecordList(body, kCodeName);
+}
+ItemList GetsJSONValues::getsEaccInfoData(const std::string& body) {
+    return parseRecordList(body, kEaccInfo);
+}
+ItemList GetsJSONValues::getsAweekAndHistoryData(const std::string& body) {
+    return parseRecordList(body, kAweekAndHistory);
+}
+ItemList GetsJSONValues::getsCardTypeData(const std::string& body) {
+    return parseRecordList(body, kCardType);
+}
+ItemList GetsJSONValues::getsPayTypeListData(const std::string& body) {
+    return parseRecordList(body, kCodeNameIdValue);
+}
+ItemList GetsJSONValues::getsCardNoticeListData(const std::string& body) {
+    return parseRecordList(body, kCardNoticeList);
+}
+ItemList GetsJSONValues::getsNFixCardListData(const std::string& body) {
+    return parseRecordList(body, kNFixCardList);
+}
+ItemList GetsJSONValues::getsAllSubsidyTrjnData(const std::string& body) {
+    return parseRecordList(body, kAllSubsidyTrjn);
+}
+ItemList GetsJSONValues::getsContentsData(const std::string& body) {
+    return parseRecordList(body, kContents);
+}
+ItemList GetsJSONValues::getsNetFeeTypeData(const std::string& body) {
+    return parseRecordList(body, kCodeNameIdValue);
+}
+ItemList GetsJSONValues::getsXiaoQuData(const std::string& body) {
+    return parseRecordList(body, kCodeNameIdValue);
+}
+ItemList GetsJSONValues::getsOrderListData(const std::string& body) {
+    return parseRecordList(body, kOrderList);
+}
+ItemList GetsJSONValues::getsReceiveListData(const std::string& body) {
+    return parseRecordList(body, kReceiveList);
+}
+ItemList GetsJSONValues::getsCopyrightContactData(const std::string& body) {
+    return parseRecordList(body, kCopyrightContact);
+}
+ItemList GetsJSONValues::getsClickAppData(const std::string& body) {
+    return parseRecordList(body, kClickApp);
+}
+ItemList GetsJSONValues::TrjnTypeData(const std::string& body) {
+    return parseRecordList(body, kCodeName);
+}
+ItemList GetsJSONValues::CampRoundsData(const std::string& body) {
+    return parseRecordList(body, kCampRounds);
+}
+ItemList GetsJSONValues::BusStationListData(const std::string& body) {
+    return parseRecordList(body, kBusStationList);
+}
+ItemList GetsJSONValues::QueryData(const std::string& body) {
+    return parseRecordList(body, kQuery);
+}
+ItemList GetsJSONValues::MerchantListData(const std::string& body) {
+    return parseRecordList(body, kMerchantList);
+}
+ItemList GetsJSONValues::getsHistoryMerchantCardListData(const std::string& body) {
+    return parseRecordList(body, kHistoryMerchantCardList);
+}
+ItemList GetsJSONValues::getsFianacyListPayData(const std::string& body) {
+    return parseRecordList(body, kFianacyListPay);
+}
+ItemList GetsJSONValues::getsUnCallData(const std::string& body) {
+    return parseRecordList(body, kUnCall);
+}
+ItemList GetsJSONValues::getsFanaceyListData(const std::string& body) {
+    return parseRecordList(body, kFanaceyList);
+}
+ItemList GetsJSONValues::getsJiaoFeeTypeData(const std::string& body) {
+    return parseRecordList(body, kJiaoFeeType);
+}
+ItemList GetsJSONValues::getTasksData(const std::string& body) {
+    return parseRecordList(body, kTasks);
+}
+ItemList GetsJSONValues::getMyBorrowData(const std::string& body) {
+    return parseRecordList(body, kMyBorrow);
+}
+ItemList GetsJSONValues::getMyHoldBookData(const std::string& body) {
+    return parseRecordList(body, kMyHoldBook);
+}
+ItemList GetsJSONValues::getQueryBookData(const std::string& body) {
+    return parseRecordList(body, kQueryBook);
+}
+ItemList GetsJSONValues::getsTransRecordData(const std::string& body) {
+    return parseRecordList(body, kTransRecord);
+}
+
+ItemList GetsJSONValues::getsHisTotalData(const std::string& body) {
+    return parseSingleRecord(body, kHisTotal, AbsentPayload::BlankRecord);
+}
+ItemList GetsJSONValues::TransferInfoData(const std::string& body) {
+    return parseSingleRecord(body, kTransferInfo, AbsentPayload::EmptyList);
+}
+ItemList GetsJSONValues::BusLineByIDData(const std::string& body) {
+    return parseSingleRecord(body, kBusLineByID, AbsentPayload::BlankRecord);
+}
+
+ItemList GetsJSONValues::getsUIData(const std::string& body) {
+    OptJson answer = parseAnswer(body);
+    if (!answer) return {};
+    auto list = answer->find("obj");
+    if (list == answer->end() || !list->is_array()) return {};
+
+    auto& points = list->get_ref<Json::array_t&>();
+    std::vector<OrderKey> order;
+    std::vector<size_t> positions(points.size());
+    order.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        order.push_back(orderKey(points[i]));
+        positions[i] = i;
+    }
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](size_t a, size_t b) { return orderLess(order[a], order[b]); });
+
+    ItemList records;
+    auto& defaults = kit::UserDefaults::standard();
+    for (size_t i : positions) {
+        Json& point = points[i];
+        if (!point.is_object()) continue;
+        auto record = kFunctionPoint.fill(point);
+        std::string flag = textForm(record->obj()) + "login";
+        const OptJson& needsLogin = record->obj6();
+        if (needsLogin && !needsLogin->is_null()) {
+            defaults.set(flag, *needsLogin);
+        } else {
+            defaults.remove(flag);
+        }
+        records.push_back(std::move(record));
+    }
+    // One save for the whole list: the flags are complete when the operation returns, and a
+    // save per point would write the whole defaults file once for every function.
+    defaults.synchronize();
+
+    // The emptying and the inserts run as one transaction, so an interrupted rewrite leaves the
+    // former function list in place rather than a partial or empty one.
+    Database::shared().rewriteTable(records, "UI");
+    return records;
+}
+
+bool GetsJSONValues::userInfoAndFuncsData(const std::string& body) {
+    OptJson answer = parseAnswer(body);
+    if (!answer) return false;
+    OptJson user = member(*answer, "obj");
+    if (!user || !user->is_object()) return false;
+
+    std::string sno = textForm(member(*user, "sno"));
+    std::string cardno = textForm(member(*user, "cardno"));
+    std::string id = textForm(member(*user, "id"));
+    std::string myfuncs = textForm(member(*user, "myfuncs"));
+    std::string name = textForm(member(*user, "name"));
+    std::string phone = textForm(member(*user, "phone"));
+
+    auto& defaults = kit::UserDefaults::standard();
+    for (const char* key :
+         {"snoKey", "UserIdKey", "accountKey", "AccessFunctionKey", "userName", "phoneKey"})
+        defaults.remove(key);
+    defaults.set("snoKey", sno);
+    defaults.set("UserIdKey", id);
+    defaults.set("accountKey", cardno);
+    defaults.set("AccessFunctionKey", myfuncs);
+    defaults.set("userName", name);
+    defaults.set("phoneKey", phone);
+    defaults.synchronize();
+
+    const std::string missing = textForm(std::nullopt);
+    return sno != missing && cardno != missing && id != missing;
+}
+
+ItemList GetsJSONValues::getsInfoData(const std::string& body) {
+    OptJson answer = parseAnswer(body);
+    if (!answer) return {};
+    if (!textReading(member(*answer, "success"))) return {};
+    auto account = answer->find("obj");
+    if (account == answer->end() || !account->is_object()) return {};
+    return {kCardAccount.fill(*account)};
+}
+
+std::optional<std::string> GetsJSONValues::TrjnCountData(const std::string& body) {
+    OptJson answer = parseAnswer(body);
+    if (!answer) return std::nullopt;
+    return textForm(member(*answer, "obj"));
+}
+
+std::vector<Json> GetsJSONValues::getsUnCallDetailData(const std::string& body) {
+    OptJson answer = parseAnswer(body);
+    if (!answer) return {};
+    auto fee = answer->find("obj");
+    if (fee == answer->end() || !fee->is_object()) return {};
+
+    auto value = [&](const char* key) { return member(*fee, key).value_or(Json("")); };
+    OptJson amount = member(*fee, "RawAmount");
+    if (!amount) amount = member(*fee, "Amount");
+    return {
+        value("Name"),      datePart(*fee, "StrStartDate"), datePart(*fee, "StrEndDate"),
+        value("MercName"),  value("Name"),                  amount.value_or(Json("")),
+        value("RealAmount"), value("StartDate"),            value("EndDate"),
+        value("ID"),        value("FeeTermID"),             value("Merc"),
+    };
+}
+
+}  // namespace core

@@ -1,0 +1,70 @@
+// NavigationController: a stack of screens with a navigation bar; the top one is shown.
+//
+// The navigation controller owns its stack. Its view fills what its parent gives it (the window,
+// a tab); the bar lies at (0, status bar height, width, 44), and the top screen's view fills the
+// rest below it (or the whole view while the bar is hidden). Bars are opaque: content starts
+// below them.
+//
+// Order of the callbacks when the top changes while the navigation controller is on screen:
+// the old top's viewWillDisappear, the new top's viewWillAppear (its view loaded and placed
+// first), then the old top's viewDidDisappear and the new top's viewDidAppear. Screens between
+// them (popToViewController) get no callbacks. A popped screen is already out of
+// viewControllers() during its callbacks but still knows its navigation controller; it is
+// released at the next turn of the run loop. Inside a tab bar controller, the tab bar hides
+// while any pushed screen (above the root) has hidesBottomBarWhenPushed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/ViewController.h"
+
+namespace kit {
+
+class NavigationController : public ViewController {
+public:
+    explicit NavigationController(std::shared_ptr<ViewController> root = nullptr);
+    ~NavigationController() override;
+
+    void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
+    // Each returns what it took off the stack (nothing when the stack holds one screen or the
+    // target is not in it).
+    std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController& target,
+                                                                      bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const {
+        return childViewControllers();
+    }
+    void setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers,
+                            bool animated);
+    std::shared_ptr<ViewController> topViewController() const;
+    // What the user sees: the top screen, or what it presents.
+    std::shared_ptr<ViewController> visibleViewController() const;
+
+    const std::shared_ptr<NavigationBar>& navigationBar() const { return bar_; }
+    bool isNavigationBarHidden() const { return bar_->isHidden(); }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+
+    // Where the top screen's view goes, in this controller's view.
+    Rect contentFrame();
+
+    void loadView() override;
+
+protected:
+    std::vector<ViewController*> visibleChildren() const override;
+
+private:
+    void hook(ViewController& controller);
+    void unhook(ViewController& controller);
+    void transition(const std::shared_ptr<ViewController>& from,
+                    const std::shared_ptr<ViewController>& to, bool animated);
+    void refreshBar();
+    void layoutContent();
+    void bottomBarRuleChanged();
+
+    std::shared_ptr<NavigationBar> bar_;
+};
+
+}  // namespace kit

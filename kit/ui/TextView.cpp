@@ -1,0 +1,89 @@
+#include "kit/ui/TextView.h"
+
+#include <algorithm>
+
+#include "kit/ui/Window.h"
+
+namespace kit {
+
+TextView::TextView(const Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(Color::white());
+}
+
+void TextView::setText(const std::string& text) {
+    text_ = text;
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::updateContentSize() {
+    // Text is inset 8 points on every side.
+    Size s = font_.sizeOfText(text_, std::max(0.0, bounds().width() - 16));
+    setContentSize({bounds().width(), s.height + 16});
+}
+
+bool TextView::replaceCharacters(TextRange range, const std::string& replacement) {
+    if (!editable_) return false;
+    auto keep = weak_from_this().lock();
+    auto d = delegate();
+    if (d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
+    std::string next = replaceInText(text_, range, replacement);
+    if (next == text_) return false;
+    text_ = std::move(next);
+    updateContentSize();
+    setNeedsDisplay();
+    if (d) d->textViewDidChange(*this);
+    return true;
+}
+
+bool TextView::insertText(const std::string& text) {
+    return replaceCharacters({textLength(text_), 0}, text);
+}
+
+bool TextView::deleteBackward() {
+    size_t n = textLength(text_);
+    if (n == 0) return false;
+    return replaceCharacters({n - 1, 1}, "");
+}
+
+bool TextView::becomeFirstResponder() {
+    Window* w = window();
+    if (!w || !editable_) return false;
+    if (isFirstResponder()) return true;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
+    if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
+        return false;
+    w->setFirstResponder(this);
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this)) return false;
+    if (Window* w = window()) w->setFirstResponder(nullptr);
+    return true;
+}
+
+void TextView::firstResponderBegan() {
+    editing_ = true;
+    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+}
+
+void TextView::firstResponderEnded() {
+    editing_ = false;
+    if (auto d = delegate()) d->textViewDidEndEditing(*this);
+}
+
+bool TextView::tapped(Point) {
+    if (!editable_) return false;
+    becomeFirstResponder();
+    return true;
+}
+
+std::string TextView::describeSelf() const {
+    return View::describeSelf() + " text=\"" + text_ + "\"";
+}
+
+}  // namespace kit
