@@ -135,10 +135,10 @@ OrderKey orderKey(const Json& element) {
     if (!element.is_object()) return key;
     auto it = element.find("Order");
     if (it == element.end()) return key;
-    if (it->is_number_integer()) {
-        key = {0, static_cast<long double>(it->get<int64_t>())};
-    } else if (it->is_number_unsigned()) {
+    if (it->is_number_unsigned()) {  // before is_number_integer(), which holds for both
         key = {0, static_cast<long double>(it->get<uint64_t>())};
+    } else if (it->is_number_integer()) {
+        key = {0, static_cast<long double>(it->get<int64_t>())};
     } else if (it->is_number_float()) {
         key = {0, static_cast<long double>(it->get<double>())};
     } else if (it->is_string()) {

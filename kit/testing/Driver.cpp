@@ -19,7 +19,8 @@ namespace {
 Rect intersect(const Rect& a, const Rect& b) {
     double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return {};
+    if (x1 <= x0 || y1 <= y0)
+        return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -30,7 +31,8 @@ Driver::Driver(std::shared_ptr<ViewController> rootScreen) {
     Clock::useManual(Clock::now());
     window_ = std::make_shared<Window>(Screen::bounds());
     window_->setBackgroundColor(Color::white());
-    if (!rootScreen) rootScreen = std::make_shared<ViewController>();
+    if (!rootScreen)
+        rootScreen = std::make_shared<ViewController>();
     window_->setRootViewController(std::make_shared<NavigationController>(rootScreen));
     window_->makeKeyAndVisible();
     settle();
@@ -49,7 +51,8 @@ void Driver::setRoot(std::shared_ptr<ViewController> root) {
 
 std::shared_ptr<NavigationController> Driver::navigationController() const {
     auto root = window_->rootViewController();
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(root)) return nav;
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(root))
+        return nav;
     if (auto tabs = std::dynamic_pointer_cast<TabBarController>(root))
         return std::dynamic_pointer_cast<NavigationController>(tabs->selectedViewController());
     return nullptr;
@@ -58,30 +61,39 @@ std::shared_ptr<NavigationController> Driver::navigationController() const {
 std::shared_ptr<ViewController> Driver::topViewController() const {
     if (auto nav = navigationController()) {
         auto top = nav->topViewController();
-        if (top && top->presentedViewController()) return top->presentedViewController();
-        if (nav->presentedViewController()) return nav->presentedViewController();
+        if (top && top->presentedViewController())
+            return top->presentedViewController();
+        if (nav->presentedViewController())
+            return nav->presentedViewController();
         return top;
     }
     auto root = window_->rootViewController();
-    if (root && root->presentedViewController()) return root->presentedViewController();
+    if (root && root->presentedViewController())
+        return root->presentedViewController();
     return root;
 }
 
 void Driver::push(std::shared_ptr<ViewController> screen, bool animated) {
     auto nav = navigationController();
-    if (!nav) throw std::logic_error("Driver::push: the window's root has no navigation controller");
+    if (!nav)
+        throw std::logic_error("Driver::push: the window's root has no navigation controller");
     nav->pushViewController(std::move(screen), animated);
     settle();
 }
 
-void Driver::useRealClock() { Clock::useReal(); }
+void Driver::useRealClock() {
+    Clock::useReal();
+}
 
 std::string Driver::textOf(const View& view) {
-    if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
-    if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();
+    if (auto* label = dynamic_cast<const Label*>(&view))
+        return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle();
     if (auto* field = dynamic_cast<const TextField*>(&view))
         return field->text().empty() ? field->placeholder() : field->text();
-    if (auto* text = dynamic_cast<const TextView*>(&view)) return text->text();
+    if (auto* text = dynamic_cast<const TextView*>(&view))
+        return text->text();
     return "";
 }
 
@@ -89,22 +101,26 @@ std::vector<std::shared_ptr<View>> Driver::shownViews(const View* in) const {
     View::layoutAllWindows();
     std::vector<std::shared_ptr<View>> out;
     const View* root = in ? in : window_.get();
-    if (!root->isShownInWindow()) return out;
+    if (!root->isShownInWindow())
+        return out;
     std::function<void(const View&)> walk = [&](const View& v) {
         for (const auto& child : v.subviews()) {
-            if (child->isHidden() || child->alpha() < 0.01) continue;
+            if (child->isHidden() || child->alpha() < 0.01)
+                continue;
             out.push_back(child);
             walk(*child);
         }
     };
-    if (in) out.push_back(const_cast<View*>(in)->weak_from_this().lock());
+    if (in)
+        out.push_back(const_cast<View*>(in)->weak_from_this().lock());
     walk(*root);
     return out;
 }
 
 std::shared_ptr<View> Driver::findText(const std::string& text, const View* in) const {
     for (auto& v : shownViews(in))
-        if (textOf(*v) == text) return v;
+        if (textOf(*v) == text)
+            return v;
     return nullptr;
 }
 
@@ -112,21 +128,24 @@ std::vector<std::shared_ptr<View>> Driver::findAllText(const std::string& text,
                                                        const View* in) const {
     std::vector<std::shared_ptr<View>> out;
     for (auto& v : shownViews(in))
-        if (textOf(*v) == text) out.push_back(v);
+        if (textOf(*v) == text)
+            out.push_back(v);
     return out;
 }
 
 std::shared_ptr<View> Driver::findTextContaining(const std::string& part, const View* in) const {
     for (auto& v : shownViews(in)) {
         std::string t = textOf(*v);
-        if (!t.empty() && t.find(part) != std::string::npos) return v;
+        if (!t.empty() && t.find(part) != std::string::npos)
+            return v;
     }
     return nullptr;
 }
 
 std::shared_ptr<View> Driver::findTag(int tag, const View* in) const {
     for (auto& v : shownViews(in))
-        if (v->tag() == tag) return v;
+        if (v->tag() == tag)
+            return v;
     return nullptr;
 }
 
@@ -134,9 +153,11 @@ std::vector<std::string> Driver::shownTexts() const {
     std::vector<std::string> out;
     for (auto& v : shownViews(nullptr)) {
         // A button's title shows once, for the button.
-        if (dynamic_cast<Button*>(v->superview())) continue;
+        if (dynamic_cast<Button*>(v->superview()))
+            continue;
         std::string t = textOf(*v);
-        if (!t.empty()) out.push_back(t);
+        if (!t.empty())
+            out.push_back(t);
     }
     return out;
 }
@@ -147,7 +168,8 @@ std::string Driver::dump() const {
 }
 
 Rect Driver::visibleRect(const View& view) const {
-    if (!view.isShownInWindow() || view.window() != window_.get()) return {};
+    if (!view.isShownInWindow() || view.window() != window_.get())
+        return {};
     Rect r = view.convertRect(view.bounds(), nullptr);
     for (const View* a = view.superview(); a; a = a->superview())
         r = intersect(r, a->convertRect(a->bounds(), nullptr));
@@ -163,20 +185,23 @@ bool Driver::tapAt(Point windowPoint) {
 bool Driver::tap(View& view) {
     View::layoutAllWindows();
     Rect r = visibleRect(view);
-    if (r.isEmpty()) return false;
+    if (r.isEmpty())
+        return false;
     return tapAt({r.midX(), r.midY()});
 }
 
 bool Driver::tap(const std::string& text) {
     for (auto& v : shownViews(nullptr))
-        if (textOf(*v) == text && !visibleRect(*v).isEmpty()) return tap(*v);
+        if (textOf(*v) == text && !visibleRect(*v).isEmpty())
+            return tap(*v);
     return false;
 }
 
 bool Driver::swipe(View& view, SwipeGestureRecognizer::Direction direction) {
     View::layoutAllWindows();
     Rect r = visibleRect(view);
-    if (r.isEmpty()) return false;
+    if (r.isEmpty())
+        return false;
     bool acted = window_->swipe({r.midX(), r.midY()}, direction);
     settle();
     return acted;
@@ -185,11 +210,13 @@ bool Driver::swipe(View& view, SwipeGestureRecognizer::Direction direction) {
 bool Driver::type(TextField& field, const std::string& text) {
     if (!field.isFirstResponder()) {
         tap(field);
-        if (!field.isFirstResponder()) return false;
+        if (!field.isFirstResponder())
+            return false;
     }
     bool all = true;
     for (char32_t c : decodeUtf8(text))
-        if (!field.insertText(encodeUtf8(std::u32string(1, c)))) all = false;
+        if (!field.insertText(encodeUtf8(std::u32string(1, c))))
+            all = false;
     settle();
     return all;
 }
@@ -197,11 +224,13 @@ bool Driver::type(TextField& field, const std::string& text) {
 bool Driver::type(TextView& view, const std::string& text) {
     if (!view.isFirstResponder()) {
         tap(view);
-        if (!view.isFirstResponder()) return false;
+        if (!view.isFirstResponder())
+            return false;
     }
     bool all = true;
     for (char32_t c : decodeUtf8(text))
-        if (!view.insertText(encodeUtf8(std::u32string(1, c)))) all = false;
+        if (!view.insertText(encodeUtf8(std::u32string(1, c))))
+            all = false;
     settle();
     return all;
 }
@@ -209,10 +238,12 @@ bool Driver::type(TextView& view, const std::string& text) {
 bool Driver::clearText(TextField& field) {
     if (!field.isFirstResponder()) {
         tap(field);
-        if (!field.isFirstResponder()) return false;
+        if (!field.isFirstResponder())
+            return false;
     }
     while (!field.text().empty())
-        if (!field.deleteBackward()) break;
+        if (!field.deleteBackward())
+            break;
     settle();
     return field.text().empty();
 }
@@ -224,25 +255,29 @@ bool Driver::pressReturn(TextField& field) {
 }
 
 bool Driver::selectRow(TableView& table, const IndexPath& path) {
-    if (!table.isShownInWindow()) return false;
+    if (!table.isShownInWindow())
+        return false;
     if (path.section >= table.numberOfSections() ||
         path.row >= table.numberOfRowsInSection(path.section))
         return false;
     table.scrollToRowAtIndexPath(path, ScrollPosition::None, false);
     auto cell = table.cellForRowAtIndexPath(path);
-    if (!cell) return false;
+    if (!cell)
+        return false;
     return tap(*cell);
 }
 
 bool Driver::deleteRow(TableView& table, const IndexPath& path) {
-    if (!table.isShownInWindow()) return false;
+    if (!table.isShownInWindow())
+        return false;
     bool done = table.userCommitDelete(path);
     settle();
     return done;
 }
 
 bool Driver::pullUp(ScrollView& view) {
-    if (!view.isShownInWindow() || !view.isScrollEnabled()) return false;
+    if (!view.isShownInWindow() || !view.isScrollEnabled())
+        return false;
     view.layoutIfNeeded();
     Point end = view.contentOffset();
     end.y = view.maxContentOffset().y;
@@ -253,7 +288,8 @@ bool Driver::pullUp(ScrollView& view) {
 }
 
 bool Driver::scroll(ScrollView& view, Point offset, bool fling) {
-    if (!view.isShownInWindow() || !view.isScrollEnabled()) return false;
+    if (!view.isShownInWindow() || !view.isScrollEnabled())
+        return false;
     Point now = view.contentOffset();
     view.drag({now.x - offset.x, now.y - offset.y}, fling);
     settle();
@@ -275,7 +311,8 @@ void Driver::settle() {
     for (int i = 0; i < 8; ++i) {
         RunLoop::main().drain();
         View::layoutAllWindows();
-        if (!RunLoop::main().runOnce(0)) break;
+        if (!RunLoop::main().runOnce(0))
+            break;
     }
 }
 
@@ -290,13 +327,18 @@ bool Driver::runUntil(const std::function<bool()>& done, double timeoutSeconds) 
     return ok;
 }
 
-std::vector<std::shared_ptr<AlertView>> Driver::alerts() const { return AlertView::shownAlerts(); }
+std::vector<std::shared_ptr<AlertView>> Driver::alerts() const {
+    return AlertView::shownAlerts();
+}
 
-std::shared_ptr<AlertView> Driver::alert() const { return AlertView::topAlert(); }
+std::shared_ptr<AlertView> Driver::alert() const {
+    return AlertView::topAlert();
+}
 
 bool Driver::pressAlertButton(const std::string& title) {
     auto top = AlertView::topAlert();
-    if (!top) return false;
+    if (!top)
+        return false;
     bool pressed = top->pressButtonWithTitle(title);
     settle();
     return pressed;
@@ -304,16 +346,20 @@ bool Driver::pressAlertButton(const std::string& title) {
 
 std::vector<std::string> Driver::toasts() const {
     std::vector<std::string> out;
-    for (auto& t : findAll<Toast>()) out.push_back(t->text());
+    for (auto& t : findAll<Toast>())
+        out.push_back(t->text());
     return out;
 }
 
 bool Driver::isActivityToastShown() const {
     for (auto& t : findAll<Toast>())
-        if (t->isActivity()) return true;
+        if (t->isActivity())
+            return true;
     return false;
 }
 
-const std::vector<std::string>& Driver::toastHistory() const { return Toast::history(); }
+const std::vector<std::string>& Driver::toastHistory() const {
+    return Toast::history();
+}
 
 }  // namespace kit::testing

@@ -9,7 +9,8 @@
 // clock, runs the main loop, and reads the alerts and toasts shown. Every action ends by running
 // the work that became ready (posted tasks, due timers, the layout pass), never waiting.
 //
-// One Driver at a time; it owns its window and, through it, the screens.
+// One Driver at a time, and no other TempHome beside it (it makes its own: set user defaults
+// such as `Server` after making the Driver). It owns its window and, through it, the screens.
 #pragma once
 
 #include <functional>
@@ -64,14 +65,16 @@ public:
     template <class T>
     std::shared_ptr<T> find(const View* in = nullptr) const {
         for (auto& v : shownViews(in))
-            if (auto t = std::dynamic_pointer_cast<T>(v)) return t;
+            if (auto t = std::dynamic_pointer_cast<T>(v))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<std::shared_ptr<T>> findAll(const View* in = nullptr) const {
         std::vector<std::shared_ptr<T>> out;
         for (auto& v : shownViews(in))
-            if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
+            if (auto t = std::dynamic_pointer_cast<T>(v))
+                out.push_back(t);
         return out;
     }
     // Every text shown, in finding order (for messages of failed tests).

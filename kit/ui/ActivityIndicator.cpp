@@ -4,7 +4,9 @@ namespace kit {
 
 namespace {
 
-double sideOf(ActivityIndicatorStyle s) { return s == ActivityIndicatorStyle::WhiteLarge ? 37 : 20; }
+double sideOf(ActivityIndicatorStyle s) {
+    return s == ActivityIndicatorStyle::WhiteLarge ? 37 : 20;
+}
 
 Color colorOf(ActivityIndicatorStyle s) {
     return s == ActivityIndicatorStyle::Gray ? Color::gray() : Color::white();
@@ -13,7 +15,8 @@ Color colorOf(ActivityIndicatorStyle s) {
 }  // namespace
 
 ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style, const Rect& frame)
-    : View(Rect(frame.origin, {sideOf(style), sideOf(style)})), style_(style),
+    : View(Rect(frame.origin, {sideOf(style), sideOf(style)})),
+      style_(style),
       color_(colorOf(style)) {
     setUserInteractionEnabled(false);
     setHidden(true);
@@ -30,7 +33,8 @@ void ActivityIndicator::setStyle(ActivityIndicatorStyle style) {
 
 void ActivityIndicator::setHidesWhenStopped(bool on) {
     hidesWhenStopped_ = on;
-    if (!animating_) setHidden(on);
+    if (!animating_)
+        setHidden(on);
 }
 
 void ActivityIndicator::startAnimating() {
@@ -40,7 +44,8 @@ void ActivityIndicator::startAnimating() {
 
 void ActivityIndicator::stopAnimating() {
     animating_ = false;
-    if (hidesWhenStopped_) setHidden(true);
+    if (hidesWhenStopped_)
+        setHidden(true);
 }
 
 std::string ActivityIndicator::describeSelf() const {

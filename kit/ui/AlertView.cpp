@@ -23,7 +23,8 @@ AlertView::AlertView(const std::string& title, const std::string& message,
         cancelIndex_ = 0;
     }
     for (const auto& t : otherButtonTitles)
-        if (!t.empty()) buttons_.push_back(t);
+        if (!t.empty())
+            buttons_.push_back(t);
 }
 
 int AlertView::addButtonWithTitle(const std::string& title) {
@@ -32,7 +33,8 @@ int AlertView::addButtonWithTitle(const std::string& title) {
 }
 
 std::string AlertView::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return "";
+    if (index < 0 || index >= numberOfButtons())
+        return "";
     return buttons_[index];
 }
 
@@ -42,7 +44,8 @@ int AlertView::indexOfButtonWithTitle(const std::string& title) const {
 }
 
 void AlertView::show() {
-    if (isVisible()) return;
+    if (isVisible())
+        return;
     shown().push_back(shared_from_this());
 }
 
@@ -54,17 +57,21 @@ bool AlertView::isVisible() const {
 void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     auto it = std::find_if(shown().begin(), shown().end(),
                            [&](const auto& a) { return a.get() == this; });
-    if (it == shown().end()) return;
+    if (it == shown().end())
+        return;
     auto keep = *it;
     shown().erase(it);
-    if (auto d = delegate()) d->didDismissWithButtonIndex(*this, index);
+    if (auto d = delegate())
+        d->didDismissWithButtonIndex(*this, index);
     RunLoop::main().post([keep] {});
 }
 
 bool AlertView::pressButton(int index) {
-    if (!isVisible() || index < 0 || index >= numberOfButtons()) return false;
+    if (!isVisible() || index < 0 || index >= numberOfButtons())
+        return false;
     auto keep = shared_from_this();
-    if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
+    if (auto d = delegate())
+        d->clickedButtonAtIndex(*this, index);
     dismissWithClickedButtonIndex(index, true);
     return true;
 }
@@ -73,9 +80,13 @@ bool AlertView::pressButtonWithTitle(const std::string& title) {
     return pressButton(indexOfButtonWithTitle(title));
 }
 
-bool AlertView::isOneShown() { return !shown().empty(); }
+bool AlertView::isOneShown() {
+    return !shown().empty();
+}
 
-std::vector<std::shared_ptr<AlertView>> AlertView::shownAlerts() { return shown(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::shownAlerts() {
+    return shown();
+}
 
 std::shared_ptr<AlertView> AlertView::topAlert() {
     return shown().empty() ? nullptr : shown().back();

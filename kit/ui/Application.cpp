@@ -27,8 +27,10 @@ void Application::resetShared() {
     Toast::resetShared();
     Application& app = shared();
     for (auto& [id, entry] : app.scheduled_)
-        if (entry.second) entry.second->invalidate();
-    if (app.expiry_) app.expiry_->invalidate();
+        if (entry.second)
+            entry.second->invalidate();
+    if (app.expiry_)
+        app.expiry_->invalidate();
     auto delegate = std::move(app.delegate_);
     auto handler = std::move(app.exitHandler_);
     app.delegate_.reset();
@@ -52,34 +54,43 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Js
     delegate_ = std::move(delegate);
     state_ = State::Inactive;
     bool ok = true;
-    if (auto d = delegate_) ok = d->didFinishLaunchingWithOptions(*this, options);
+    if (auto d = delegate_)
+        ok = d->didFinishLaunchingWithOptions(*this, options);
     state_ = State::Active;
-    if (auto d = delegate_) d->applicationDidBecomeActive(*this);
+    if (auto d = delegate_)
+        d->applicationDidBecomeActive(*this);
     return ok;
 }
 
 void Application::enterBackground() {
-    if (state_ == State::Background) return;
-    if (auto d = delegate_) d->applicationWillResignActive(*this);
+    if (state_ == State::Background)
+        return;
+    if (auto d = delegate_)
+        d->applicationWillResignActive(*this);
     state_ = State::Background;
     backgroundSince_ = Clock::now();
-    if (expiry_) expiry_->invalidate();
+    if (expiry_)
+        expiry_->invalidate();
     expiry_ = Timer::scheduled(kBackgroundTime, false, [](Timer&) { shared().expireTasks(); });
-    if (auto d = delegate_) d->applicationDidEnterBackground(*this);
+    if (auto d = delegate_)
+        d->applicationDidEnterBackground(*this);
 }
 
 void Application::enterForeground() {
-    if (state_ == State::Active) return;
+    if (state_ == State::Active)
+        return;
     if (expiry_) {
         expiry_->invalidate();
         expiry_.reset();
     }
     if (state_ == State::Background) {
         state_ = State::Inactive;
-        if (auto d = delegate_) d->applicationWillEnterForeground(*this);
+        if (auto d = delegate_)
+            d->applicationWillEnterForeground(*this);
     }
     state_ = State::Active;
-    if (auto d = delegate_) d->applicationDidBecomeActive(*this);
+    if (auto d = delegate_)
+        d->applicationDidBecomeActive(*this);
 }
 
 int Application::run(std::shared_ptr<ApplicationDelegate> delegate) {
@@ -94,9 +105,13 @@ int Application::run(std::shared_ptr<ApplicationDelegate> delegate) {
     return code;
 }
 
-Window* Application::keyWindow() const { return Window::keyWindow(); }
+Window* Application::keyWindow() const {
+    return Window::keyWindow();
+}
 
-const std::vector<Window*>& Application::windows() const { return Window::allWindows(); }
+const std::vector<Window*>& Application::windows() const {
+    return Window::allWindows();
+}
 
 uint64_t Application::scheduleLocalNotification(LocalNotification n) {
     n.identifier = nextId_++;
@@ -109,7 +124,8 @@ uint64_t Application::scheduleLocalNotification(LocalNotification n) {
 
 void Application::fire(uint64_t id) {
     auto it = scheduled_.find(id);
-    if (it == scheduled_.end()) return;
+    if (it == scheduled_.end())
+        return;
     LocalNotification n = it->second.first;
     scheduled_.erase(it);
     deliver(n);
@@ -117,16 +133,19 @@ void Application::fire(uint64_t id) {
 
 void Application::deliver(const LocalNotification& n) {
     if (state_ == State::Active) {
-        if (auto d = delegate_) d->didReceiveLocalNotification(*this, n);
+        if (auto d = delegate_)
+            d->didReceiveLocalNotification(*this, n);
         return;
     }
-    if (n.applicationIconBadgeNumber != 0) badge_ = n.applicationIconBadgeNumber;
+    if (n.applicationIconBadgeNumber != 0)
+        badge_ = n.applicationIconBadgeNumber;
     delivered_.push_back(n);
 }
 
 void Application::cancelLocalNotification(const LocalNotification& n) {
     if (auto it = scheduled_.find(n.identifier); it != scheduled_.end()) {
-        if (it->second.second) it->second.second->invalidate();
+        if (it->second.second)
+            it->second.second->invalidate();
         scheduled_.erase(it);
     }
     std::erase_if(delivered_, [&](const auto& d) { return d.identifier == n.identifier; });
@@ -134,21 +153,24 @@ void Application::cancelLocalNotification(const LocalNotification& n) {
 
 void Application::cancelAllLocalNotifications() {
     for (auto& [id, entry] : scheduled_)
-        if (entry.second) entry.second->invalidate();
+        if (entry.second)
+            entry.second->invalidate();
     scheduled_.clear();
     delivered_.clear();
 }
 
 std::vector<LocalNotification> Application::scheduledLocalNotifications() const {
     std::vector<LocalNotification> out;
-    for (const auto& [id, entry] : scheduled_) out.push_back(entry.first);
+    for (const auto& [id, entry] : scheduled_)
+        out.push_back(entry.first);
     return out;
 }
 
 bool Application::openNotification(uint64_t identifier) {
     auto it = std::find_if(delivered_.begin(), delivered_.end(),
                            [&](const auto& d) { return d.identifier == identifier; });
-    if (it == delivered_.end()) return false;
+    if (it == delivered_.end())
+        return false;
     LocalNotification n = *it;
     delivered_.erase(it);
     if (expiry_) {
@@ -157,12 +179,15 @@ bool Application::openNotification(uint64_t identifier) {
     }
     if (state_ == State::Background) {
         state_ = State::Inactive;
-        if (auto d = delegate_) d->applicationWillEnterForeground(*this);
+        if (auto d = delegate_)
+            d->applicationWillEnterForeground(*this);
     }
     state_ = State::Inactive;
-    if (auto d = delegate_) d->didReceiveLocalNotification(*this, n);
+    if (auto d = delegate_)
+        d->didReceiveLocalNotification(*this, n);
     state_ = State::Active;
-    if (auto d = delegate_) d->applicationDidBecomeActive(*this);
+    if (auto d = delegate_)
+        d->applicationDidBecomeActive(*this);
     return true;
 }
 
@@ -172,10 +197,13 @@ Application::TaskId Application::beginBackgroundTask(std::function<void()> expir
     return id;
 }
 
-void Application::endBackgroundTask(TaskId task) { tasks_.erase(task); }
+void Application::endBackgroundTask(TaskId task) {
+    tasks_.erase(task);
+}
 
 double Application::backgroundTimeRemaining() const {
-    if (state_ != State::Background) return std::numeric_limits<double>::infinity();
+    if (state_ != State::Background)
+        return std::numeric_limits<double>::infinity();
     return std::max(0.0, backgroundSince_ + kBackgroundTime - Clock::now());
 }
 
@@ -184,13 +212,17 @@ void Application::expireTasks() {
     auto tasks = std::move(tasks_);
     tasks_.clear();
     for (auto& [id, handler] : tasks)
-        if (handler) handler();
+        if (handler)
+            handler();
 }
 
-bool Application::openURL(const std::string& url) { return openInBrowser(url); }
+bool Application::openURL(const std::string& url) {
+    return openInBrowser(url);
+}
 
 void Application::terminate(int code) {
-    if (auto d = delegate_) d->applicationWillTerminate(*this);
+    if (auto d = delegate_)
+        d->applicationWillTerminate(*this);
     if (exitHandler_) {
         auto handler = exitHandler_;
         handler(code);

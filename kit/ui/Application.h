@@ -97,7 +97,9 @@ public:
     // Ends the process: the delegate's applicationWillTerminate, then the exit handler (by
     // default std::exit with the code).
     void terminate(int code = 0);
-    void setExitHandler(std::function<void(int code)> handler) { exitHandler_ = std::move(handler); }
+    void setExitHandler(std::function<void(int code)> handler) {
+        exitHandler_ = std::move(handler);
+    }
 
 private:
     Application() = default;

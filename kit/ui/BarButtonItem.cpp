@@ -25,33 +25,41 @@ void BarButtonItem::setTitle(const std::string& title) {
 
 void BarButtonItem::setEnabled(bool on) {
     enabled_ = on;
-    if (button_) button_->setEnabled(on);
+    if (button_)
+        button_->setEnabled(on);
 }
 
 void BarButtonItem::addAction(Action action) {
-    if (action) actions_.push_back(std::move(action));
+    if (action)
+        actions_.push_back(std::move(action));
 }
 
 void BarButtonItem::trigger() {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     auto keep = weak_from_this().lock();
     auto actions = actions_;
-    for (auto& a : actions) a(*this);
+    for (auto& a : actions)
+        a(*this);
 }
 
 std::shared_ptr<View> BarButtonItem::view() {
-    if (customView_) return customView_;
+    if (customView_)
+        return customView_;
     if (!button_) {
         button_ = std::make_shared<Button>(ButtonType::Custom);
         button_->titleLabel()->setFont(Font::systemFont(16));
-        if (!title_.empty()) button_->setTitle(title_);
-        if (image_) button_->setImage(image_);
+        if (!title_.empty())
+            button_->setTitle(title_);
+        if (image_)
+            button_->setImage(image_);
         button_->setEnabled(enabled_);
         button_->setContentEdgeInsets({0, 5, 0, 5});
         button_->sizeToFit();
         std::weak_ptr<BarButtonItem> weak = weak_from_this();
         button_->addAction([weak](Control&) {
-            if (auto item = weak.lock()) item->trigger();
+            if (auto item = weak.lock())
+                item->trigger();
         });
     }
     return button_;

@@ -37,11 +37,14 @@ Button::Button(ButtonType type, const Rect& frame) : Control(frame), type_(type)
 template <class V>
 V Button::lookup(const std::map<unsigned, V>& values, unsigned state, V fallback) {
     // The exact state, then its parts in the order Disabled, Selected, Highlighted, then Normal.
-    if (auto it = values.find(state); it != values.end()) return it->second;
+    if (auto it = values.find(state); it != values.end())
+        return it->second;
     for (unsigned part : {unsigned(Disabled), unsigned(Selected), unsigned(Highlighted)})
         if (state & part)
-            if (auto it = values.find(part); it != values.end()) return it->second;
-    if (auto it = values.find(Normal); it != values.end()) return it->second;
+            if (auto it = values.find(part); it != values.end())
+                return it->second;
+    if (auto it = values.find(Normal); it != values.end())
+        return it->second;
     return fallback;
 }
 
@@ -50,7 +53,9 @@ void Button::setTitle(const std::string& title, unsigned state) {
     refresh();
 }
 
-std::string Button::title(unsigned state) const { return lookup(titles_, state, std::string()); }
+std::string Button::title(unsigned state) const {
+    return lookup(titles_, state, std::string());
+}
 
 void Button::setTitleColor(const Color& color, unsigned state) {
     titleColors_[state] = color;
@@ -94,7 +99,9 @@ void Button::setImageEdgeInsets(const EdgeInsets& e) {
     setNeedsLayout();
 }
 
-void Button::stateChanged() { refresh(); }
+void Button::stateChanged() {
+    refresh();
+}
 
 void Button::refresh() {
     titleLabel_->setText(currentTitle());
@@ -121,8 +128,10 @@ void Button::layoutSubviews() {
     text.width = std::min(text.width, std::max(0.0, content.width() - img.width));
     double total = img.width + text.width;
     double x = content.x() + (content.width() - total) / 2;
-    if (contentHorizontalAlignment() == HorizontalAlignment::Left) x = content.x();
-    if (contentHorizontalAlignment() == HorizontalAlignment::Right) x = content.maxX() - total;
+    if (contentHorizontalAlignment() == HorizontalAlignment::Left)
+        x = content.x();
+    if (contentHorizontalAlignment() == HorizontalAlignment::Right)
+        x = content.maxX() - total;
     auto placeY = [&](double h) {
         switch (contentVerticalAlignment()) {
             case VerticalAlignment::Top:
@@ -155,9 +164,12 @@ Size Button::sizeThatFits(Size) const {
 
 std::string Button::describeSelf() const {
     std::string text = View::describeSelf();
-    if (!currentTitle().empty()) text += " \"" + currentTitle() + "\"";
-    if (currentImage()) text += " image=" + currentImage()->name();
-    if (currentBackgroundImage()) text += " background=" + currentBackgroundImage()->name();
+    if (!currentTitle().empty())
+        text += " \"" + currentTitle() + "\"";
+    if (currentImage())
+        text += " image=" + currentImage()->name();
+    if (currentBackgroundImage())
+        text += " background=" + currentBackgroundImage()->name();
     return text;
 }
 

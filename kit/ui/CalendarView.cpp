@@ -40,15 +40,19 @@ CalendarView::CalendarView(const Rect& frame) : View(frame) {
 
 void CalendarView::setDelegate(std::weak_ptr<CalendarViewDelegate> delegate) {
     delegate_ = std::move(delegate);
+    announced_ = false;
     std::weak_ptr<View> weak = weak_from_this();
     RunLoop::main().post([weak] {
-        if (auto self = std::static_pointer_cast<CalendarView>(weak.lock())) self->announce(false);
+        auto self = std::static_pointer_cast<CalendarView>(weak.lock());
+        if (self && !self->announced_)
+            self->announce(false);
     });
 }
 
 int CalendarView::daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+        return 29;
     return days[(month - 1) % 12];
 }
 
@@ -65,16 +69,20 @@ int CalendarView::numberOfWeeks() const {
 }
 
 Rect CalendarView::rectForDay(int day) const {
-    if (day < 1 || day > daysInMonth(year_, month_)) return {};
+    if (day < 1 || day > daysInMonth(year_, month_))
+        return {};
     int cell = weekdayOf({year_, month_, 1}) + day - 1;
     double w = bounds().width() / 7;
     return {w * (cell % 7), kHeaderHeight + kRowHeight * (cell / 7), w, kRowHeight};
 }
 
 void CalendarView::showMonth(int year, int month, bool animated) {
-    while (month > 12) month -= 12, ++year;
-    while (month < 1) month += 12, --year;
-    if (year == year_ && month == month_) return;
+    while (month > 12)
+        month -= 12, ++year;
+    while (month < 1)
+        month += 12, --year;
+    if (year == year_ && month == month_)
+        return;
     year_ = year;
     month_ = month;
     marks_.clear();
@@ -84,35 +92,48 @@ void CalendarView::showMonth(int year, int month, bool animated) {
     announce(animated);
 }
 
-void CalendarView::showNextMonth() { showMonth(year_, month_ + 1, true); }
+void CalendarView::showNextMonth() {
+    showMonth(year_, month_ + 1, true);
+}
 
-void CalendarView::showPreviousMonth() { showMonth(year_, month_ - 1, true); }
+void CalendarView::showPreviousMonth() {
+    showMonth(year_, month_ - 1, true);
+}
 
 void CalendarView::announce(bool animated) {
     auto keep = weak_from_this().lock();
-    if (auto d = delegate()) d->switchedToMonth(*this, month_, targetHeight(), animated);
+    auto d = delegate();
+    if (!d)
+        return;
+    announced_ = true;
+    d->switchedToMonth(*this, month_, targetHeight(), animated);
 }
 
 void CalendarView::markDates(const std::vector<int>& days) {
     marks_.clear();
     for (int d : days)
-        if (d >= 1 && d <= daysInMonth(year_, month_)) marks_.push_back(d);
+        if (d >= 1 && d <= daysInMonth(year_, month_))
+            marks_.push_back(d);
     setNeedsDisplay();
 }
 
 void CalendarView::selectDay(int day) {
-    if (day < 1 || day > daysInMonth(year_, month_)) return;
+    if (day < 1 || day > daysInMonth(year_, month_))
+        return;
     auto keep = weak_from_this().lock();
     selected_ = CalendarDate{year_, month_, day};
     setNeedsDisplay();
-    if (auto d = delegate()) d->dateSelected(*this, *selected_);
+    if (auto d = delegate())
+        d->dateSelected(*this, *selected_);
 }
 
 bool CalendarView::tapped(Point p) {
     double w = bounds().width();
     if (p.y < kHeaderHeight) {
-        if (p.x < w / 3) showPreviousMonth();
-        else if (p.x >= 2 * w / 3) showNextMonth();
+        if (p.x < w / 3)
+            showPreviousMonth();
+        else if (p.x >= 2 * w / 3)
+            showNextMonth();
         return true;
     }
     int col = static_cast<int>(p.x / (w / 7));

@@ -3,10 +3,10 @@
 //
 // It is 320 points wide (its frame's width) and 60 + 44 × weeks high: the height follows the
 // month shown. It starts on the current month (by the Clock, in the device's time zone) and
-// tells its delegate of every month it switches to, the first time through the run loop after
-// the delegate is set. A tap on an arrow switches the month; a tap on a day selects it and tells
-// the delegate. Marks are day numbers of the month shown, cleared when the month changes. The
-// delegate is held without owning it.
+// tells its delegate of every month it switches to, and of the month shown at the next turn of
+// the run loop after the delegate is set (unless a switch told it already). A tap on an arrow
+// switches the month; a tap on a day selects it and tells the delegate. Marks are day numbers of
+// the month shown, cleared when the month changes. The delegate is held without owning it.
 #pragma once
 
 #include <compare>
@@ -80,6 +80,7 @@ public:
 private:
     void announce(bool animated);
     std::weak_ptr<CalendarViewDelegate> delegate_;
+    bool announced_ = false;
     int year_, month_;
     std::vector<int> marks_;
     std::optional<CalendarDate> selected_;

@@ -5,28 +5,34 @@
 namespace kit {
 
 void Control::setEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
     stateChanged();
 }
 
 void Control::setSelected(bool on) {
-    if (selected_ == on) return;
+    if (selected_ == on)
+        return;
     selected_ = on;
     stateChanged();
 }
 
 void Control::setHighlighted(bool on) {
-    if (highlighted_ == on) return;
+    if (highlighted_ == on)
+        return;
     highlighted_ = on;
     stateChanged();
 }
 
 unsigned Control::state() const {
     unsigned s = Normal;
-    if (highlighted_) s |= Highlighted;
-    if (!enabled_) s |= Disabled;
-    if (selected_) s |= Selected;
+    if (highlighted_)
+        s |= Highlighted;
+    if (!enabled_)
+        s |= Disabled;
+    if (selected_)
+        s |= Selected;
     return s;
 }
 
@@ -41,7 +47,8 @@ void Control::setContentVerticalAlignment(VerticalAlignment a) {
 }
 
 void Control::addAction(Action action, unsigned events) {
-    if (action) bindings_.push_back({events, std::move(action)});
+    if (action)
+        bindings_.push_back({events, std::move(action)});
 }
 
 void Control::removeAllActions(unsigned events) {
@@ -57,11 +64,13 @@ void Control::sendActionsForControlEvents(unsigned events) {
     auto keep = weak_from_this().lock();
     auto bindings = bindings_;
     for (auto& b : bindings)
-        if (b.events & events) b.action(*this);
+        if (b.events & events)
+            b.action(*this);
 }
 
 bool Control::tapped(Point) {
-    if (!enabled_) return false;
+    if (!enabled_)
+        return false;
     sendActionsForControlEvents(TouchDown);
     sendActionsForControlEvents(TouchUpInside);
     return true;

@@ -26,7 +26,12 @@ public:
         EditingDidEndOnExit = 1 << 19,
         AllEvents = 0xFFFFFFFFu,
     };
-    enum State : unsigned { Normal = 0, Highlighted = 1 << 0, Disabled = 1 << 1, Selected = 1 << 2 };
+    enum State : unsigned {
+        Normal = 0,
+        Highlighted = 1 << 0,
+        Disabled = 1 << 1,
+        Selected = 1 << 2
+    };
     enum class HorizontalAlignment { Center, Left, Right, Fill };
     enum class VerticalAlignment { Center, Top, Bottom, Fill };
     using Action = std::function<void(Control&)>;

@@ -3,7 +3,8 @@
 namespace kit {
 
 void DisplayList::restoreState() {
-    if (saved_.empty()) return;
+    if (saved_.empty())
+        return;
     state_ = saved_.back();
     saved_.pop_back();
 }
@@ -37,7 +38,8 @@ void DisplayList::addPath(const Path& p) {
 }
 
 void DisplayList::record(DrawOp::Kind kind, const Path& path) {
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     DrawOp op{.kind = kind, .path = path};
     op.color = kind == DrawOp::Kind::Fill ? state_.fill : state_.stroke;
     op.lineWidth = state_.lineWidth;

@@ -7,7 +7,9 @@ namespace kit {
 
 namespace {
 
-double emWidth(char32_t c) { return c < 0x1100 ? 0.55 : 1.0; }
+double emWidth(char32_t c) {
+    return c < 0x1100 ? 0.55 : 1.0;
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ std::u32string decodeUtf8(std::string_view s) {
         bool ok = extra > 0 && i + extra < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) ok = false;
+            if ((d & 0xC0) != 0x80)
+                ok = false;
             cp = (cp << 6) | (d & 0x3F);
         }
         if (!ok) {
@@ -74,7 +77,8 @@ std::string encodeUtf8(std::u32string_view text) {
 double Font::widthOf(std::string_view utf8) const {
     double em = 0;
     for (char32_t c : decodeUtf8(utf8))
-        if (c != '\n') em += emWidth(c);
+        if (c != '\n')
+            em += emWidth(c);
     return em * size;
 }
 
@@ -104,10 +108,12 @@ std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
                 if (blank != std::u32string::npos) {
                     std::u32string rest = line.substr(blank + 1);
                     line.resize(blank + 1);
-                    while (!line.empty() && line.back() == U' ') line.pop_back();
+                    while (!line.empty() && line.back() == U' ')
+                        line.pop_back();
                     flush();
                     line = rest;
-                    for (char32_t r : rest) width += emWidth(r) * size;
+                    for (char32_t r : rest)
+                        width += emWidth(r) * size;
                 } else {
                     flush();
                 }
@@ -122,13 +128,15 @@ std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
         line.push_back(c);
         width += w;
     }
-    if (!line.empty() || lines.empty() || (!text.empty() && text.back() == '\n')) flush();
+    if (!line.empty() || lines.empty() || (!text.empty() && text.back() == '\n'))
+        flush();
     return lines;
 }
 
 Size Font::sizeOfText(std::string_view utf8, double maxWidth, LineBreakMode mode,
                       double maxHeight) const {
-    if (utf8.empty()) return {0, 0};
+    if (utf8.empty())
+        return {0, 0};
     auto lines = wrap(utf8, maxWidth, mode);
     size_t fit = lines.size();
     if (std::isfinite(maxHeight)) {
@@ -136,7 +144,8 @@ Size Font::sizeOfText(std::string_view utf8, double maxWidth, LineBreakMode mode
         fit = std::min(fit, std::max<size_t>(1, whole));
     }
     double widest = 0;
-    for (size_t i = 0; i < fit; ++i) widest = std::max(widest, widthOf(lines[i]));
+    for (size_t i = 0; i < fit; ++i)
+        widest = std::max(widest, widthOf(lines[i]));
     return {std::min(widest, maxWidth), fit * lineHeight()};
 }
 

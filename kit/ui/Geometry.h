@@ -35,7 +35,9 @@ struct Rect {
     double midX() const { return origin.x + size.width / 2; }
     double midY() const { return origin.y + size.height / 2; }
     bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
-    bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+    bool contains(Point p) const {
+        return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
+    }
     bool intersects(const Rect& o) const {
         return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() &&
                minY() < o.maxY() && o.minY() < maxY();

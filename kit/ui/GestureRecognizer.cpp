@@ -5,26 +5,31 @@
 namespace kit {
 
 GestureRecognizer::GestureRecognizer(Action action) {
-    if (action) actions_.push_back(std::move(action));
+    if (action)
+        actions_.push_back(std::move(action));
 }
 
 void GestureRecognizer::addAction(Action action) {
-    if (action) actions_.push_back(std::move(action));
+    if (action)
+        actions_.push_back(std::move(action));
 }
 
 Point GestureRecognizer::locationInView(const View* view) const {
-    if (!view_) return location_;
+    if (!view_)
+        return location_;
     return view_->convertPoint(location_, view);
 }
 
 bool GestureRecognizer::recognize(Point location) {
-    if (!enabled_ || !view_) return false;
+    if (!enabled_ || !view_)
+        return false;
     auto keepSelf = weak_from_this().lock();
     auto keepView = view_->weak_from_this().lock();
     location_ = location;
     state_ = State::Ended;
     auto actions = actions_;
-    for (auto& a : actions) a(*this);
+    for (auto& a : actions)
+        a(*this);
     state_ = State::Possible;
     return true;
 }

@@ -6,17 +6,22 @@
 
 namespace kit {
 
-ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+ImageView::ImageView(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(std::shared_ptr<Image> image)
     : View(Rect({0, 0}, image ? image->size() : Size{})), image_(std::move(image)) {
     setUserInteractionEnabled(false);
 }
 
-ImageView::~ImageView() { cancelLoad(); }
+ImageView::~ImageView() {
+    cancelLoad();
+}
 
 void ImageView::cancelLoad() {
-    if (token_) ImageLoader::shared().cancel(token_);
+    if (token_)
+        ImageLoader::shared().cancel(token_);
     token_ = 0;
 }
 
@@ -35,7 +40,8 @@ void ImageView::setImageWithUrl(const std::string& url, std::shared_ptr<Image> p
     cancelLoad();
     url_ = url;
     image_ = std::move(placeholder);
-    if (url.empty()) return;
+    if (url.empty())
+        return;
     if (auto cached = ImageLoader::shared().cachedImage(url)) {
         image_ = cached;
         return;
@@ -43,9 +49,11 @@ void ImageView::setImageWithUrl(const std::string& url, std::shared_ptr<Image> p
     std::weak_ptr<View> weak = weak_from_this();
     token_ = ImageLoader::shared().load(url, [weak, url](std::shared_ptr<Image> picture) {
         auto self = std::static_pointer_cast<ImageView>(weak.lock());
-        if (!self || self->url_ != url) return;
+        if (!self || self->url_ != url)
+            return;
         self->token_ = 0;
-        if (picture) self->image_ = std::move(picture);
+        if (picture)
+            self->image_ = std::move(picture);
         self->setNeedsDisplay();
     });
 }
@@ -53,17 +61,19 @@ void ImageView::setImageWithUrl(const std::string& url, std::shared_ptr<Image> p
 Rect ImageView::imageRect() const {
     auto img = currentImage();
     Rect b = bounds();
-    if (!img) return b;
+    if (!img)
+        return b;
     Size s = img->size();
-    if (s.width <= 0 || s.height <= 0) return b;
+    if (s.width <= 0 || s.height <= 0)
+        return b;
     switch (contentMode_) {
         case ContentMode::ScaleToFill:
             return b;
         case ContentMode::ScaleAspectFit:
         case ContentMode::ScaleAspectFill: {
             double fx = b.width() / s.width, fy = b.height() / s.height;
-            double f = contentMode_ == ContentMode::ScaleAspectFit ? std::min(fx, fy)
-                                                                   : std::max(fx, fy);
+            double f =
+                contentMode_ == ContentMode::ScaleAspectFit ? std::min(fx, fy) : std::max(fx, fy);
             double w = s.width * f, h = s.height * f;
             return {(b.width() - w) / 2, (b.height() - h) / 2, w, h};
         }
@@ -109,8 +119,10 @@ Size ImageView::sizeThatFits(Size size) const {
 
 std::string ImageView::describeSelf() const {
     std::string text = View::describeSelf();
-    if (image_) text += " image=" + image_->name();
-    if (!url_.empty()) text += " url=" + url_;
+    if (image_)
+        text += " image=" + image_->name();
+    if (!url_.empty())
+        text += " url=" + url_;
     return text;
 }
 

@@ -14,10 +14,13 @@ LineBreakMode wrapMode(LineBreakMode m) {
 
 }  // namespace
 
-Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
 
 void Label::setText(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     setNeedsDisplay();
 }
@@ -27,16 +30,22 @@ void Label::setFont(const Font& font) {
     setNeedsDisplay();
 }
 
-void Label::setNumberOfLines(int n) { numberOfLines_ = std::max(0, n); }
+void Label::setNumberOfLines(int n) {
+    numberOfLines_ = std::max(0, n);
+}
 
-void Label::setLineBreakMode(LineBreakMode m) { lineBreakMode_ = m; }
+void Label::setLineBreakMode(LineBreakMode m) {
+    lineBreakMode_ = m;
+}
 
 Font Label::fittedFont() const {
     Font f = font_;
-    if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return f;
+    if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty())
+        return f;
     double width = f.widthOf(text_);
     double room = bounds().width();
-    if (width <= room || width <= 0) return f;
+    if (width <= room || width <= 0)
+        return f;
     double smallest = minimumScaleFactor_ > 0 ? font_.size * minimumScaleFactor_
                                               : std::max(minimumFontSize_, 1.0);
     f.size = std::max(smallest, font_.size * room / width);
@@ -44,7 +53,8 @@ Font Label::fittedFont() const {
 }
 
 std::vector<std::string> Label::lines() const {
-    if (text_.empty()) return {};
+    if (text_.empty())
+        return {};
     Font f = fittedFont();
     std::vector<std::string> all;
     if (numberOfLines_ == 1) {
@@ -56,7 +66,8 @@ std::vector<std::string> Label::lines() const {
         all = f.wrap(text_, bounds().width(), wrapMode(lineBreakMode_));
     }
     size_t limit = all.size();
-    if (numberOfLines_ > 0) limit = std::min<size_t>(limit, numberOfLines_);
+    if (numberOfLines_ > 0)
+        limit = std::min<size_t>(limit, numberOfLines_);
     auto fit = static_cast<size_t>(std::floor(bounds().height() / f.lineHeight() + 1e-9));
     limit = std::min(limit, std::max<size_t>(1, fit));
     all.resize(limit);
@@ -67,17 +78,21 @@ Rect Label::textRect() const {
     auto ls = lines();
     Font f = fittedFont();
     double w = 0;
-    for (auto& l : ls) w = std::max(w, f.widthOf(l));
+    for (auto& l : ls)
+        w = std::max(w, f.widthOf(l));
     w = std::min(w, bounds().width());
     double h = ls.size() * f.lineHeight();
     double x = 0;
-    if (alignment_ == TextAlignment::Center) x = (bounds().width() - w) / 2;
-    if (alignment_ == TextAlignment::Right) x = bounds().width() - w;
+    if (alignment_ == TextAlignment::Center)
+        x = (bounds().width() - w) / 2;
+    if (alignment_ == TextAlignment::Right)
+        x = bounds().width() - w;
     return {x, (bounds().height() - h) / 2, w, h};
 }
 
 Size Label::sizeThatFits(Size size) const {
-    if (text_.empty()) return {0, 0};
+    if (text_.empty())
+        return {0, 0};
     double maxWidth = size.width > 0 ? size.width : std::numeric_limits<double>::infinity();
     if (numberOfLines_ == 1) {
         return {std::min(font_.widthOf(text_), maxWidth), font_.lineHeight()};
@@ -87,6 +102,8 @@ Size Label::sizeThatFits(Size size) const {
     return font_.sizeOfText(text_, maxWidth, wrapMode(lineBreakMode_), maxHeight);
 }
 
-std::string Label::describeSelf() const { return View::describeSelf() + " \"" + text_ + "\""; }
+std::string Label::describeSelf() const {
+    return View::describeSelf() + " \"" + text_ + "\"";
+}
 
 }  // namespace kit

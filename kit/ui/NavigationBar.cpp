@@ -14,12 +14,14 @@ NavigationBar::NavigationBar(const Rect& frame) : View(frame) {
 
 void NavigationBar::setBarStyle(BarStyle s) {
     barStyle_ = s;
-    if (auto label = std::dynamic_pointer_cast<Label>(title_)) label->setTextColor(titleColor());
+    if (auto label = std::dynamic_pointer_cast<Label>(title_))
+        label->setTextColor(titleColor());
 }
 
 void NavigationBar::setTintColor(const Color& c) {
     tintColor_ = c;
-    if (back_) back_->setTitleColor(c);
+    if (back_)
+        back_->setTitleColor(c);
 }
 
 Color NavigationBar::titleColor() const {
@@ -29,13 +31,15 @@ Color NavigationBar::titleColor() const {
 void NavigationBar::showItem(NavigationItem* top, NavigationItem* previous, bool canGoBack,
                              std::function<void()> back) {
     for (auto* v : {title_.get(), left_.get(), right_.get()})
-        if (v && v->superview() == this) v->removeFromSuperview();
+        if (v && v->superview() == this)
+            v->removeFromSuperview();
     title_.reset();
     left_.reset();
     right_.reset();
     back_.reset();
     backAction_ = std::move(back);
-    if (!top) return;
+    if (!top)
+        return;
 
     if (top->titleView()) {
         title_ = top->titleView();
@@ -65,15 +69,19 @@ void NavigationBar::showItem(NavigationItem* top, NavigationItem* previous, bool
         std::weak_ptr<View> weak = weak_from_this();
         back_->addAction([weak](Control&) {
             auto bar = std::static_pointer_cast<NavigationBar>(weak.lock());
-            if (!bar) return;
+            if (!bar)
+                return;
             auto action = bar->backAction_;
-            if (action) action();
+            if (action)
+                action();
         });
         left_ = back_;
     }
-    if (top->rightBarButtonItem()) right_ = top->rightBarButtonItem()->view();
+    if (top->rightBarButtonItem())
+        right_ = top->rightBarButtonItem()->view();
     for (auto& v : {title_, left_, right_})
-        if (v) addSubview(v);
+        if (v)
+            addSubview(v);
     layoutSubviews();
 }
 
@@ -87,15 +95,17 @@ void NavigationBar::layoutSubviews() {
     }
     if (right_) {
         Size s = right_->frame().size;
-        right_->setFrame({b.width() - kSideMargin - s.width, (b.height() - s.height) / 2,
-                          s.width, s.height});
+        right_->setFrame(
+            {b.width() - kSideMargin - s.width, (b.height() - s.height) / 2, s.width, s.height});
         rightEdge = right_->frame().x() - kSideMargin;
     }
     if (title_) {
         Size s = title_->frame().size;
         double x = (b.width() - s.width) / 2;
-        if (x < leftEdge) x = leftEdge;
-        if (x + s.width > rightEdge) x = std::max(leftEdge, rightEdge - s.width);
+        if (x < leftEdge)
+            x = leftEdge;
+        if (x + s.width > rightEdge)
+            x = std::max(leftEdge, rightEdge - s.width);
         title_->setFrame({x, (b.height() - s.height) / 2, s.width, s.height});
     }
 }

@@ -15,7 +15,8 @@ public:
     using View::View;
     std::function<void()> onLayout;
     void layoutSubviews() override {
-        if (onLayout) onLayout();
+        if (onLayout)
+            onLayout();
     }
 };
 
@@ -33,7 +34,8 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 }
 
 NavigationController::~NavigationController() {
-    for (auto& c : childViewControllers()) unhook(*c);
+    for (auto& c : childViewControllers())
+        unhook(*c);
     bar_->showItem(nullptr, nullptr, false, nullptr);
     if (auto* v = isViewLoaded() ? dynamic_cast<NavigationView*>(view().get()) : nullptr)
         v->onLayout = nullptr;
@@ -55,7 +57,8 @@ void NavigationController::loadView() {
 }
 
 std::vector<ViewController*> NavigationController::visibleChildren() const {
-    if (auto top = topViewController()) return {top.get()};
+    if (auto top = topViewController())
+        return {top.get()};
     return {};
 }
 
@@ -66,7 +69,8 @@ std::shared_ptr<ViewController> NavigationController::topViewController() const 
 
 std::shared_ptr<ViewController> NavigationController::visibleViewController() const {
     auto top = topViewController();
-    if (top && top->presentedViewController()) return top->presentedViewController();
+    if (top && top->presentedViewController())
+        return top->presentedViewController();
     return top;
 }
 
@@ -80,18 +84,20 @@ void NavigationController::unhook(ViewController& controller) {
 
 Rect NavigationController::contentFrame() {
     Rect b = isViewLoaded() ? view()->bounds() : Screen::bounds();
-    if (bar_->isHidden()) return {0, 0, b.width(), b.height()};
+    if (bar_->isHidden())
+        return {0, 0, b.width(), b.height()};
     double top = bar_->frame().maxY();
     return {0, top, b.width(), std::max(0.0, b.height() - top)};
 }
 
 void NavigationController::layoutContent() {
-    if (!isViewLoaded()) return;
+    if (!isViewLoaded())
+        return;
     auto v = view();
     bar_->setFrame({0, Screen::statusBarHeight(), v->bounds().width(), 44});
     v->bringSubviewToFront(*bar_);
-    if (auto top = topViewController(); top && top->isViewLoaded() &&
-                                        top->view()->superview() == v.get())
+    if (auto top = topViewController();
+        top && top->isViewLoaded() && top->view()->superview() == v.get())
         top->view()->setFrame(contentFrame());
 }
 
@@ -105,12 +111,14 @@ void NavigationController::refreshBar() {
 }
 
 void NavigationController::bottomBarRuleChanged() {
-    if (auto tabs = tabBarController()) tabs->bottomBarRuleChanged();
+    if (auto tabs = tabBarController())
+        tabs->bottomBarRuleChanged();
 }
 
 void NavigationController::transition(const std::shared_ptr<ViewController>& from,
                                       const std::shared_ptr<ViewController>& to, bool animated) {
-    if (!isViewLoaded() || from == to) return;
+    if (!isViewLoaded() || from == to)
+        return;
     auto keep = weak_from_this().lock();
     auto container = view();
     bool visible = isAppearing();
@@ -120,23 +128,30 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         toView->setFrame(contentFrame());
     }
     if (visible) {
-        if (from) from->appearanceWill(false, animated);
-        if (to) to->appearanceWill(true, animated);
+        if (from)
+            from->appearanceWill(false, animated);
+        if (to)
+            to->appearanceWill(true, animated);
     }
-    if (toView) container->insertSubviewBelow(toView, *bar_);
+    if (toView)
+        container->insertSubviewBelow(toView, *bar_);
     if (from && from->isViewLoaded() && from->view()->superview() == container.get())
         from->view()->removeFromSuperview();
     if (visible) {
-        if (from) from->appearanceDid(false, animated);
-        if (to) to->appearanceDid(true, animated);
+        if (from)
+            from->appearanceDid(false, animated);
+        if (to)
+            to->appearanceDid(true, animated);
     }
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller,
                                               bool animated) {
-    if (!controller) return;
+    if (!controller)
+        return;
     const auto& stack = childViewControllers();
-    if (std::find(stack.begin(), stack.end(), controller) != stack.end()) return;
+    if (std::find(stack.begin(), stack.end(), controller) != stack.end())
+        return;
     auto keep = weak_from_this().lock();
     auto from = topViewController();
     addChildViewController(controller);
@@ -148,7 +163,8 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
     const auto& stack = childViewControllers();
-    if (stack.size() <= 1) return nullptr;
+    if (stack.size() <= 1)
+        return nullptr;
     auto keep = weak_from_this().lock();
     auto from = detachChild(*stack.back());
     unhook(*from);
@@ -162,9 +178,10 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const ViewController& target, bool animated) {
     const auto& stack = childViewControllers();
-    auto it = std::find_if(stack.begin(), stack.end(),
-                           [&](const auto& c) { return c.get() == &target; });
-    if (it == stack.end() || it + 1 == stack.end()) return {};
+    auto it =
+        std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == &target; });
+    if (it == stack.end() || it + 1 == stack.end())
+        return {};
     auto keep = weak_from_this().lock();
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack.end());
     for (auto& c : popped) {
@@ -174,14 +191,16 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     bottomBarRuleChanged();
     transition(popped.back(), topViewController(), animated);
     refreshBar();
-    for (auto& c : popped) finishDetach(c);
+    for (auto& c : popped)
+        finishDetach(c);
     return popped;
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewControllerAnimated(
     bool animated) {
     const auto& stack = childViewControllers();
-    if (stack.empty()) return {};
+    if (stack.empty())
+        return {};
     return popToViewController(*stack.front(), animated);
 }
 
@@ -197,19 +216,23 @@ void NavigationController::setViewControllers(
             gone.push_back(c);
         }
     for (const auto& c : controllers) {
-        if (!c) continue;
-        if (c->parentViewController() != this) addChildViewController(c);
+        if (!c)
+            continue;
+        if (c->parentViewController() != this)
+            addChildViewController(c);
         hook(*c);
     }
     reorderChildren(controllers);
     bottomBarRuleChanged();
     transition(from, topViewController(), animated);
     refreshBar();
-    for (auto& c : gone) finishDetach(c);
+    for (auto& c : gone)
+        finishDetach(c);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
-    if (bar_->isHidden() == hidden) return;
+    if (bar_->isHidden() == hidden)
+        return;
     bar_->setHidden(hidden);
     layoutContent();
 }

@@ -11,7 +11,8 @@
 // them (popToViewController) get no callbacks. A popped screen is already out of
 // viewControllers() during its callbacks but still knows its navigation controller; it is
 // released at the next turn of the run loop. Inside a tab bar controller, the tab bar hides
-// while any pushed screen (above the root) has hidesBottomBarWhenPushed.
+// while any pushed screen (above the root) has hidesBottomBarWhenPushed. Subclasses keep the
+// base loadView (it makes the view that lays the bar and the top screen out).
 #pragma once
 
 #include <memory>
@@ -32,7 +33,7 @@ public:
     // target is not in it).
     std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
     std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController& target,
-                                                                      bool animated);
+                                                                     bool animated);
     std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const {
         return childViewControllers();

@@ -31,7 +31,8 @@ public:
 
 private:
     void changed() {
-        if (changed_) changed_();
+        if (changed_)
+            changed_();
     }
     std::string title_;
     std::shared_ptr<View> titleView_;

@@ -16,10 +16,12 @@ void PageControl::setCurrentPage(int page) {
 }
 
 bool PageControl::tapped(Point p) {
-    if (!isEnabled()) return false;
+    if (!isEnabled())
+        return false;
     int before = current_;
     setCurrentPage(p.x >= bounds().width() / 2 ? current_ + 1 : current_ - 1);
-    if (current_ != before) sendActionsForControlEvents(ValueChanged);
+    if (current_ != before)
+        sendActionsForControlEvents(ValueChanged);
     return true;
 }
 

@@ -6,9 +6,13 @@
 
 namespace kit {
 
-void Path::moveTo(Point p) { elements_.push_back({.kind = Kind::MoveTo, .p1 = p}); }
+void Path::moveTo(Point p) {
+    elements_.push_back({.kind = Kind::MoveTo, .p1 = p});
+}
 
-void Path::lineTo(Point p) { elements_.push_back({.kind = Kind::LineTo, .p1 = p}); }
+void Path::lineTo(Point p) {
+    elements_.push_back({.kind = Kind::LineTo, .p1 = p});
+}
 
 void Path::arcTo(Point corner, Point towards, double radius) {
     elements_.push_back({.kind = Kind::ArcTo, .p1 = corner, .p2 = towards, .radius = radius});
@@ -23,13 +27,17 @@ void Path::arc(Point centre, double radius, double startAngle, double endAngle, 
                          .clockwise = clockwise});
 }
 
-void Path::addRect(const kit::Rect& r) { elements_.push_back({.kind = Kind::Rect, .rect = r}); }
+void Path::addRect(const kit::Rect& r) {
+    elements_.push_back({.kind = Kind::Rect, .rect = r});
+}
 
 void Path::addRoundedRect(const kit::Rect& r, double radius) {
     elements_.push_back({.kind = Kind::RoundedRect, .rect = r, .radius = radius});
 }
 
-void Path::close() { elements_.push_back({.kind = Kind::Close}); }
+void Path::close() {
+    elements_.push_back({.kind = Kind::Close});
+}
 
 kit::Rect Path::bounds() const {
     double inf = std::numeric_limits<double>::infinity();
@@ -61,7 +69,8 @@ kit::Rect Path::bounds() const {
                 break;
         }
     }
-    if (x0 > x1) return {};
+    if (x0 > x1)
+        return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -73,7 +82,8 @@ std::string Path::describe() const {
         out += buf;
     };
     for (const auto& e : elements_) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         switch (e.kind) {
             case Kind::MoveTo:
                 out += 'M', num(e.p1.x), num(e.p1.y);

@@ -19,12 +19,12 @@ public:
     enum class Kind { MoveTo, LineTo, ArcTo, Arc, Rect, RoundedRect, Close };
     struct Element {
         Kind kind;
-        Point p1;  // MoveTo/LineTo: the point; ArcTo: the corner; Arc: the centre
-        Point p2;  // ArcTo: the point the corner turns towards
+        Point p1;        // MoveTo/LineTo: the point; ArcTo: the corner; Arc: the centre
+        Point p2;        // ArcTo: the point the corner turns towards
         kit::Rect rect;  // Rect, RoundedRect
         double radius = 0;
         double startAngle = 0, endAngle = 0;  // Arc
-        bool clockwise = false;              // Arc: true turns from +x towards -y
+        bool clockwise = false;               // Arc: true turns from +x towards -y
         bool operator==(const Element&) const = default;
     };
 

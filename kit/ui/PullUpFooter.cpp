@@ -19,7 +19,8 @@ PullUpFooter::PullUpFooter() : View(Rect(0, 0, 320, kHeight)) {
 }
 
 PullUpFooter::~PullUpFooter() {
-    if (auto v = scrollView(); v && observer_) v->removeObserver(observer_);
+    if (auto v = scrollView(); v && observer_)
+        v->removeObserver(observer_);
 }
 
 std::shared_ptr<ScrollView> PullUpFooter::scrollView() const {
@@ -31,7 +32,8 @@ void PullUpFooter::attach(ScrollView& scrollView) {
     scrollView_ = scrollView.weak_from_this();
     std::weak_ptr<View> weak = weak_from_this();
     observer_ = scrollView.addObserver([weak](ScrollView&, ScrollView::Event e) {
-        if (auto self = std::static_pointer_cast<PullUpFooter>(weak.lock())) self->observe(e);
+        if (auto self = std::static_pointer_cast<PullUpFooter>(weak.lock()))
+            self->observe(e);
     });
     scrollView.addSubview(shared_from_this());
     place();
@@ -40,7 +42,8 @@ void PullUpFooter::attach(ScrollView& scrollView) {
 void PullUpFooter::detach() {
     auto view = scrollView();
     scrollView_.reset();
-    if (!view) return;
+    if (!view)
+        return;
     auto keep = weak_from_this().lock();
     view->removeObserver(observer_);
     observer_ = 0;
@@ -50,13 +53,15 @@ void PullUpFooter::detach() {
         view->setContentInset(inset);
         addedInset_ = 0;
     }
-    if (superview() == view.get()) removeFromSuperview();
+    if (superview() == view.get())
+        removeFromSuperview();
     state_ = State::Normal;
 }
 
 double PullUpFooter::pullDistance() const {
     auto view = scrollView();
-    if (!view) return 0;
+    if (!view)
+        return 0;
     const ScrollView& v = *view;
     double end = std::max(v.contentSize().height, v.bounds().height());
     return v.contentOffset().y + v.bounds().height() - end - addedInset_;
@@ -64,7 +69,8 @@ double PullUpFooter::pullDistance() const {
 
 void PullUpFooter::place() {
     auto view = scrollView();
-    if (!view) return;
+    if (!view)
+        return;
     const ScrollView& v = *view;
     double y = std::max(v.contentSize().height, v.bounds().height());
     setFrame({0, y, v.bounds().width(), kHeight});
@@ -80,7 +86,8 @@ void PullUpFooter::observe(ScrollView::Event e) {
                 setState(pullDistance() > kHeight ? State::Pulling : State::Normal);
             break;
         case ScrollView::Event::DidEndDragging:
-            if (state_ != State::Refreshing && pullDistance() > kHeight) beginRefreshing();
+            if (state_ != State::Refreshing && pullDistance() > kHeight)
+                beginRefreshing();
             break;
         default:
             break;
@@ -89,7 +96,8 @@ void PullUpFooter::observe(ScrollView::Event e) {
 
 void PullUpFooter::beginRefreshing() {
     auto view = scrollView();
-    if (!view || state_ == State::Refreshing || isHidden()) return;
+    if (!view || state_ == State::Refreshing || isHidden())
+        return;
     auto keep = weak_from_this().lock();
     place();
     ScrollView& v = *view;
@@ -99,11 +107,13 @@ void PullUpFooter::beginRefreshing() {
     inset.bottom += addedInset_;
     v.setContentInset(inset);
     setState(State::Refreshing);
-    if (auto d = delegate()) d->refreshViewBeginRefreshing(*this);
+    if (auto d = delegate())
+        d->refreshViewBeginRefreshing(*this);
 }
 
 void PullUpFooter::endRefreshing() {
-    if (state_ != State::Refreshing) return;
+    if (state_ != State::Refreshing)
+        return;
     setState(State::Normal);
     auto view = scrollView();
     if (!view) {

@@ -14,18 +14,32 @@ ScreenState& state() {
 }
 }  // namespace
 
-Size Screen::size() { return state().size; }
-void Screen::setSize(Size size) { state().size = size; }
-double Screen::scale() { return state().scale; }
-void Screen::setScale(double scale) { state().scale = scale > 0 ? scale : 1; }
-double Screen::statusBarHeight() { return state().statusBar; }
-void Screen::setStatusBarHeight(double height) { state().statusBar = height; }
+Size Screen::size() {
+    return state().size;
+}
+void Screen::setSize(Size size) {
+    state().size = size;
+}
+double Screen::scale() {
+    return state().scale;
+}
+void Screen::setScale(double scale) {
+    state().scale = scale > 0 ? scale : 1;
+}
+double Screen::statusBarHeight() {
+    return state().statusBar;
+}
+void Screen::setStatusBarHeight(double height) {
+    state().statusBar = height;
+}
 
 Rect Screen::applicationFrame() {
     auto& s = state();
     return {0, s.statusBar, s.size.width, s.size.height - s.statusBar};
 }
 
-void Screen::reset() { state() = ScreenState(); }
+void Screen::reset() {
+    state() = ScreenState();
+}
 
 }  // namespace kit

@@ -7,15 +7,20 @@
 
 namespace kit {
 
-ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
+ScrollView::ScrollView(const Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
 
 void ScrollView::setContentSize(Size size) {
-    if (size == contentSize_) return;
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
     notify(Event::ContentSizeChanged);
 }
 
-Point ScrollView::minContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+Point ScrollView::minContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
 
 Point ScrollView::maxContentOffset() const {
     Point lo = minContentOffset();
@@ -30,7 +35,8 @@ Point ScrollView::clamped(Point p) const {
 }
 
 void ScrollView::setContentOffset(Point offset) {
-    if (offset == contentOffset()) return;
+    if (offset == contentOffset())
+        return;
     Rect b = bounds();
     b.origin = offset;
     View::setBounds(b);
@@ -40,36 +46,46 @@ void ScrollView::setContentOffset(Point offset) {
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
     setContentOffset(offset);
-    if (!animated) return;
+    if (!animated)
+        return;
     std::weak_ptr<View> weak = weak_from_this();
     RunLoop::main().post([weak] {
         auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (!self) return;
-        if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+        if (!self)
+            return;
+        if (auto d = self->delegate())
+            d->scrollViewDidEndScrollingAnimation(*self);
     });
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     Point o = contentOffset();
     Size s = bounds().size;
-    if (rect.maxY() > o.y + s.height) o.y = rect.maxY() - s.height;
-    if (rect.y() < o.y) o.y = rect.y();
-    if (rect.maxX() > o.x + s.width) o.x = rect.maxX() - s.width;
-    if (rect.x() < o.x) o.x = rect.x();
+    if (rect.maxY() > o.y + s.height)
+        o.y = rect.maxY() - s.height;
+    if (rect.y() < o.y)
+        o.y = rect.y();
+    if (rect.maxX() > o.x + s.width)
+        o.x = rect.maxX() - s.width;
+    if (rect.x() < o.x)
+        o.x = rect.x();
     setContentOffset(clamped(o), animated);
 }
 
 void ScrollView::didScroll() {
     auto keep = weak_from_this().lock();
-    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    if (auto d = delegate())
+        d->scrollViewDidScroll(*this);
     notify(Event::DidScroll);
 }
 
 void ScrollView::drag(Point translation, bool fling) {
-    if (!scrollEnabled_) return;
+    if (!scrollEnabled_)
+        return;
     auto keep = weak_from_this().lock();
     dragging_ = true;
-    if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+    if (auto d = delegate())
+        d->scrollViewWillBeginDragging(*this);
     notify(Event::WillBeginDragging);
 
     Point start = contentOffset();
@@ -77,30 +93,45 @@ void ScrollView::drag(Point translation, bool fling) {
     Point hi = maxContentOffset(), lo = minContentOffset();
     bool movesX = hi.x > lo.x || alwaysBounceHorizontal_;
     bool movesY = hi.y > lo.y || alwaysBounceVertical_;
-    if (!movesX) target.x = start.x;
-    if (!movesY) target.y = start.y;
-    if (!bounces_) target = clamped(target);
+    if (!movesX)
+        target.x = start.x;
+    if (!movesY)
+        target.y = start.y;
+    if (!bounces_)
+        target = clamped(target);
     setContentOffset(target);
     dragging_ = false;
 
     Point rest = clamped(target);
     if (paging_) {
         double w = bounds().width(), h = bounds().height();
-        if (w > 0) rest.x = std::clamp(std::round(target.x / w) * w, lo.x, hi.x);
-        if (h > 0) rest.y = std::clamp(std::round(target.y / h) * h, lo.y, hi.y);
+        // Pages lie at multiples of the view's size; the end of the content is a page too.
+        auto page = [](double t, double size, double lo, double hi) {
+            double r = std::clamp(std::round(t / size) * size, lo, hi);
+            return std::abs(hi - t) < std::abs(r - t) ? hi : r;
+        };
+        if (w > 0)
+            rest.x = page(target.x, w, lo.x, hi.x);
+        if (h > 0)
+            rest.y = page(target.y, h, lo.y, hi.y);
     }
     // A paging view always settles on its page; others settle after a fling or a pull past an end.
     bool decelerate = fling || paging_ || rest != target;
-    if (auto d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
+    if (auto d = delegate())
+        d->scrollViewDidEndDragging(*this, decelerate);
     notify(Event::DidEndDragging);
-    if (!decelerate) return;
+    if (!decelerate)
+        return;
     decelerating_ = true;
-    if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+    if (auto d = delegate())
+        d->scrollViewWillBeginDecelerating(*this);
     // A footer that started refreshing at the lift may have changed the insets: rest inside them.
-    if (!paging_) rest = clamped(target);
+    if (!paging_)
+        rest = clamped(target);
     setContentOffset(rest);
     decelerating_ = false;
-    if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
+    if (auto d = delegate())
+        d->scrollViewDidEndDecelerating(*this);
     notify(Event::DidEndDecelerating);
 }
 
@@ -119,7 +150,8 @@ void ScrollView::notify(Event e) {
     for (auto& [id, fn] : list) {
         bool still = std::any_of(observers_.begin(), observers_.end(),
                                  [&](const auto& o) { return o.first == id; });
-        if (still) fn(*this, e);
+        if (still)
+            fn(*this, e);
     }
 }
 

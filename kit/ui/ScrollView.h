@@ -28,7 +28,9 @@ public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView&) {}
     virtual void scrollViewWillBeginDragging(ScrollView&) {}
-    virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) { (void)willDecelerate; }
+    virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) {
+        (void)willDecelerate;
+    }
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
@@ -36,8 +38,13 @@ public:
 
 class ScrollView : public View {
 public:
-    enum class Event { DidScroll, WillBeginDragging, DidEndDragging, DidEndDecelerating,
-                       ContentSizeChanged };
+    enum class Event {
+        DidScroll,
+        WillBeginDragging,
+        DidEndDragging,
+        DidEndDecelerating,
+        ContentSizeChanged
+    };
     using Observer = std::function<void(ScrollView&, Event)>;
 
     explicit ScrollView(const Rect& frame = {});
@@ -78,11 +85,14 @@ public:
     bool isDecelerating() const { return decelerating_; }
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // A user drag: the finger moves by `translation` (the content follows it, so the offset moves
     // the other way) and lifts; `fling` lets the content decelerate after the lift. Paging views
-    // come to rest on the page the drag went towards. Nothing happens when scrolling is off.
+    // come to rest on the nearest page (a multiple of the view's size, or the end of the content).
+    // Nothing happens when scrolling is off.
     void drag(Point translation, bool fling = false);
 
     uint64_t addObserver(Observer observer);

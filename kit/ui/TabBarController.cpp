@@ -14,7 +14,8 @@ public:
     using View::View;
     std::function<void()> onLayout;
     void layoutSubviews() override {
-        if (onLayout) onLayout();
+        if (onLayout)
+            onLayout();
     }
 };
 
@@ -46,61 +47,74 @@ void TabBarController::loadView() {
 }
 
 std::vector<ViewController*> TabBarController::visibleChildren() const {
-    if (auto sel = selectedViewController()) return {sel.get()};
+    if (auto sel = selectedViewController())
+        return {sel.get()};
     return {};
 }
 
 std::shared_ptr<ViewController> TabBarController::selectedViewController() const {
     const auto& tabs = childViewControllers();
-    if (selected_ < 0 || selected_ >= static_cast<int>(tabs.size())) return nullptr;
+    if (selected_ < 0 || selected_ >= static_cast<int>(tabs.size()))
+        return nullptr;
     return tabs[selected_];
 }
 
 bool TabBarController::hiddenByPush() const {
     auto nav = std::dynamic_pointer_cast<NavigationController>(selectedViewController());
-    if (!nav) return false;
+    if (!nav)
+        return false;
     const auto& stack = nav->viewControllers();
     return std::any_of(stack.begin() + std::min<size_t>(1, stack.size()), stack.end(),
                        [](const auto& c) { return c->hidesBottomBarWhenPushed(); });
 }
 
-bool TabBarController::isTabBarShown() const { return !tabBar_->isHidden() && !hiddenByPush(); }
+bool TabBarController::isTabBarShown() const {
+    return !tabBar_->isHidden() && !hiddenByPush();
+}
 
 void TabBarController::layoutContent() {
-    if (!isViewLoaded()) return;
+    if (!isViewLoaded())
+        return;
     auto v = view();
     Rect b = v->bounds();
     bool away = hiddenByPush();
     tabBar_->setFrame(
         {0, away ? b.height() : b.height() - kTabBarHeight, b.width(), kTabBarHeight});
     v->bringSubviewToFront(*tabBar_);
-    if (auto sel = selectedViewController(); sel && sel->isViewLoaded() &&
-                                             sel->view()->superview() == v.get())
+    if (auto sel = selectedViewController();
+        sel && sel->isViewLoaded() && sel->view()->superview() == v.get())
         sel->view()->setFrame({0, 0, b.width(), away ? b.height() : b.height() - kTabBarHeight});
 }
 
-void TabBarController::bottomBarRuleChanged() { layoutContent(); }
+void TabBarController::bottomBarRuleChanged() {
+    layoutContent();
+}
 
 void TabBarController::show(const std::shared_ptr<ViewController>& from,
                             const std::shared_ptr<ViewController>& to) {
-    if (!isViewLoaded() || from == to) return;
+    if (!isViewLoaded() || from == to)
+        return;
     auto keep = weak_from_this().lock();
     auto v = view();
     bool visible = isAppearing();
     if (to) {
         auto tv = to->view();
-        if (visible && from) from->appearanceWill(false, false);
+        if (visible && from)
+            from->appearanceWill(false, false);
         v->insertSubviewBelow(tv, *tabBar_);
         layoutContent();
-        if (visible) to->appearanceWill(true, false);
+        if (visible)
+            to->appearanceWill(true, false);
     } else if (visible && from) {
         from->appearanceWill(false, false);
     }
     if (from && from->isViewLoaded() && from->view()->superview() == v.get())
         from->view()->removeFromSuperview();
     if (visible) {
-        if (from) from->appearanceDid(false, false);
-        if (to) to->appearanceDid(true, false);
+        if (from)
+            from->appearanceDid(false, false);
+        if (to)
+            to->appearanceDid(true, false);
     }
 }
 
@@ -113,7 +127,8 @@ void TabBarController::setViewControllers(
         if (std::find(controllers.begin(), controllers.end(), c) == controllers.end())
             gone.push_back(detachChild(*c));
     for (const auto& c : controllers)
-        if (c && c->parentViewController() != this) addChildViewController(c);
+        if (c && c->parentViewController() != this)
+            addChildViewController(c);
     reorderChildren(controllers);
     int count = static_cast<int>(childViewControllers().size());
     if (count == 0)
@@ -121,12 +136,15 @@ void TabBarController::setViewControllers(
     else if (selected_ < 0 || selected_ >= count)
         selected_ = 0;
     show(from, selectedViewController());
-    for (auto& c : gone) finishDetach(c);
+    for (auto& c : gone)
+        finishDetach(c);
 }
 
 void TabBarController::setSelectedIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(childViewControllers().size())) return;
-    if (index == selected_) return;
+    if (index < 0 || index >= static_cast<int>(childViewControllers().size()))
+        return;
+    if (index == selected_)
+        return;
     auto from = selectedViewController();
     selected_ = index;
     show(from, selectedViewController());

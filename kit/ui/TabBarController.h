@@ -48,7 +48,8 @@ protected:
 private:
     bool hiddenByPush() const;
     void layoutContent();
-    void show(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to);
+    void show(const std::shared_ptr<ViewController>& from,
+              const std::shared_ptr<ViewController>& to);
 
     std::shared_ptr<TabBar> tabBar_;
     int selected_ = -1;

@@ -126,6 +126,7 @@ public:
     void endUpdates();  // heights asked again, shown cells kept
 
     // Geometry (loads the data first when needed).
+    // Also right while the table asks for heights (the counts are taken first).
     int numberOfSections();
     int numberOfRowsInSection(int section);
     Rect rectForSection(int section);

@@ -65,14 +65,17 @@ void TableViewCell::setAccessoryType(CellAccessory a) {
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
-    if (accessoryView_) accessoryView_->removeFromSuperview();
+    if (accessoryView_)
+        accessoryView_->removeFromSuperview();
     accessoryView_ = std::move(view);
-    if (accessoryView_) addSubview(accessoryView_);
+    if (accessoryView_)
+        addSubview(accessoryView_);
     setNeedsLayout();
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
+    if (backgroundView_)
+        backgroundView_->removeFromSuperview();
     backgroundView_ = std::move(view);
     if (backgroundView_) {
         backgroundView_->setFrame(bounds());
@@ -83,7 +86,8 @@ void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    if (selectedBackgroundView_)
+        selectedBackgroundView_->removeFromSuperview();
     selectedBackgroundView_ = std::move(view);
     updateSelectionLook();
 }
@@ -114,7 +118,8 @@ void TableViewCell::updateSelectionLook() {
         chosen = defaultSelectedBackground_;
     }
     for (auto* v : {selectedBackgroundView_.get(), defaultSelectedBackground_.get()})
-        if (v && (v != chosen.get() || !show) && v->superview() == this) v->removeFromSuperview();
+        if (v && (v != chosen.get() || !show) && v->superview() == this)
+            v->removeFromSuperview();
     if (show && chosen && chosen->superview() != this) {
         chosen->setFrame(bounds());
         chosen->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
@@ -126,23 +131,27 @@ void TableViewCell::updateSelectionLook() {
     }
 }
 
-TableView* TableViewCell::tableView() const { return dynamic_cast<TableView*>(superview()); }
+TableView* TableViewCell::tableView() const {
+    return dynamic_cast<TableView*>(superview());
+}
 
 void TableViewCell::layoutSubviews() {
     Rect b = bounds();
     double right = b.width();
     if (accessoryView_) {
         Size a = accessoryView_->frame().size;
-        accessoryView_->setFrame({b.width() - kMargin - a.width, (b.height() - a.height) / 2,
-                                  a.width, a.height});
+        accessoryView_->setFrame(
+            {b.width() - kMargin - a.width, (b.height() - a.height) / 2, a.width, a.height});
         right = accessoryView_->frame().x() - 5;
     } else if (accessoryType_ != CellAccessory::None) {
         right = b.width() - kAccessoryWidth;
     }
     contentView_->setFrame({0, 0, std::max(0.0, right), b.height()});
-    if (backgroundView_) backgroundView_->setFrame(b);
+    if (backgroundView_)
+        backgroundView_->setFrame(b);
     for (auto* v : {selectedBackgroundView_.get(), defaultSelectedBackground_.get()})
-        if (v && v->superview() == this) v->setFrame(b);
+        if (v && v->superview() == this)
+            v->setFrame(b);
 
     double w = contentView_->bounds().width(), h = contentView_->bounds().height();
     double x = kMargin;
@@ -150,7 +159,8 @@ void TableViewCell::layoutSubviews() {
         auto img = imageView_->image();
         if (img) {
             Size s = img->size();
-            if (s.height > h) s = {s.width * h / s.height, h};
+            if (s.height > h)
+                s = {s.width * h / s.height, h};
             imageView_->setFrame({kMargin, (h - s.height) / 2, s.width, s.height});
             x = kMargin + s.width + kMargin;
         } else {
@@ -164,7 +174,8 @@ void TableViewCell::layoutSubviews() {
             break;
         case CellStyle::Subtitle: {
             double th = textLabel_->font().lineHeight();
-            double dh = detailTextLabel_->text().empty() ? 0 : detailTextLabel_->font().lineHeight();
+            double dh =
+                detailTextLabel_->text().empty() ? 0 : detailTextLabel_->font().lineHeight();
             double top = (h - th - dh) / 2;
             textLabel_->setFrame({x, top, room, th});
             detailTextLabel_->setFrame({x, top + th, room, dh});
@@ -189,27 +200,30 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::draw(DisplayList& list) {
     TableView* table = tableView();
-    if (!table || table->separatorStyle() == SeparatorStyle::None) return;
+    if (!table || table->separatorStyle() == SeparatorStyle::None)
+        return;
     double hairline = 1 / Screen::scale();
     Rect b = bounds();
     double left = table->separatorInset().left;
     list.setFillColor(table->separatorColor());
-    list.fillRect({left, b.height() - hairline, b.width() - left - table->separatorInset().right,
-                   hairline});
+    list.fillRect(
+        {left, b.height() - hairline, b.width() - left - table->separatorInset().right, hairline});
 }
 
 bool TableViewCell::tapped(Point) {
     TableView* table = tableView();
-    if (!table) return false;
+    if (!table)
+        return false;
     auto path = table->indexPathForCell(*this);
-    if (!path) return false;
-    table->userSelectRow(*path);
-    return true;
+    if (!path)
+        return false;
+    return table->userSelectRow(*path);
 }
 
 std::string TableViewCell::describeSelf() const {
     std::string text = View::describeSelf();
-    if (!reuseIdentifier_.empty()) text += " reuse=" + reuseIdentifier_;
+    if (!reuseIdentifier_.empty())
+        text += " reuse=" + reuseIdentifier_;
     return text;
 }
 

@@ -29,8 +29,10 @@ std::function<void(Sender&)> bindTarget(T* target, void (T::*method)(S&)) {
     auto weak = weakTarget(target);
     return [weak, target, method](Sender& sender) {
         auto keep = weak.lock();
-        if (!keep) return;
-        if (auto* s = dynamic_cast<S*>(&sender)) (target->*method)(*s);
+        if (!keep)
+            return;
+        if (auto* s = dynamic_cast<S*>(&sender))
+            (target->*method)(*s);
     };
 }
 
@@ -39,7 +41,8 @@ std::function<void(Sender&)> bindTarget(T* target, void (T::*method)()) {
     auto weak = weakTarget(target);
     return [weak, target, method](Sender&) {
         auto keep = weak.lock();
-        if (keep) (target->*method)();
+        if (keep)
+            (target->*method)();
     };
 }
 

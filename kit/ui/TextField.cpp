@@ -33,13 +33,16 @@ void TextField::setText(const std::string& text) {
 
 void TextField::setBorderStyle(TextBorderStyle s) {
     borderStyle_ = s;
-    if (s == TextBorderStyle::RoundedRect) setBackgroundColor(Color::white());
+    if (s == TextBorderStyle::RoundedRect)
+        setBackgroundColor(Color::white());
 }
 
 void TextField::setLeftView(std::shared_ptr<View> view) {
-    if (leftView_) leftView_->removeFromSuperview();
+    if (leftView_)
+        leftView_->removeFromSuperview();
     leftView_ = std::move(view);
-    if (leftView_) addSubview(leftView_);
+    if (leftView_)
+        addSubview(leftView_);
     layoutSubviews();
 }
 
@@ -57,19 +60,23 @@ bool TextField::isLeftViewShown() const {
 }
 
 std::string TextField::displayedText() const {
-    if (!secure_) return text_;
+    if (!secure_)
+        return text_;
     std::string dots;
-    for (size_t i = 0, n = textLength(text_); i < n; ++i) dots += "\u2022";
+    for (size_t i = 0, n = textLength(text_); i < n; ++i)
+        dots += "\u2022";
     return dots;
 }
 
 bool TextField::replaceCharacters(TextRange range, const std::string& replacement) {
-    if (!isEnabled()) return false;
+    if (!isEnabled())
+        return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
     std::string next = replaceInText(text_, range, replacement);
-    if (next == text_) return false;
+    if (next == text_)
+        return false;
     text_ = std::move(next);
     setNeedsDisplay();
     sendActionsForControlEvents(EditingChanged);
@@ -82,14 +89,17 @@ bool TextField::insertText(const std::string& text) {
 
 bool TextField::deleteBackward() {
     size_t n = textLength(text_);
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     return replaceCharacters({n - 1, 1}, "");
 }
 
 bool TextField::tapClearButton() {
-    if (!isClearButtonShown()) return false;
+    if (!isClearButtonShown())
+        return false;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return false;
+    if (auto d = delegate(); d && !d->textFieldShouldClear(*this))
+        return false;
     text_.clear();
     setNeedsDisplay();
     sendActionsForControlEvents(EditingChanged);
@@ -99,17 +109,22 @@ bool TextField::tapClearButton() {
 bool TextField::pressReturn() {
     auto keep = weak_from_this().lock();
     bool answer = true;
-    if (auto d = delegate()) answer = d->textFieldShouldReturn(*this);
-    if (answer) sendActionsForControlEvents(EditingDidEndOnExit);
+    if (auto d = delegate())
+        answer = d->textFieldShouldReturn(*this);
+    if (answer)
+        sendActionsForControlEvents(EditingDidEndOnExit);
     return answer;
 }
 
 bool TextField::becomeFirstResponder() {
     Window* w = window();
-    if (!w || !isEnabled()) return false;
-    if (isFirstResponder()) return true;
+    if (!w || !isEnabled())
+        return false;
+    if (isFirstResponder())
+        return true;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+    if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this))
+        return false;
     if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
         return false;
     w->setFirstResponder(this);
@@ -117,35 +132,42 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
-    if (!isFirstResponder()) return true;
+    if (!isFirstResponder())
+        return true;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this)) return false;
-    if (Window* w = window()) w->setFirstResponder(nullptr);
+    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this))
+        return false;
+    if (Window* w = window())
+        w->setFirstResponder(nullptr);
     return true;
 }
 
 void TextField::firstResponderBegan() {
     editing_ = true;
     layoutSubviews();
-    if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
+    if (auto d = delegate())
+        d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
 }
 
 void TextField::firstResponderEnded() {
     editing_ = false;
     layoutSubviews();
-    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    if (auto d = delegate())
+        d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(EditingDidEnd);
 }
 
 bool TextField::tapped(Point p) {
-    if (!isEnabled()) return false;
+    if (!isEnabled())
+        return false;
     becomeFirstResponder();
     return Control::tapped(p);
 }
 
 void TextField::layoutSubviews() {
-    if (!leftView_) return;
+    if (!leftView_)
+        return;
     Size s = leftView_->frame().size;
     leftView_->setFrame({0, (bounds().height() - s.height) / 2, s.width, s.height});
     leftView_->setHidden(!isLeftViewShown());
@@ -153,8 +175,10 @@ void TextField::layoutSubviews() {
 
 std::string TextField::describeSelf() const {
     std::string out = View::describeSelf();
-    if (!text_.empty()) out += " text=\"" + displayedText() + "\"";
-    if (!placeholder_.empty()) out += " placeholder=\"" + placeholder_ + "\"";
+    if (!text_.empty())
+        out += " text=\"" + displayedText() + "\"";
+    if (!placeholder_.empty())
+        out += " placeholder=\"" + placeholder_ + "\"";
     return out;
 }
 

@@ -6,7 +6,9 @@
 
 namespace kit {
 
-size_t textLength(const std::string& utf8) { return decodeUtf8(utf8).size(); }
+size_t textLength(const std::string& utf8) {
+    return decodeUtf8(utf8).size();
+}
 
 std::string replaceInText(const std::string& utf8, TextRange range,
                           const std::string& replacement) {

@@ -23,16 +23,20 @@ void TextView::updateContentSize() {
 }
 
 bool TextView::replaceCharacters(TextRange range, const std::string& replacement) {
-    if (!editable_) return false;
+    if (!editable_)
+        return false;
     auto keep = weak_from_this().lock();
     auto d = delegate();
-    if (d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
+    if (d && !d->shouldChangeTextInRange(*this, range, replacement))
+        return false;
     std::string next = replaceInText(text_, range, replacement);
-    if (next == text_) return false;
+    if (next == text_)
+        return false;
     text_ = std::move(next);
     updateContentSize();
     setNeedsDisplay();
-    if (d) d->textViewDidChange(*this);
+    if (d)
+        d->textViewDidChange(*this);
     return true;
 }
 
@@ -42,16 +46,20 @@ bool TextView::insertText(const std::string& text) {
 
 bool TextView::deleteBackward() {
     size_t n = textLength(text_);
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     return replaceCharacters({n - 1, 1}, "");
 }
 
 bool TextView::becomeFirstResponder() {
     Window* w = window();
-    if (!w || !editable_) return false;
-    if (isFirstResponder()) return true;
+    if (!w || !editable_)
+        return false;
+    if (isFirstResponder())
+        return true;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
+    if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this))
+        return false;
     if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
         return false;
     w->setFirstResponder(this);
@@ -59,25 +67,31 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
-    if (!isFirstResponder()) return true;
+    if (!isFirstResponder())
+        return true;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this)) return false;
-    if (Window* w = window()) w->setFirstResponder(nullptr);
+    if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this))
+        return false;
+    if (Window* w = window())
+        w->setFirstResponder(nullptr);
     return true;
 }
 
 void TextView::firstResponderBegan() {
     editing_ = true;
-    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+    if (auto d = delegate())
+        d->textViewDidBeginEditing(*this);
 }
 
 void TextView::firstResponderEnded() {
     editing_ = false;
-    if (auto d = delegate()) d->textViewDidEndEditing(*this);
+    if (auto d = delegate())
+        d->textViewDidEndEditing(*this);
 }
 
 bool TextView::tapped(Point) {
-    if (!editable_) return false;
+    if (!editable_)
+        return false;
     becomeFirstResponder();
     return true;
 }

@@ -39,7 +39,8 @@ Toast::Toast(const std::string& text, bool activity) : text_(text), activity_(ac
 }
 
 Toast::~Toast() {
-    if (timer_) timer_->invalidate();
+    if (timer_)
+        timer_->invalidate();
 }
 
 void Toast::layoutIn(const View& view) {
@@ -66,7 +67,8 @@ std::shared_ptr<Toast> Toast::show(View& view, const std::string& text, double d
     historyList().push_back(text);
     std::weak_ptr<View> weak = toast;
     toast->timer_ = Timer::scheduled(duration, false, [weak](Timer&) {
-        if (auto t = std::static_pointer_cast<Toast>(weak.lock())) t->hide();
+        if (auto t = std::static_pointer_cast<Toast>(weak.lock()))
+            t->hide();
     });
     return toast;
 }
@@ -80,13 +82,15 @@ std::shared_ptr<Toast> Toast::showActivity(View& view, const std::string& text) 
 
 void Toast::hideActivity(View& view) {
     for (auto& t : toastsOn(view))
-        if (t->isActivity()) t->hide();
+        if (t->isActivity())
+            t->hide();
 }
 
 std::vector<std::shared_ptr<Toast>> Toast::toastsOn(const View& view) {
     std::vector<std::shared_ptr<Toast>> out;
     for (const auto& v : view.subviews())
-        if (auto t = std::dynamic_pointer_cast<Toast>(v)) out.push_back(t);
+        if (auto t = std::dynamic_pointer_cast<Toast>(v))
+            out.push_back(t);
     return out;
 }
 
@@ -98,9 +102,13 @@ void Toast::hide() {
     removeFromSuperview();
 }
 
-const std::vector<std::string>& Toast::history() { return historyList(); }
+const std::vector<std::string>& Toast::history() {
+    return historyList();
+}
 
-void Toast::resetShared() { historyList().clear(); }
+void Toast::resetShared() {
+    historyList().clear();
+}
 
 std::string Toast::describeSelf() const {
     return View::describeSelf() + (activity_ ? " activity" : "") + " \"" + text_ + "\"";

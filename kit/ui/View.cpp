@@ -23,7 +23,8 @@ std::weak_ptr<int>& pendingPass() {
 }
 
 void scheduleLayoutPass() {
-    if (!pendingPass().expired()) return;
+    if (!pendingPass().expired())
+        return;
     auto token = std::make_shared<int>(0);
     pendingPass() = token;
     RunLoop::main().post([token] { View::layoutAllWindows(); });
@@ -33,13 +34,16 @@ void scheduleLayoutPass() {
 // when they are all zero). Returns the new origin and length.
 void resizeAxis(bool flexLead, bool flexLength, bool flexTrail, double parentOld, double delta,
                 double& origin, double& length) {
-    if (delta == 0) return;
+    if (delta == 0)
+        return;
     double lead = origin, trail = parentOld - origin - length;
     double total = (flexLead ? lead : 0) + (flexLength ? length : 0) + (flexTrail ? trail : 0);
     int count = flexLead + flexLength + flexTrail;
-    if (count == 0) return;
+    if (count == 0)
+        return;
     auto share = [&](bool flex, double part) {
-        if (!flex) return 0.0;
+        if (!flex)
+            return 0.0;
         return total > 0 ? delta * part / total : delta / count;
     };
     double dLead = share(flexLead, lead);
@@ -61,13 +65,16 @@ std::string demangle(const char* name) {
 View::View(const Rect& frame) : origin_(frame.origin), bounds_({0, 0}, frame.size) {}
 
 View::~View() {
-    for (auto& child : subviews_) child->superview_ = nullptr;
-    for (auto& r : recognizers_) r->setView(nullptr);
+    for (auto& child : subviews_)
+        child->superview_ = nullptr;
+    for (auto& r : recognizers_)
+        r->setView(nullptr);
 }
 
 void View::setFrame(const Rect& frame) {
     origin_ = frame.origin;
-    if (frame.size == bounds_.size) return;
+    if (frame.size == bounds_.size)
+        return;
     Size old = bounds_.size;
     bounds_.size = frame.size;
     resizeSubviews(old);
@@ -78,7 +85,8 @@ void View::setBounds(const Rect& bounds) {
     Size old = bounds_.size;
     bounds_ = bounds;
     origin_ = {c.x - bounds.size.width / 2, c.y - bounds.size.height / 2};
-    if (old != bounds.size) resizeSubviews(old);
+    if (old != bounds.size)
+        resizeSubviews(old);
 }
 
 Point View::center() const {
@@ -97,7 +105,8 @@ void View::resizeSubviews(Size oldSize) {
         auto kids = subviews_;
         for (auto& child : kids) {
             unsigned m = child->autoresizingMask_;
-            if (m == FlexibleNone) continue;
+            if (m == FlexibleNone)
+                continue;
             Rect f = child->frame();
             double x = f.x(), w = f.width(), y = f.y(), h = f.height();
             resizeAxis(m & FlexibleLeftMargin, m & FlexibleWidth, m & FlexibleRightMargin,
@@ -113,31 +122,38 @@ void View::resizeSubviews(Size oldSize) {
 
 Window* View::window() const {
     const View* v = this;
-    while (v->superview_) v = v->superview_;
+    while (v->superview_)
+        v = v->superview_;
     return dynamic_cast<Window*>(const_cast<View*>(v));
 }
 
 void View::attach(std::shared_ptr<View> view, size_t index) {
-    if (!view || view.get() == this || isDescendantOf(*view)) return;
+    if (!view || view.get() == this || isDescendantOf(*view))
+        return;
     Window* oldWindow = view->window();
     auto keep = view;
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         size_t at = it - subviews_.begin();
         subviews_.erase(it);
-        if (index > at) --index;
+        if (index > at)
+            --index;
         subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
         return;
     }
-    if (view->superview_) view->detachFromSuperview();
+    if (view->superview_)
+        view->detachFromSuperview();
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
-    if (view->needsLayout_ || view->subtreeNeedsLayout_) view->markSubtreeForLayout();
+    if (view->needsLayout_ || view->subtreeNeedsLayout_)
+        view->markSubtreeForLayout();
     view->didMoveToSuperview();
     view->notifyWindowChange(oldWindow);
 }
 
-void View::addSubview(std::shared_ptr<View> view) { attach(std::move(view), subviews_.size()); }
+void View::addSubview(std::shared_ptr<View> view) {
+    attach(std::move(view), subviews_.size());
+}
 
 void View::insertSubview(std::shared_ptr<View> view, size_t index) {
     attach(std::move(view), index);
@@ -152,13 +168,13 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View& sibling) {
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View& sibling) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [&](const auto& v) { return v.get() == &sibling; });
-    attach(std::move(view),
-           it == subviews_.end() ? subviews_.size() : it - subviews_.begin() + 1);
+    attach(std::move(view), it == subviews_.end() ? subviews_.size() : it - subviews_.begin() + 1);
 }
 
 void View::detachFromSuperview() {
     View* parent = superview_;
-    if (!parent) return;
+    if (!parent)
+        return;
     auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
                            [&](const auto& v) { return v.get() == this; });
     superview_ = nullptr;
@@ -169,7 +185,8 @@ void View::detachFromSuperview() {
 }
 
 void View::removeFromSuperview() {
-    if (!superview_) return;
+    if (!superview_)
+        return;
     auto keep = weak_from_this().lock();
     Window* oldWindow = window();
     detachFromSuperview();
@@ -177,22 +194,27 @@ void View::removeFromSuperview() {
     notifyWindowChange(oldWindow);
     // A view that removes itself (from its own action, say) must outlive the call: when
     // nothing else holds it, it is released at the next turn of the run loop.
-    if (keep.use_count() == 1) RunLoop::main().post([keep] {});
+    if (keep.use_count() == 1)
+        RunLoop::main().post([keep] {});
 }
 
 void View::notifyWindowChange(Window* oldWindow) {
     Window* now = window();
-    if (now == oldWindow) return;
-    if (oldWindow) oldWindow->forgetResponderIfInside(*this);
+    if (now == oldWindow)
+        return;
+    if (oldWindow)
+        oldWindow->forgetResponderIfInside(*this);
     didMoveToWindow();
     auto kids = subviews_;
-    for (auto& child : kids) child->notifyWindowChange(oldWindow);
+    for (auto& child : kids)
+        child->notifyWindowChange(oldWindow);
 }
 
 void View::bringSubviewToFront(const View& view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [&](const auto& v) { return v.get() == &view; });
-    if (it == subviews_.end()) return;
+    if (it == subviews_.end())
+        return;
     auto keep = *it;
     subviews_.erase(it);
     subviews_.push_back(keep);
@@ -201,7 +223,8 @@ void View::bringSubviewToFront(const View& view) {
 void View::sendSubviewToBack(const View& view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [&](const auto& v) { return v.get() == &view; });
-    if (it == subviews_.end()) return;
+    if (it == subviews_.end())
+        return;
     auto keep = *it;
     subviews_.erase(it);
     subviews_.insert(subviews_.begin(), keep);
@@ -209,22 +232,27 @@ void View::sendSubviewToBack(const View& view) {
 
 bool View::isDescendantOf(const View& ancestor) const {
     for (const View* v = this; v; v = v->superview_)
-        if (v == &ancestor) return true;
+        if (v == &ancestor)
+            return true;
     return false;
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
-    if (tag_ == tag) return weak_from_this().lock();
+    if (tag_ == tag)
+        return weak_from_this().lock();
     for (auto& child : subviews_)
-        if (auto found = child->viewWithTag(tag)) return found;
+        if (auto found = child->viewWithTag(tag))
+            return found;
     return nullptr;
 }
 
 bool View::isShownInWindow() const {
     const View* v = this;
     for (; v; v = v->superview_) {
-        if (v->hidden_ || v->alpha_ < 0.01) return false;
-        if (!v->superview_) break;
+        if (v->hidden_ || v->alpha_ < 0.01)
+            return false;
+        if (!v->superview_)
+            break;
     }
     return dynamic_cast<const Window*>(v) != nullptr;
 }
@@ -235,7 +263,8 @@ Point View::convertPoint(Point p, const View* to) const {
     for (const View* v = this; v->superview_; v = v->superview_) {
         q = {q.x - v->bounds_.origin.x + v->origin_.x, q.y - v->bounds_.origin.y + v->origin_.y};
     }
-    if (!to) return q;
+    if (!to)
+        return q;
     return to->convertPointFrom(q, nullptr);
 }
 
@@ -243,7 +272,8 @@ Point View::convertPointFrom(Point p, const View* from) const {
     Point rootPoint = from ? from->convertPoint(p, nullptr) : p;
     // Root point -> this view: subtract each ancestor step.
     std::vector<const View*> chain;
-    for (const View* v = this; v->superview_; v = v->superview_) chain.push_back(v);
+    for (const View* v = this; v->superview_; v = v->superview_)
+        chain.push_back(v);
     Point q = rootPoint;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const View* v = *it;
@@ -260,23 +290,30 @@ Rect View::convertRectFrom(const Rect& r, const View* from) const {
     return {convertPointFrom(r.origin, from), r.size};
 }
 
-bool View::pointInside(Point p) const { return bounds_.contains(p); }
+bool View::pointInside(Point p) const {
+    return bounds_.contains(p);
+}
 
 std::shared_ptr<View> View::hitTest(Point p) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
-    if (!pointInside(p)) return nullptr;
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01)
+        return nullptr;
+    if (!pointInside(p))
+        return nullptr;
     auto kids = subviews_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         const View& c = **it;
         Point q{p.x - c.origin_.x + c.bounds_.origin.x, p.y - c.origin_.y + c.bounds_.origin.y};
-        if (auto hit = (*it)->hitTest(q)) return hit;
+        if (auto hit = (*it)->hitTest(q))
+            return hit;
     }
     return shared_from_this();
 }
 
 void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
-    if (!recognizer) return;
-    if (View* old = recognizer->view(); old && old != this) old->removeGestureRecognizer(*recognizer);
+    if (!recognizer)
+        return;
+    if (View* old = recognizer->view(); old && old != this)
+        old->removeGestureRecognizer(*recognizer);
     if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end())
         return;
     recognizer->setView(this);
@@ -286,12 +323,15 @@ void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
 void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {
     auto it = std::find_if(recognizers_.begin(), recognizers_.end(),
                            [&](const auto& r) { return r.get() == &recognizer; });
-    if (it == recognizers_.end()) return;
+    if (it == recognizers_.end())
+        return;
     (*it)->setView(nullptr);
     recognizers_.erase(it);
 }
 
-bool View::tapped(Point) { return false; }
+bool View::tapped(Point) {
+    return false;
+}
 
 void View::markSubtreeForLayout() {
     for (View* p = superview_; p && !p->subtreeNeedsLayout_; p = p->superview_)
@@ -310,7 +350,8 @@ void View::layoutIfNeeded() {
         needsLayout_ = false;
         layoutSubviews();
     }
-    if (!subtreeNeedsLayout_) return;
+    if (!subtreeNeedsLayout_)
+        return;
     subtreeNeedsLayout_ = false;
     auto kids = subviews_;
     for (auto& child : kids)
@@ -327,7 +368,8 @@ void View::layoutAllWindows() {
                 w->layoutIfNeeded();
             }
         }
-        if (!any) break;
+        if (!any)
+            break;
     }
 }
 
@@ -345,9 +387,13 @@ const DisplayList& View::displayList() {
     return displayList_;
 }
 
-bool View::becomeFirstResponder() { return false; }
+bool View::becomeFirstResponder() {
+    return false;
+}
 
-bool View::resignFirstResponder() { return true; }
+bool View::resignFirstResponder() {
+    return true;
+}
 
 bool View::isFirstResponder() const {
     Window* w = window();
@@ -356,9 +402,11 @@ bool View::isFirstResponder() const {
 
 bool View::endEditing(bool force) {
     Window* w = window();
-    if (!w) return true;
+    if (!w)
+        return true;
     View* fr = w->firstResponder();
-    if (!fr || !fr->isDescendantOf(*this)) return true;
+    if (!fr || !fr->isDescendantOf(*this))
+        return true;
     if (force) {
         w->forceResign();
         return true;
@@ -368,8 +416,10 @@ bool View::endEditing(bool force) {
 
 void View::animate(double, const std::function<void()>& changes,
                    std::function<void(bool)> completion) {
-    if (changes) changes();
-    if (completion) RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+    if (changes)
+        changes();
+    if (completion)
+        RunLoop::main().post([completion = std::move(completion)] { completion(true); });
 }
 
 std::string View::describeSelf() const {
@@ -377,8 +427,10 @@ std::string View::describeSelf() const {
     Rect f = frame();
     std::snprintf(buf, sizeof buf, " (%g %g; %g %g)", f.x(), f.y(), f.width(), f.height());
     std::string text = demangle(typeid(*this).name()) + buf;
-    if (tag_) text += " tag=" + std::to_string(tag_);
-    if (hidden_) text += " hidden";
+    if (tag_)
+        text += " tag=" + std::to_string(tag_);
+    if (hidden_)
+        text += " hidden";
     return text;
 }
 
@@ -386,7 +438,8 @@ std::string View::describeTree() const {
     std::string out;
     std::function<void(const View&, int)> walk = [&](const View& v, int depth) {
         out += std::string(depth * 2, ' ') + v.describeSelf() + "\n";
-        for (auto& c : v.subviews_) walk(*c, depth + 1);
+        for (auto& c : v.subviews_)
+            walk(*c, depth + 1);
     };
     walk(*this, 0);
     return out;

@@ -13,11 +13,13 @@ namespace kit {
 namespace {
 
 void releaseLater(std::shared_ptr<ViewController> controller) {
-    if (controller) RunLoop::main().post([controller = std::move(controller)] {});
+    if (controller)
+        RunLoop::main().post([controller = std::move(controller)] {});
 }
 
 void postCompletion(std::function<void()> completion) {
-    if (completion) RunLoop::main().post(std::move(completion));
+    if (completion)
+        RunLoop::main().post(std::move(completion));
 }
 
 }  // namespace
@@ -25,10 +27,12 @@ void postCompletion(std::function<void()> completion) {
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
     if (presented_) {
         presented_->presenting_ = nullptr;
-        if (presented_->isViewLoaded()) presented_->view_->removeFromSuperview();
+        if (presented_->isViewLoaded())
+            presented_->view_->removeFromSuperview();
     }
 }
 
@@ -37,14 +41,17 @@ std::shared_ptr<View> ViewController::view() {
         auto keep = weak_from_this().lock();
         loading_ = true;
         loadView();
-        if (!view_) ViewController::loadView();
+        if (!view_)
+            ViewController::loadView();
         loading_ = false;
         viewDidLoad();
     }
     return view_;
 }
 
-void ViewController::setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+void ViewController::setView(std::shared_ptr<View> view) {
+    view_ = std::move(view);
+}
 
 void ViewController::loadView() {
     auto v = std::make_shared<View>(Screen::applicationFrame());
@@ -78,9 +85,12 @@ void ViewController::addChildViewController(std::shared_ptr<ViewController> chil
 
 void ViewController::insertChildViewController(std::shared_ptr<ViewController> child,
                                                size_t index) {
-    if (!child || child.get() == this) return;
-    if (child->parent_ == this) return;
-    if (child->parent_) child->parent_->removeChildViewController(*child);
+    if (!child || child.get() == this)
+        return;
+    if (child->parent_ == this)
+        return;
+    if (child->parent_)
+        child->parent_->removeChildViewController(*child);
     children_.insert(children_.begin() + std::min(index, children_.size()), child);
     child->parent_ = this;
 }
@@ -88,7 +98,8 @@ void ViewController::insertChildViewController(std::shared_ptr<ViewController> c
 void ViewController::removeChildViewController(const ViewController& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == &child; });
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     auto keep = *it;
     children_.erase(it);
     keep->parent_ = nullptr;
@@ -98,14 +109,16 @@ void ViewController::removeChildViewController(const ViewController& child) {
 std::shared_ptr<ViewController> ViewController::detachChild(const ViewController& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == &child; });
-    if (it == children_.end()) return nullptr;
+    if (it == children_.end())
+        return nullptr;
     auto keep = *it;
     children_.erase(it);
     return keep;
 }
 
 void ViewController::finishDetach(const std::shared_ptr<ViewController>& child) {
-    if (!child) return;
+    if (!child)
+        return;
     if (child->parent_ == this &&
         std::find(children_.begin(), children_.end(), child) == children_.end())
         child->parent_ = nullptr;
@@ -123,7 +136,8 @@ void ViewController::reorderChildren(const std::vector<std::shared_ptr<ViewContr
 void ViewController::appearanceWill(bool appearing, bool animated) {
     auto keep = weak_from_this().lock();
     if (appearing) {
-        if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared) return;
+        if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared)
+            return;
         appearance_ = Appearance::Appearing;
         viewWillAppear(animated);
     } else {
@@ -132,33 +146,40 @@ void ViewController::appearanceWill(bool appearing, bool animated) {
         appearance_ = Appearance::Disappearing;
         viewWillDisappear(animated);
     }
-    for (ViewController* c : visibleChildren()) c->appearanceWill(appearing, animated);
+    for (ViewController* c : visibleChildren())
+        c->appearanceWill(appearing, animated);
 }
 
 void ViewController::appearanceDid(bool appearing, bool animated) {
     auto keep = weak_from_this().lock();
     if (appearing) {
-        if (appearance_ != Appearance::Appearing) return;
+        if (appearance_ != Appearance::Appearing)
+            return;
         appearance_ = Appearance::Appeared;
         viewDidAppear(animated);
     } else {
-        if (appearance_ != Appearance::Disappearing) return;
+        if (appearance_ != Appearance::Disappearing)
+            return;
         appearance_ = Appearance::Disappeared;
         viewDidDisappear(animated);
     }
-    for (ViewController* c : visibleChildren()) c->appearanceDid(appearing, animated);
+    for (ViewController* c : visibleChildren())
+        c->appearanceDid(appearing, animated);
 }
 
 ViewController* ViewController::presentationRoot() {
     ViewController* r = this;
-    while (r->parent_) r = r->parent_;
-    while (r->presented_) r = r->presented_.get();
+    while (r->parent_)
+        r = r->parent_;
+    while (r->presented_)
+        r = r->presented_.get();
     return r;
 }
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> controller,
                                            bool animated, std::function<void()> completion) {
-    if (!controller || controller.get() == this) return;
+    if (!controller || controller.get() == this)
+        return;
     ViewController* presenter = presentationRoot();
     auto keep = presenter->weak_from_this().lock();
     presenter->presented_ = controller;
@@ -185,7 +206,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
 
 ViewController* ViewController::presentingViewController() const {
     for (const ViewController* v = this; v; v = v->parent_)
-        if (v->presenting_) return v->presenting_;
+        if (v->presenting_)
+            return v->presenting_;
     return nullptr;
 }
 
@@ -193,14 +215,16 @@ void ViewController::dismissViewControllerAnimated(bool animated,
                                                    std::function<void()> completion) {
     ViewController* target = presented_ ? this : nullptr;
     for (ViewController* v = this; !target && v; v = v->parent_)
-        if (v->presenting_) target = v->presenting_;
+        if (v->presenting_)
+            target = v->presenting_;
     if (!target) {
         postCompletion(std::move(completion));
         return;
     }
     auto keepTarget = target->weak_from_this().lock();
     auto controller = target->presented_;
-    while (controller->presented_) controller->dismissViewControllerAnimated(false);
+    while (controller->presented_)
+        controller->dismissViewControllerAnimated(false);
     Window* w = controller->isViewLoaded() ? controller->view_->window() : nullptr;
     bool visible = controller->isAppearing();
     if (visible) {
@@ -224,14 +248,16 @@ void ViewController::dismissViewControllerAnimated(bool animated,
 }
 
 void ViewController::willLeaveWindow() {
-    if (!presented_) return;
+    if (!presented_)
+        return;
     auto controller = presented_;
     controller->willLeaveWindow();
     if (controller->isAppearing()) {
         controller->appearanceWill(false, false);
         controller->appearanceDid(false, false);
     }
-    if (controller->isViewLoaded()) controller->view_->removeFromSuperview();
+    if (controller->isViewLoaded())
+        controller->view_->removeFromSuperview();
     controller->presenting_ = nullptr;
     presented_.reset();
     releaseLater(controller);

@@ -46,8 +46,9 @@ public:
     virtual void viewDidDisappear(bool animated) { (void)animated; }
     virtual void didReceiveMemoryWarning() {}
     // Whether the controller is on screen (between viewWillAppear and viewWillDisappear).
-    bool isAppearing() const { return appearance_ == Appearance::Appearing ||
-                                      appearance_ == Appearance::Appeared; }
+    bool isAppearing() const {
+        return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared;
+    }
 
     const std::string& title() const { return title_; }
     // Also the navigation item's title.
@@ -68,7 +69,9 @@ public:
     std::shared_ptr<TabBarController> tabBarController() const;
 
     // Modal presentation: the controller's view covers the window above everything shown
-    // before, which disappears; dismissal brings it back. The completion runs on the run loop.
+    // before, which disappears; dismissal brings it back. As on the phone, the presenting
+    // controller is the root of this one's container chain (or the controller it already
+    // presents). The completion runs on the run loop.
     void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                std::function<void()> completion = nullptr);
     // Dismisses what this controller presents, or else the presentation this controller (or

@@ -31,35 +31,47 @@ Window::Window(const Rect& frame) : View(frame) {
 
 Window::~Window() {
     std::erase(windows(), this);
-    if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
+    if (keyWindowSlot() == this)
+        keyWindowSlot() = nullptr;
 }
 
-const std::vector<Window*>& Window::allWindows() { return windows(); }
+const std::vector<Window*>& Window::allWindows() {
+    return windows();
+}
 
-Window* Window::keyWindow() { return keyWindowSlot(); }
+Window* Window::keyWindow() {
+    return keyWindowSlot();
+}
 
-void Window::resetKeyWindow() { keyWindowSlot() = nullptr; }
+void Window::resetKeyWindow() {
+    keyWindowSlot() = nullptr;
+}
 
 void Window::setRootViewController(std::shared_ptr<ViewController> root) {
-    if (root == root_) return;
+    if (root == root_)
+        return;
     auto old = root_;
     bool visible = !isHidden();
+    std::shared_ptr<View> view = root ? root->view() : nullptr;  // loaded before any callback
     if (old) {
-        if (visible) old->appearanceWill(false, false);
+        if (visible)
+            old->appearanceWill(false, false);
         old->willLeaveWindow();
         if (old->isViewLoaded() && old->view()->superview() == this)
             old->view()->removeFromSuperview();
     }
     root_ = root;
     if (root) {
-        auto view = root->view();
         view->setFrame(bounds());
         view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         insertSubview(view, 0);
-        if (visible) root->appearanceWill(true, false);
+        if (visible)
+            root->appearanceWill(true, false);
     }
-    if (old && visible) old->appearanceDid(false, false);
-    if (root && visible) root->appearanceDid(true, false);
+    if (old && visible)
+        old->appearanceDid(false, false);
+    if (root && visible)
+        root->appearanceDid(true, false);
 }
 
 void Window::makeKeyAndVisible() {
@@ -70,7 +82,8 @@ void Window::makeKeyAndVisible() {
 void Window::setHidden(bool hidden) {
     bool was = isHidden();
     View::setHidden(hidden);
-    if (was == hidden || !root_) return;
+    if (was == hidden || !root_)
+        return;
     auto root = root_;
     root->appearanceWill(!hidden, false);
     root->appearanceDid(!hidden, false);
@@ -78,15 +91,18 @@ void Window::setHidden(bool hidden) {
 
 View* Window::firstResponder() const {
     auto fr = firstResponder_.lock();
-    if (!fr || fr->window() != this) return nullptr;
+    if (!fr || fr->window() != this)
+        return nullptr;
     return fr.get();
 }
 
 void Window::setFirstResponder(View* view) {
     auto old = firstResponder_.lock();
-    if (old.get() == view) return;
+    if (old.get() == view)
+        return;
     firstResponder_.reset();
-    if (old) old->firstResponderEnded();
+    if (old)
+        old->firstResponderEnded();
     if (view) {
         firstResponder_ = view->weak_from_this();
         view->firstResponderBegan();
@@ -95,22 +111,30 @@ void Window::setFirstResponder(View* view) {
 
 void Window::forgetResponderIfInside(const View& view) {
     auto fr = firstResponder_.lock();
-    if (fr && fr->isDescendantOf(view)) setFirstResponder(nullptr);
+    if (fr && fr->isDescendantOf(view))
+        setFirstResponder(nullptr);
 }
 
-void Window::forceResign() { setFirstResponder(nullptr); }
+void Window::forceResign() {
+    setFirstResponder(nullptr);
+}
 
 bool Window::tap(Point p) {
-    if (isHidden() || AlertView::isOneShown()) return false;
+    if (isHidden() || AlertView::isOneShown())
+        return false;
     View::layoutAllWindows();
     auto hit = hitTest(p);
-    if (!hit) return false;
+    if (!hit)
+        return false;
     std::vector<std::shared_ptr<View>> chain;
-    for (View* v = hit.get(); v; v = v->superview()) chain.push_back(v->weak_from_this().lock());
+    for (View* v = hit.get(); v; v = v->superview())
+        chain.push_back(v->weak_from_this().lock());
     for (auto& v : chain) {
-        if (!v) continue;
+        if (!v)
+            continue;
         if (auto* control = dynamic_cast<Control*>(v.get())) {
-            if (!control->isEnabled()) return false;
+            if (!control->isEnabled())
+                return false;
             return control->tapped(v->convertPointFrom(p, nullptr));
         }
         for (const auto& r : v->gestureRecognizers())
@@ -118,12 +142,14 @@ bool Window::tap(Point p) {
                 return r->recognize(v->convertPointFrom(p, nullptr));
     }
     for (auto& v : chain)
-        if (v && v->tapped(v->convertPointFrom(p, nullptr))) return true;
+        if (v && v->tapped(v->convertPointFrom(p, nullptr)))
+            return true;
     return false;
 }
 
 bool Window::swipe(Point p, unsigned direction) {
-    if (isHidden() || AlertView::isOneShown()) return false;
+    if (isHidden() || AlertView::isOneShown())
+        return false;
     View::layoutAllWindows();
     auto hit = hitTest(p);
     for (View* v = hit.get(); v; v = v->superview()) {

@@ -133,6 +133,7 @@ TEST_F(ViewTest, ConversionAccountsForFramesAndScrollOffsets) {
     scroll->setContentOffset({0, 450});
     EXPECT_EQ(row->convertRect(row->bounds(), nullptr), Rect(10, 114, 300, 44));
     EXPECT_EQ(row->convertPointFrom({20, 120}, nullptr), (Point{10, 6}));
+    window->setHidden(false);  // a hidden window takes no touches
     EXPECT_EQ(window->hitTest({20, 120}), row);
     EXPECT_EQ(row->window(), window.get());
     row->removeFromSuperview();
@@ -191,9 +192,12 @@ TEST_F(ViewTest, CustomDrawingIsRecordedInTheDisplayList) {
 TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteThroughTheRunLoop) {
     auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
     bool completed = false;
-    View::animate(0.3, [&] { view->setFrame({0, -80, 10, 10}); }, [&](bool finished) {
-        completed = finished;
-    });
+    View::animate(
+        0.3,
+        [&] {
+            view->setFrame({0, -80, 10, 10});
+        },
+        [&](bool finished) { completed = finished; });
     EXPECT_EQ(view->frame().y(), -80);
     EXPECT_FALSE(completed);
     RunLoop::main().drain();
@@ -208,7 +212,8 @@ TEST_F(ViewTest, TextMeasuresWithTheFixedMetric) {
     // Character wrapping of 25 CJK characters (14 points each) into 300 points: 21 a line.
     Font small = Font::systemFont(14);
     std::string text;
-    for (int i = 0; i < 25; ++i) text += "卡";
+    for (int i = 0; i < 25; ++i)
+        text += "卡";
     EXPECT_EQ(small.wrap(text, 300, LineBreakMode::CharWrap).size(), 2u);
     EXPECT_DOUBLE_EQ(small.sizeOfText(text, 300, LineBreakMode::CharWrap).height, 2 * 14 * 1.2);
     // A height cap keeps whole lines only.
