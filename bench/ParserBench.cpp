@@ -51,7 +51,8 @@ void BM_getsAweekAndHistoryData(benchmark::State& state) {
     for (auto _ : state) {
         core::ItemList records = core::GetsJSONValues::getsAweekAndHistoryData(body);
         benchmark::DoNotOptimize(records);
-        if (records.size() != 10000) state.SkipWithError("wrong record count");
+        if (records.size() != 10000)
+            state.SkipWithError("wrong record count");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
 }

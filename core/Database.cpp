@@ -50,19 +50,22 @@ constexpr std::array<const char*, 4> kCreateStatements = {
 
 std::vector<int> identity(int n) {
     std::vector<int> slots(n);
-    for (int i = 0; i < n; ++i) slots[i] = i;
+    for (int i = 0; i < n; ++i)
+        slots[i] = i;
     return slots;
 }
 
 std::string columnList(size_t n) {
     std::string text = "name";
-    for (size_t i = 1; i < n; ++i) text += ",name" + std::to_string(i);
+    for (size_t i = 1; i < n; ++i)
+        text += ",name" + std::to_string(i);
     return text;
 }
 
 std::string placeholders(size_t n) {
     std::string text = "?";
-    for (size_t i = 1; i < n; ++i) text += ",?";
+    for (size_t i = 1; i < n; ++i)
+        text += ",?";
     return text;
 }
 
@@ -83,7 +86,8 @@ int64_t clampToInt64(size_t n) {
 // The last record of a list that is not a null entry; nullptr for a list without one.
 const HttpDataItem* lastRecord(const ItemList& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (*it) return it->get();
+        if (*it)
+            return it->get();
     return nullptr;
 }
 
@@ -98,15 +102,20 @@ const Database::Table* Database::findTable(const std::string& name) {
     // The start context of a function point (obj10) is not kept; the permission flag, parsed
     // into obj11, is stored in name10 and so comes back in obj10, where the menus read it.
     static const std::array<Table, 4> all = {{
-        {"UI", {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}, {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13},
-         true, "select name from UI where name = ?", false},
+        {"UI",
+         {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13},
+         {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13},
+         true,
+         "select name from UI where name = ?",
+         false},
         {"CardMessageTable", identity(8), identity(8), false, nullptr, true},
         {"InfoTable", identity(13), identity(13), false,
          "select name from InfoTable where name3 = ?", false},
         {"MyNewsTable", identity(8), identity(8), false, nullptr, true},
     }};
     for (const auto& table : all)
-        if (name == table.name) return &table;
+        if (name == table.name)
+            return &table;
     return nullptr;
 }
 
@@ -120,16 +129,21 @@ Database& Database::shared() {
     return *slot;
 }
 
-void Database::resetShared() { sharedSlot().reset(); }
+void Database::resetShared() {
+    sharedSlot().reset();
+}
 
-Database::Database(fs::path file) : file_(std::move(file)) { ensureOpen(); }
+Database::Database(fs::path file) : file_(std::move(file)) {
+    ensureOpen();
+}
 
 Database::~Database() = default;
 
 // Opens the file when it is not open yet and creates the tables. A store whose file cannot be
 // opened stays closed, and every operation on it does nothing until a later one can open it.
 bool Database::ensureOpen() {
-    if (db_) return true;
+    if (db_)
+        return true;
     try {
         db_ = std::make_unique<SQLite::Database>(file_.string(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -138,7 +152,8 @@ bool Database::ensureOpen() {
         return false;
     }
     try {
-        for (const char* statement : kCreateStatements) db_->exec(statement);
+        for (const char* statement : kCreateStatements)
+            db_->exec(statement);
     } catch (const std::exception&) {
         // A failing creation statement leaves the later tables uncreated; their statements fail.
     }
@@ -146,22 +161,26 @@ bool Database::ensureOpen() {
 }
 
 bool Database::existsIn(const ItemList& items, const Table& table) {
-    if (!table.existsQuery) return false;
+    if (!table.existsQuery)
+        return false;
     const HttpDataItem* last = lastRecord(items);
-    if (!last) return false;
+    if (!last)
+        return false;
     const OptJson& key = last->obj3();
-    if (!key || key->is_null()) return false;  // an absent value never matches
+    if (!key || key->is_null())
+        return false;  // an absent value never matches
     SQLite::Statement query(*db_, table.existsQuery);
     bindValue(query, 1, key);
     return query.executeStep();
 }
 
 void Database::insertRows(const ItemList& items, const Table& table) {
-    if (existsIn(items, table)) return;
+    if (existsIn(items, table))
+        return;
     const size_t columns = table.storedSlot.size();
     SQLite::Statement insert(*db_, std::string("insert into ") + table.name + " (" +
-                                       columnList(columns) + ") values (" +
-                                       placeholders(columns) + ")");
+                                       columnList(columns) + ") values (" + placeholders(columns) +
+                                       ")");
     auto insertOne = [&](const HttpDataItem& record) {
         insert.reset();
         for (size_t i = 0; i < columns; ++i)
@@ -170,7 +189,8 @@ void Database::insertRows(const ItemList& items, const Table& table) {
     };
     if (table.insertsAll) {
         for (const auto& record : items)
-            if (record) insertOne(*record);
+            if (record)
+                insertOne(*record);
     } else if (const HttpDataItem* last = lastRecord(items)) {
         insertOne(*last);
     }
@@ -178,7 +198,8 @@ void Database::insertRows(const ItemList& items, const Table& table) {
 
 void Database::insertArray(const ItemList& items, const std::string& tableName) {
     const Table* table = findTable(tableName);
-    if (!table || !ensureOpen()) return;
+    if (!table || !ensureOpen())
+        return;
     try {
         insertRows(items, *table);
     } catch (const std::exception&) {
@@ -188,7 +209,8 @@ void Database::insertArray(const ItemList& items, const std::string& tableName) 
 
 bool Database::isExistItem(const ItemList& items, const std::string& tableName) {
     const Table* table = findTable(tableName);
-    if (!table || !ensureOpen()) return false;
+    if (!table || !ensureOpen())
+        return false;
     try {
         return existsIn(items, *table);
     } catch (const std::exception&) {
@@ -198,7 +220,8 @@ bool Database::isExistItem(const ItemList& items, const std::string& tableName) 
 
 ItemList Database::readItem(size_t offset, size_t count, const std::string& tableName) {
     const Table* table = findTable(tableName);
-    if (!table || !ensureOpen()) return {};
+    if (!table || !ensureOpen())
+        return {};
     ItemList rows;
     try {
         const size_t columns = table->readSlot.size();
@@ -210,7 +233,8 @@ ItemList Database::readItem(size_t offset, size_t count, const std::string& tabl
             auto record = HttpDataItem::make();
             for (size_t i = 0; i < columns; ++i) {
                 SQLite::Column column = select.getColumn(static_cast<int>(i));
-                if (!column.isNull()) record->setSlot(table->readSlot[i], Json(column.getString()));
+                if (!column.isNull())
+                    record->setSlot(table->readSlot[i], Json(column.getString()));
             }
             rows.push_back(std::move(record));
         }
@@ -222,7 +246,8 @@ ItemList Database::readItem(size_t offset, size_t count, const std::string& tabl
 
 void Database::deleteHeadLinesDb(const std::string& tableName) {
     const Table* table = findTable(tableName);
-    if (!table || !ensureOpen()) return;
+    if (!table || !ensureOpen())
+        return;
     try {
         db_->exec(std::string("delete from ") + table->name);
     } catch (const std::exception&) {
@@ -231,10 +256,11 @@ void Database::deleteHeadLinesDb(const std::string& tableName) {
 
 void Database::deleteHeadLinesDb(const std::string& tableName, const Json& value) {
     const Table* table = findTable(tableName);
-    if (!table || table->singleMessages || !ensureOpen()) return;
+    if (!table || table->singleMessages || !ensureOpen())
+        return;
     try {
-        SQLite::Statement remove(*db_, std::string("delete from ") + table->name +
-                                           " where name = ?");
+        SQLite::Statement remove(*db_,
+                                 std::string("delete from ") + table->name + " where name = ?");
         bindValue(remove, 1, value);
         remove.exec();
     } catch (const std::exception&) {
@@ -246,11 +272,13 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const Json& value
 // been stored twice, only the earlier row goes, and the deletion still removes one message.
 void Database::deleteHeadLinesDb(const std::string& tableName, const HttpDataItem& message) {
     const Table* table = findTable(tableName);
-    if (!table || !table->singleMessages || !ensureOpen()) return;
+    if (!table || !table->singleMessages || !ensureOpen())
+        return;
     try {
-        SQLite::Statement remove(
-            *db_, std::string("delete from ") + table->name + " where serial = (select serial from " +
-                      table->name + " where name6 is ? and name7 is ? order by serial limit 1)");
+        SQLite::Statement remove(*db_,
+                                 std::string("delete from ") + table->name +
+                                     " where serial = (select serial from " + table->name +
+                                     " where name6 is ? and name7 is ? order by serial limit 1)");
         bindValue(remove, 1, message.obj6());
         bindValue(remove, 2, message.obj7());
         remove.exec();
@@ -260,7 +288,8 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const HttpDataIte
 
 bool Database::rewriteTable(const ItemList& items, const std::string& tableName) {
     const Table* table = findTable(tableName);
-    if (!table || !ensureOpen()) return false;
+    if (!table || !ensureOpen())
+        return false;
     try {
         SQLite::Transaction transaction(*db_);
         db_->exec(std::string("delete from ") + table->name);

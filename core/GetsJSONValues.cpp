@@ -16,7 +16,9 @@ namespace {
 
 // The key lists of every kind of answer. Keys are the server's, letter for letter
 // (`IsBanlace`, `FeeIermID`, `Hander`, `JndateTime`, `Subjnstatus` included).
-RecordRule keys(std::initializer_list<std::string_view> list) { return RecordRule().at(0, list); }
+RecordRule keys(std::initializer_list<std::string_view> list) {
+    return RecordRule().at(0, list);
+}
 
 const RecordRule kCodeName = keys({"Code", "Name"});
 const RecordRule kCodeNameIdValue = keys({"Code", "Name", "ID", "Value"});
@@ -50,8 +52,8 @@ const RecordRule kContents =
         .nullBecomes("DepartmentName", "")
         .nullBecomes("SenderName", "");
 
-const RecordRule kOrderList = keys({"Amount", "Code", "CreateTime", "FeeState", "NameMemo",
-                                    "PayState", "SN", "StrCreateTime"});
+const RecordRule kOrderList = keys(
+    {"Amount", "Code", "CreateTime", "FeeState", "NameMemo", "PayState", "SN", "StrCreateTime"});
 
 const RecordRule kReceiveList =
     keys({"ContentCategoryID", "ContentIsRead", "Context", "DepartmentName", "ID"})
@@ -66,9 +68,9 @@ const RecordRule kClickApp = keys({"Area", "Code", "Count", "Name"});
 const RecordRule kCampRounds =
     keys({"Name", "Address", "Phone", "ID", "Description"}).nullBecomes("Phone", "暂无");
 
-const RecordRule kBusStationList = keys({"Name", "Address", "ID", "Remark"})
-                                       .lines("BusLines", keys({"Name", "StartStation",
-                                                                "EndStation", "ID"}));
+const RecordRule kBusStationList =
+    keys({"Name", "Address", "ID", "Remark"})
+        .lines("BusLines", keys({"Name", "StartStation", "EndStation", "ID"}));
 
 const RecordRule kQuery =
     keys({"CJ", "KCMC", "XN", "XQ", "XF", "XH"}).asText({"CJ", "XQ", "XF", "XH"});
@@ -132,9 +134,11 @@ struct OrderKey {
 
 OrderKey orderKey(const Json& element) {
     OrderKey key;
-    if (!element.is_object()) return key;
+    if (!element.is_object())
+        return key;
     auto it = element.find("Order");
-    if (it == element.end()) return key;
+    if (it == element.end())
+        return key;
     if (it->is_number_unsigned()) {  // before is_number_integer(), which holds for both
         key = {0, static_cast<long double>(it->get<uint64_t>())};
     } else if (it->is_number_integer()) {
@@ -149,16 +153,20 @@ OrderKey orderKey(const Json& element) {
 }
 
 bool orderLess(const OrderKey& a, const OrderKey& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.rank == 0) return a.number < b.number;
-    if (a.rank == 1) return *a.text < *b.text;
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    if (a.rank == 0)
+        return a.number < b.number;
+    if (a.rank == 1)
+        return *a.text < *b.text;
     return false;
 }
 
 // A date text up to its first blank; "" when the member is missing or null.
 Json datePart(const Json& fee, const char* key) {
     OptJson value = member(fee, key);
-    if (!value || value->is_null()) return Json("");
+    if (!value || value->is_null())
+        return Json("");
     std::string text = textForm(*value);
     return Json(text.substr(0, text.find(' ')));
 }
@@ -268,9 +276,11 @@ ItemList GetsJSONValues::BusLineByIDData(const std::string& body) {
 
 ItemList GetsJSONValues::getsUIData(const std::string& body) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return {};
+    if (!answer)
+        return {};
     auto list = answer->find("obj");
-    if (list == answer->end() || !list->is_array()) return {};
+    if (list == answer->end() || !list->is_array())
+        return {};
 
     auto& points = list->get_ref<Json::array_t&>();
     std::vector<OrderKey> order;
@@ -287,7 +297,8 @@ ItemList GetsJSONValues::getsUIData(const std::string& body) {
     auto& defaults = kit::UserDefaults::standard();
     for (size_t i : positions) {
         Json& point = points[i];
-        if (!point.is_object()) continue;
+        if (!point.is_object())
+            continue;
         auto record = kFunctionPoint.fill(point);
         std::string flag = textForm(record->obj()) + "login";
         const OptJson& needsLogin = record->obj6();
@@ -310,9 +321,11 @@ ItemList GetsJSONValues::getsUIData(const std::string& body) {
 
 bool GetsJSONValues::userInfoAndFuncsData(const std::string& body) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return false;
+    if (!answer)
+        return false;
     OptJson user = member(*answer, "obj");
-    if (!user || !user->is_object()) return false;
+    if (!user || !user->is_object())
+        return false;
 
     std::string sno = textForm(member(*user, "sno"));
     std::string cardno = textForm(member(*user, "cardno"));
@@ -339,33 +352,48 @@ bool GetsJSONValues::userInfoAndFuncsData(const std::string& body) {
 
 ItemList GetsJSONValues::getsInfoData(const std::string& body) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return {};
-    if (!textReading(member(*answer, "success"))) return {};
+    if (!answer)
+        return {};
+    if (!textReading(member(*answer, "success")))
+        return {};
     auto account = answer->find("obj");
-    if (account == answer->end() || !account->is_object()) return {};
+    if (account == answer->end() || !account->is_object())
+        return {};
     return {kCardAccount.fill(*account)};
 }
 
 std::optional<std::string> GetsJSONValues::TrjnCountData(const std::string& body) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return std::nullopt;
+    if (!answer)
+        return std::nullopt;
     return textForm(member(*answer, "obj"));
 }
 
 std::vector<Json> GetsJSONValues::getsUnCallDetailData(const std::string& body) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return {};
+    if (!answer)
+        return {};
     auto fee = answer->find("obj");
-    if (fee == answer->end() || !fee->is_object()) return {};
+    if (fee == answer->end() || !fee->is_object())
+        return {};
 
     auto value = [&](const char* key) { return member(*fee, key).value_or(Json("")); };
     OptJson amount = member(*fee, "RawAmount");
-    if (!amount) amount = member(*fee, "Amount");
+    if (!amount)
+        amount = member(*fee, "Amount");
     return {
-        value("Name"),      datePart(*fee, "StrStartDate"), datePart(*fee, "StrEndDate"),
-        value("MercName"),  value("Name"),                  amount.value_or(Json("")),
-        value("RealAmount"), value("StartDate"),            value("EndDate"),
-        value("ID"),        value("FeeTermID"),             value("Merc"),
+        value("Name"),
+        datePart(*fee, "StrStartDate"),
+        datePart(*fee, "StrEndDate"),
+        value("MercName"),
+        value("Name"),
+        amount.value_or(Json("")),
+        value("RealAmount"),
+        value("StartDate"),
+        value("EndDate"),
+        value("ID"),
+        value("FeeTermID"),
+        value("Merc"),
     };
 }
 

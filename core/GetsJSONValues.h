@@ -74,7 +74,7 @@ public:
     // TFJE, SJJE and QFJE are missing, obj4 ... obj7 come from PayTime, Hander, PayWay, Amount.
     static ItemList getsFanaceyListData(const std::string& body);
     static ItemList getsJiaoFeeTypeData(const std::string& body);  // K, V, ID, Value
-    static ItemList getTasksData(const std::string& body);  // Url, Title, DateTime, SchCode
+    static ItemList getTasksData(const std::string& body);         // Url, Title, DateTime, SchCode
     // JYSJ, YHSJ, XJCS, FJ, BB, DZZH, ZZ, CBS, CBSJ, JG, YM, ID, ISBN, BT, LX, JCH (obj...obj15)
     static ItemList getMyBorrowData(const std::string& body);
     // YYSJ, DSSJ, QSSJ, ZT, CZY, ID, ISBN, BT, LX, JCH, TXM (obj ... obj10)

@@ -7,12 +7,14 @@ const kit::OptJson kAbsent;
 }  // namespace
 
 const kit::OptJson& HttpDataItem::slot(int index) const {
-    if (index < 0 || index >= kSlotCount) return kAbsent;
+    if (index < 0 || index >= kSlotCount)
+        return kAbsent;
     return slots_[index];
 }
 
 void HttpDataItem::setSlot(int index, kit::OptJson value) {
-    if (index < 0 || index >= kSlotCount) return;
+    if (index < 0 || index >= kSlotCount)
+        return;
     slots_[index] = std::move(value);
 }
 

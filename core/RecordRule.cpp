@@ -9,7 +9,8 @@ using kit::OptJson;
 
 RecordRule& RecordRule::at(int first, std::initializer_list<std::string_view> keys) {
     int slot = first;
-    for (std::string_view key : keys) fields_.push_back(Field{.key = std::string(key), .slot = slot++});
+    for (std::string_view key : keys)
+        fields_.push_back(Field{.key = std::string(key), .slot = slot++});
     markShared();
     return *this;
 }
@@ -28,7 +29,8 @@ RecordRule& RecordRule::arrayAsIs(std::string_view key) {
 
 RecordRule& RecordRule::asText(std::initializer_list<std::string_view> keys) {
     for (std::string_view key : keys)
-        for (Field* f : fieldsNamed(key)) f->asText = true;
+        for (Field* f : fieldsNamed(key))
+            f->asText = true;
     return *this;
 }
 
@@ -68,9 +70,11 @@ RecordRule& RecordRule::refusedUnlessSuccess() {
 std::vector<RecordRule::Field*> RecordRule::fieldsNamed(std::string_view key) {
     std::vector<Field*> found;
     for (auto& f : fields_)
-        if (f.key == key) found.push_back(&f);
+        if (f.key == key)
+            found.push_back(&f);
     for (auto& f : otherwise_)
-        if (f.key == key) found.push_back(&f);
+        if (f.key == key)
+            found.push_back(&f);
     return found;
 }
 
@@ -79,14 +83,18 @@ std::vector<RecordRule::Field*> RecordRule::fieldsNamed(std::string_view key) {
 void RecordRule::markShared() {
     auto uses = [&](const std::string& key) {
         int n = 0;
-        for (auto& f : fields_) n += f.key == key;
-        for (auto& f : otherwise_) n += f.key == key;
+        for (auto& f : fields_)
+            n += f.key == key;
+        for (auto& f : otherwise_)
+            n += f.key == key;
         n += arrayKey_ == key;
         n += linesKey_ == key;
         return n;
     };
-    for (auto& f : fields_) f.movable = uses(f.key) == 1;
-    for (auto& f : otherwise_) f.movable = uses(f.key) == 1;
+    for (auto& f : fields_)
+        f.movable = uses(f.key) == 1;
+    for (auto& f : otherwise_)
+        f.movable = uses(f.key) == 1;
 }
 
 void RecordRule::put(HttpDataItem& record, const Field& field, Json& element) const {
@@ -112,90 +120,69 @@ void RecordRule::put(HttpDataItem& record, const Field& field, Json& element) co
 
 std::shared_ptr<HttpDataItem> RecordRule::fill(Json& element) const {
     auto record = HttpDataItem::make();
-    for (const auto& f : fields_) put(*record, f, element);
-    for (const auto& f : fixed_) record->setSlot(f.slot, Json(f.text));
+    for (const auto& f : fields_)
+        put(*record, f, element);
+    for (const auto& f : fixed_)
+        record->setSlot(f.slot, Json(f.text));
     if (!otherwise_.empty()) {
         bool allAbsent = true;
-        for (const auto& f : otherwise_) allAbsent = allAbsent && !record->slot(f.slot);
+        for (const auto& f : otherwise_)
+            allAbsent = allAbsent && !record->slot(f.slot);
         if (allAbsent)
-            for (const auto& f : otherwise_) put(*record, f, element);
+            for (const auto& f : otherwise_)
+                put(*record, f, element);
     }
     if (!arrayKey_.empty()) {
-        if (auto it = element.find(arrayKey_); it != element.end()) record->setArray(std::move(*it));
+        if (auto it = element.find(arrayKey_); it != element.end())
+            record->setArray(std::move(*it));
     }
     if (linesRule_) {
         auto it = element.find(linesKey_);
         if (it != element.end() && it->is_array() && !it->empty()) {
             ItemList lines;
             for (Json& line : *it)
-                if (line.is_object()) lines.push_back(linesRule_->fill(line));
+                if (line.is_object())
+                    lines.push_back(linesRule_->fill(line));
             record->setArray(std::move(lines));
         }
     }
     return record;
 }
 
-namespace {
-
-// True when `body` opens more than `limit` lists or objects inside one another. Brackets inside
-// texts do not count. A body that is not JSON may be counted wrongly; it is refused by the
-// parser either way.
-bool nestedDeeperThan(std::string_view body, int limit) {
-    int depth = 0;
-    bool inText = false;
-    bool escaped = false;
-    for (char c : body) {
-        if (inText) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inText = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 OptJson parseAnswer(std::string_view body) {
-    if (nestedDeeperThan(body, kMaxAnswerDepth)) return std::nullopt;
-    return parseEnvelope(body);
+    return parseEnvelope(body);  // kit::parseJson refuses bodies nested too deeply
 }
 
 ItemList parseRecordList(std::string_view body, const RecordRule& rule) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return {};
-    if (rule.needsSuccess() && !truthReading(member(*answer, "success"))) return {};
+    if (!answer)
+        return {};
+    if (rule.needsSuccess() && !truthReading(member(*answer, "success")))
+        return {};
     auto list = answer->find("obj");
-    if (list == answer->end() || !list->is_array()) return {};
+    if (list == answer->end() || !list->is_array())
+        return {};
     ItemList records;
     records.reserve(list->size());
     for (Json& element : *list)
-        if (element.is_object()) records.push_back(rule.fill(element));
+        if (element.is_object())
+            records.push_back(rule.fill(element));
     return records;
 }
 
 ItemList parseSingleRecord(std::string_view body, const RecordRule& rule,
                            AbsentPayload whenAbsent) {
     OptJson answer = parseAnswer(body);
-    if (!answer) return {};
+    if (!answer)
+        return {};
     auto payload = answer->find("obj");
     if (payload == answer->end()) {
-        if (whenAbsent == AbsentPayload::BlankRecord) return {HttpDataItem::make()};
+        if (whenAbsent == AbsentPayload::BlankRecord)
+            return {HttpDataItem::make()};
         return {};
     }
-    if (!payload->is_object()) return {};
+    if (!payload->is_object())
+        return {};
     return {rule.fill(*payload)};
 }
 

@@ -84,7 +84,7 @@ private:
 // No answer the server sends nests deeper than a handful of levels. A body nested deeper than
 // this is refused whole, so that nothing later (copies, text forms, the store) walks a value
 // recursively without bound.
-inline constexpr int kMaxAnswerDepth = 100;
+inline constexpr int kMaxAnswerDepth = kit::kMaxJsonDepth;
 
 // The answer body as JSON when it is a JSON object nested at most kMaxAnswerDepth deep;
 // nullopt for anything else (not JSON, a list, a scalar, null, too deep).

@@ -39,11 +39,13 @@ void store(const ItemList& records) {
         ItemList rows = db.readItem(0, 1000, table);
         if (!rows.empty()) {
             db.deleteHeadLinesDb(table, *rows.back());
-            if (rows.front()->obj()) db.deleteHeadLinesDb(table, *rows.front()->obj());
+            if (rows.front()->obj())
+                db.deleteHeadLinesDb(table, *rows.front()->obj());
         }
         if (!records.empty() && records.back()) {
             db.deleteHeadLinesDb(table, *records.back());
-            if (records.back()->obj3()) db.deleteHeadLinesDb(table, *records.back()->obj3());
+            if (records.back()->obj3())
+                db.deleteHeadLinesDb(table, *records.back()->obj3());
         }
     }
 }
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
     std::string tmpl = (base / "campuscard-fuzz-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
+    if (!::mkdtemp(tmpl.data()))
+        std::abort();
     gHome = tmpl;
     kit::AppPaths::setHome(gHome);
     std::atexit(removeHome);
@@ -67,18 +70,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     using Parser = ItemList (*)(const std::string&);
     static constexpr Parser kParsers[] = {
-        G::getsLoginTypeData,        G::getsEaccInfoData,       G::getsAweekAndHistoryData,
-        G::getsCardTypeData,         G::getsPayTypeListData,    G::getsCardNoticeListData,
-        G::getsNFixCardListData,     G::getsAllSubsidyTrjnData, G::getsContentsData,
-        G::getsNetFeeTypeData,       G::getsXiaoQuData,         G::getsOrderListData,
-        G::getsReceiveListData,      G::getsCopyrightContactData, G::getsClickAppData,
-        G::TrjnTypeData,             G::CampRoundsData,         G::BusStationListData,
-        G::QueryData,                G::MerchantListData,       G::getsHistoryMerchantCardListData,
-        G::getsFianacyListPayData,   G::getsUnCallData,         G::getsFanaceyListData,
-        G::getsJiaoFeeTypeData,      G::getTasksData,           G::getMyBorrowData,
-        G::getMyHoldBookData,        G::getQueryBookData,       G::getsTransRecordData,
-        G::getsHisTotalData,         G::TransferInfoData,       G::BusLineByIDData,
-        G::getsInfoData,             G::getsUIData,
+        G::getsLoginTypeData,
+        G::getsEaccInfoData,
+        G::getsAweekAndHistoryData,
+        G::getsCardTypeData,
+        G::getsPayTypeListData,
+        G::getsCardNoticeListData,
+        G::getsNFixCardListData,
+        G::getsAllSubsidyTrjnData,
+        G::getsContentsData,
+        G::getsNetFeeTypeData,
+        G::getsXiaoQuData,
+        G::getsOrderListData,
+        G::getsReceiveListData,
+        G::getsCopyrightContactData,
+        G::getsClickAppData,
+        G::TrjnTypeData,
+        G::CampRoundsData,
+        G::BusStationListData,
+        G::QueryData,
+        G::MerchantListData,
+        G::getsHistoryMerchantCardListData,
+        G::getsFianacyListPayData,
+        G::getsUnCallData,
+        G::getsFanaceyListData,
+        G::getsJiaoFeeTypeData,
+        G::getTasksData,
+        G::getMyBorrowData,
+        G::getMyHoldBookData,
+        G::getQueryBookData,
+        G::getsTransRecordData,
+        G::getsHisTotalData,
+        G::TransferInfoData,
+        G::BusLineByIDData,
+        G::getsInfoData,
+        G::getsUIData,
     };
     ItemList all;
     for (Parser parse : kParsers) {
@@ -91,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     G::getsUnCallDetailData(body);
 
     // Back to an empty store and empty defaults for the next input.
-    for (const char* table : kTables) Database::shared().deleteHeadLinesDb(table);
+    for (const char* table : kTables)
+        Database::shared().deleteHeadLinesDb(table);
     kit::UserDefaults::resetStandard();
     kit::RunLoop::main().reset();  // the dropped store's pending save
     std::error_code ec;

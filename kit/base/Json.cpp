@@ -50,7 +50,35 @@ bool truthValue(const OptJson& value) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+namespace {
+// True when `text` opens more than `limit` lists or objects inside each other (texts skipped).
+bool nestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inText = false;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 OptJson parseJson(std::string_view text) {
+    // A value nested without bound would make every later walk of it (copy, text form, store)
+    // recurse without bound; the client's data is never nested deeply.
+    if (nestedDeeperThan(text, kMaxJsonDepth)) return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

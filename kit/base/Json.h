@@ -22,7 +22,11 @@ std::string describe(const Json& value);
 // from 1 to 9. False for everything else, a JSON null and an absent value.
 bool truthValue(const OptJson& value);
 
-// Parses `text` as JSON; nullopt when it is not JSON. Never throws.
+// How deeply lists and objects may nest in a text that parseJson accepts.
+inline constexpr int kMaxJsonDepth = 100;
+
+// Parses `text` as JSON; nullopt when it is not JSON or nests deeper than kMaxJsonDepth.
+// Never throws.
 OptJson parseJson(std::string_view text);
 
 }  // namespace kit

@@ -12,7 +12,8 @@
 // after reloadData() (at the next layout pass, or when asked for rows or cells before that). It
 // then asks for a cell only for each row that comes into view (and for headers and footers in
 // view), places it, tells the delegate willDisplayCell and keeps it while the row is visible; a
-// cell that scrolls out goes to the reuse queue of its identifier. reloadData() sends every
+// cell that scrolls out goes to the reuse queue of its identifier (a row 0 points high gets no
+// cell). reloadData() sends every
 // shown cell to the queue and clears the selection. All user actions go through userSelectRow()
 // and userCommitDelete() (tap routing and the Driver use them).
 //

@@ -61,8 +61,9 @@ const std::vector<std::pair<const char*, std::function<size_t(const std::string&
         add("getsInfoData", G::getsInfoData);
         list.emplace_back("userInfoAndFuncsData",
                           [](const std::string& b) { return size_t(G::userInfoAndFuncsData(b)); });
-        list.emplace_back("TrjnCountData",
-                          [](const std::string& b) { return size_t(G::TrjnCountData(b).has_value()); });
+        list.emplace_back("TrjnCountData", [](const std::string& b) {
+            return size_t(G::TrjnCountData(b).has_value());
+        });
         list.emplace_back("getsUnCallDetailData",
                           [](const std::string& b) { return G::getsUnCallDetailData(b).size(); });
         return list;
@@ -131,7 +132,8 @@ TEST_F(BadAnswers, UnexpectedKindsInsideTheEnvelope) {
     };
     for (const auto& [name, parse] : parsers()) {
         SCOPED_TRACE(name);
-        for (const auto& body : bodies) EXPECT_NO_THROW(parse(body)) << body.substr(0, 60);
+        for (const auto& body : bodies)
+            EXPECT_NO_THROW(parse(body)) << body.substr(0, 60);
     }
     // A text-marked slot and the store both take the text form of a nested value.
     ItemList grades = G::QueryData(bodies[1]);

@@ -21,21 +21,28 @@ namespace {
 
 std::shared_ptr<HttpDataItem> record(std::initializer_list<std::pair<int, OptJson>> slots) {
     auto r = HttpDataItem::make();
-    for (const auto& [slot, value] : slots) r->setSlot(slot, value);
+    for (const auto& [slot, value] : slots)
+        r->setSlot(slot, value);
     return r;
 }
 
 // A card message as the poll stores it: text, title, type, flag, time, stamp, ID, holder.
 std::shared_ptr<HttpDataItem> message(const std::string& text, int id, const std::string& sno,
                                       const std::string& stamp = "20140102030405") {
-    return record({{0, Json(text)}, {1, Json("标题")}, {2, Json("CardInfo")}, {3, Json("1")},
-                   {4, Json("2014/01/02 03:04:05")}, {5, Json(stamp)}, {6, Json(id)},
+    return record({{0, Json(text)},
+                   {1, Json("标题")},
+                   {2, Json("CardInfo")},
+                   {3, Json("1")},
+                   {4, Json("2014/01/02 03:04:05")},
+                   {5, Json(stamp)},
+                   {6, Json(id)},
                    {7, Json(sno)}});
 }
 
 std::vector<std::string> column(const ItemList& rows, int slot) {
     std::vector<std::string> out;
-    for (const auto& r : rows) out.push_back(textForm(r->slot(slot)));
+    for (const auto& r : rows)
+        out.push_back(textForm(r->slot(slot)));
     return out;
 }
 
@@ -58,15 +65,19 @@ TEST_F(DatabaseTest, CreatesTheFourTablesInDocuments) {
     db();
     ASSERT_TRUE(std::filesystem::exists(home.path() / "Documents" / "Database.db"));
     SQLite::Database other(file().string(), SQLite::OPEN_READONLY);
-    SQLite::Statement q(other, "select name, sql from sqlite_master where type = 'table' and "
-                               "name != 'sqlite_sequence' order by rowid");
+    SQLite::Statement q(other,
+                        "select name, sql from sqlite_master where type = 'table' and "
+                        "name != 'sqlite_sequence' order by rowid");
     std::vector<std::string> names;
-    while (q.executeStep()) names.push_back(q.getColumn(0).getString());
-    EXPECT_EQ(names, (std::vector<std::string>{"UI", "CardMessageTable", "InfoTable", "MyNewsTable"}));
-    EXPECT_EQ(other.execAndGet("select sql from sqlite_master where name = 'MyNewsTable'").getString(),
-              "CREATE TABLE MyNewsTable (serial integer  Primary Key Autoincrement,name TEXT(1024),"
-              "name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),"
-              "name5 TEXT(1024),name6 TEXT(1024),name7 TEXT(1024))");
+    while (q.executeStep())
+        names.push_back(q.getColumn(0).getString());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"UI", "CardMessageTable", "InfoTable", "MyNewsTable"}));
+    EXPECT_EQ(
+        other.execAndGet("select sql from sqlite_master where name = 'MyNewsTable'").getString(),
+        "CREATE TABLE MyNewsTable (serial integer  Primary Key Autoincrement,name TEXT(1024),"
+        "name1 TEXT(1024),name2 TEXT(1024),name3 TEXT(1024),name4 TEXT(1024),"
+        "name5 TEXT(1024),name6 TEXT(1024),name7 TEXT(1024))");
 }
 
 // A function list goes through the parser into `UI` and comes back with the permission flag in
@@ -74,15 +85,21 @@ TEST_F(DatabaseTest, CreatesTheFourTablesInDocuments) {
 TEST_F(DatabaseTest, FunctionListRoundTrip) {
     Json list = Json::array();
     for (int i = 0; i < 5; ++i) {
-        list.push_back({{"Code", "F" + std::to_string(i)}, {"ID", 100 + i},
-                        {"IconName", "icon" + std::to_string(i)}, {"IsDisplay", true},
-                        {"IsEnable", false}, {"IsNeedLogin", i % 2 == 0}, {"Name", "功能"},
-                        {"Order", i + 1}, {"ParentID", nullptr}, {"StartContext", "ctx"},
+        list.push_back({{"Code", "F" + std::to_string(i)},
+                        {"ID", 100 + i},
+                        {"IconName", "icon" + std::to_string(i)},
+                        {"IsDisplay", true},
+                        {"IsEnable", false},
+                        {"IsNeedLogin", i % 2 == 0},
+                        {"Name", "功能"},
+                        {"Order", i + 1},
+                        {"ParentID", nullptr},
+                        {"StartContext", "ctx"},
                         {"IsNeedPermission", i == 3 ? Json("1") : Json(0)},
                         {"Paras", {{"k", i}}}});
     }
-    ItemList parsed = GetsJSONValues::getsUIData(
-        Json{{"success", true}, {"msg", ""}, {"obj", list}}.dump());
+    ItemList parsed =
+        GetsJSONValues::getsUIData(Json{{"success", true}, {"msg", ""}, {"obj", list}}.dump());
     ASSERT_EQ(parsed.size(), 5u);
 
     ItemList rows = db().readItem(0, 100, "UI");
@@ -99,7 +116,7 @@ TEST_F(DatabaseTest, FunctionListRoundTrip) {
     EXPECT_EQ(rows[2]->obj6(), Json("1"));
     EXPECT_EQ(r.obj7(), Json("功能"));
     EXPECT_EQ(r.obj8(), Json("4"));
-    EXPECT_FALSE(r.obj9());  // a JSON null comes back absent
+    EXPECT_FALSE(r.obj9());           // a JSON null comes back absent
     EXPECT_EQ(r.obj10(), Json("1"));  // IsNeedPermission, not the start context
     EXPECT_FALSE(r.obj11());
     EXPECT_EQ(r.obj12(), Json(R"({"k":3})"));
@@ -125,7 +142,8 @@ TEST_F(DatabaseTest, FunctionPointDuplicateTestUsesTheIconName) {
 TEST_F(DatabaseTest, CardAccountDuplicateTestUsesTheCardNumber) {
     auto account = [](const std::string& cardno, const std::string& name) {
         auto r = HttpDataItem::make();
-        for (int i = 0; i <= 15; ++i) r->setSlot(i, Json("v" + std::to_string(i)));
+        for (int i = 0; i <= 15; ++i)
+            r->setSlot(i, Json("v" + std::to_string(i)));
         r->setObj3(Json(cardno));
         r->setObj5(Json(name));
         return r;
@@ -184,7 +202,7 @@ TEST_F(DatabaseTest, EmptyListsDoNothing) {
     }
     db().insertArray({message("一", 1, "s"), nullptr}, "CardMessageTable");
     EXPECT_EQ(column(db().readItem(0, 10, "CardMessageTable"), 0),
-                     (std::vector<std::string>{"一"}));
+              (std::vector<std::string>{"一"}));
 }
 
 // Deleting one card message removes exactly that message: not the others of the same poll
@@ -221,10 +239,10 @@ TEST_F(DatabaseTest, SingleMessageDeleteRemovesExactlyOneMessage) {
 }
 
 TEST_F(DatabaseTest, DeleteByNameAndDeleteAll) {
-    db().insertArray({record({{3, Json("a.png")}, {0, Json("A")}}),
-                      record({{3, Json("b.png")}, {0, Json("B")}}),
-                      record({{3, Json("a.png")}, {0, Json("C")}})},
-                     "UI");
+    db().insertArray(
+        {record({{3, Json("a.png")}, {0, Json("A")}}), record({{3, Json("b.png")}, {0, Json("B")}}),
+         record({{3, Json("a.png")}, {0, Json("C")}})},
+        "UI");
     db().deleteHeadLinesDb("UI", Json("a.png"));
     EXPECT_EQ(column(db().readItem(0, 100, "UI"), 0), (std::vector<std::string>{"B"}));
     db().deleteHeadLinesDb("UI", Json(nullptr));  // matches nothing

@@ -22,7 +22,8 @@ using SlotKeys = std::vector<std::pair<int, std::string>>;
 // Keys onto obj, obj1, ... from `first` on.
 SlotKeys from(int first, std::vector<std::string> keys) {
     SlotKeys out;
-    for (auto& k : keys) out.emplace_back(first++, std::move(k));
+    for (auto& k : keys)
+        out.emplace_back(first++, std::move(k));
     return out;
 }
 SlotKeys operator+(SlotKeys a, const SlotKeys& b) {
@@ -33,7 +34,7 @@ SlotKeys operator+(SlotKeys a, const SlotKeys& b) {
 struct ListCase {
     const char* name;
     Parser parse;
-    SlotKeys slots;                                   // member -> slot, holding the member itself
+    SlotKeys slots;                                  // member -> slot, holding the member itself
     std::vector<std::pair<int, std::string>> fixed;  // slots set to a text in every record
 };
 
@@ -41,9 +42,9 @@ const std::vector<ListCase>& listCases() {
     static const std::vector<ListCase> cases = {
         {"getsLoginTypeData", G::getsLoginTypeData, from(0, {"Code", "Name"})},
         {"getsEaccInfoData", G::getsEaccInfoData,
-         from(0, {"IsBanlace", "IsCardMoney", "IsDisable", "IsGood", "IsLock", "IsSpecial",
-                  "accamt", "accinfo_flag", "account", "acctype", "acctype_flag", "createdatetime",
-                  "name"})},
+         from(0,
+              {"IsBanlace", "IsCardMoney", "IsDisable", "IsGood", "IsLock", "IsSpecial", "accamt",
+               "accinfo_flag", "account", "acctype", "acctype_flag", "createdatetime", "name"})},
         {"getsAweekAndHistoryData", G::getsAweekAndHistoryData,
          from(0, {"AccAmt", "AccTypeName", "Account", "CardBalance", "ConsumeType", "EffectDate",
                   "FromJnNumber", "JnDateTime", "PosCode", "MercAccount", "MercName", "SysCode",
@@ -58,7 +59,8 @@ const std::vector<ListCase>& listCases() {
         {"getsAllSubsidyTrjnData", G::getsAllSubsidyTrjnData,
          from(0, {"AccType", "FromAccount", "JndateTime", "SchCode", "SubAmt", "SubType",
                   "Subjnstatus", "SysCode", "SysName", "ToAccount", "TranCode", "TranName"})},
-        {"getsContentsData", G::getsContentsData,
+        {"getsContentsData",
+         G::getsContentsData,
          from(0, {"ContentCategoryID", "Context", "CreateTime", "DepartmentName", "FireTime", "ID",
                   "KeyWord", "Name", "OverTime", "PicAddr", "Title", "SenderID", "SenderName"}) +
              from(14, {"StrCreateTime", "Writer"}),
@@ -68,7 +70,8 @@ const std::vector<ListCase>& listCases() {
         {"getsOrderListData", G::getsOrderListData,
          from(0, {"Amount", "Code", "CreateTime", "FeeState", "NameMemo", "PayState", "SN",
                   "StrCreateTime"})},
-        {"getsReceiveListData", G::getsReceiveListData,
+        {"getsReceiveListData",
+         G::getsReceiveListData,
          from(0, {"ContentCategoryID", "ContentIsRead", "Context", "DepartmentName", "ID"}) +
              from(5, {"SenderID", "SenderName", "Status", "StrCreateTime", "Title"}),
          {{10, "0"}, {11, "0"}}},
@@ -80,7 +83,8 @@ const std::vector<ListCase>& listCases() {
          from(0, {"Name", "Address", "Phone", "ID", "Description"})},
         {"BusStationListData", G::BusStationListData, from(0, {"Name", "Address", "ID", "Remark"})},
         {"QueryData", G::QueryData, from(0, {"CJ", "KCMC", "XN", "XQ", "XF", "XH"})},
-        {"MerchantListData", G::MerchantListData, from(0, {"ID", "Name", "MerAcc", "Logo", "Info"})},
+        {"MerchantListData", G::MerchantListData,
+         from(0, {"ID", "Name", "MerAcc", "Logo", "Info"})},
         {"getsHistoryMerchantCardListData", G::getsHistoryMerchantCardListData,
          from(0, {"ID", "Name", "Date", "Amt", "Status"})},
         {"getsFianacyListPayData", G::getsFianacyListPayData, from(0, {"Code", "Value"})},
@@ -110,11 +114,14 @@ std::string envelope(const Json& obj, const Json& success = true) {
 // An element carrying every key of a case, each with a value naming its key.
 Json fullElement(const ListCase& c) {
     Json element = Json::object();
-    for (const auto& [slot, key] : c.slots) element[key] = "v:" + key;
+    for (const auto& [slot, key] : c.slots)
+        element[key] = "v:" + key;
     return element;
 }
 
-std::string text(const kit::OptJson& v) { return textForm(v); }
+std::string text(const kit::OptJson& v) {
+    return textForm(v);
+}
 
 }  // namespace
 
@@ -164,7 +171,8 @@ TEST(ListParsers, AnswersWithoutAListGiveTheEmptyList) {
     };
     for (const auto& c : listCases()) {
         SCOPED_TRACE(c.name);
-        for (const auto& body : bodies) EXPECT_TRUE(c.parse(body).empty()) << body;
+        for (const auto& body : bodies)
+            EXPECT_TRUE(c.parse(body).empty()) << body;
     }
 }
 
@@ -282,8 +290,8 @@ TEST(ListParsers, ReceiveListKeepsReceiversInDict) {
 
 // The fee list's alternative members are taken only when all four order amounts are missing.
 TEST(ListParsers, FanaceyListTakesAlternativesOnlyWhenAllFourAreMissing) {
-    Json alternatives = {{"PayTime", "2014-01-02"}, {"Hander", "张三"}, {"PayWay", "现金"},
-                         {"Amount", 120}};
+    Json alternatives = {
+        {"PayTime", "2014-01-02"}, {"Hander", "张三"}, {"PayWay", "现金"}, {"Amount", 120}};
     Json feeList = alternatives;
     feeList["ID"] = 1;
     Json onlyNull = alternatives;
@@ -319,10 +327,11 @@ TEST(ListParsers, FanaceyListTakesAlternativesOnlyWhenAllFourAreMissing) {
 TEST(ListParsers, BusStationLinesGoToArray) {
     ItemList r = G::BusStationListData(envelope(Json::array({
         {{"Name", "东门"},
-         {"BusLines", Json::array({{{"Name", "1路"}, {"StartStation", "东门"},
-                                    {"EndStation", "西门"}, {"ID", 7}},
-                                   nullptr,
-                                   {{"Name", "2路"}}})}},
+         {"BusLines",
+          Json::array(
+              {{{"Name", "1路"}, {"StartStation", "东门"}, {"EndStation", "西门"}, {"ID", 7}},
+               nullptr,
+               {{"Name", "2路"}}})}},
         {{"Name", "西门"}, {"BusLines", Json::array()}},
         {{"Name", "南门"}, {"BusLines", nullptr}},
         {{"Name", "北门"}, {"BusLines", {{"Name", "3路"}}}},
@@ -338,7 +347,8 @@ TEST(ListParsers, BusStationLinesGoToArray) {
     EXPECT_EQ(lines[0]->obj3(), Json(7));
     EXPECT_EQ(lines[1]->obj(), Json("2路"));
     EXPECT_FALSE(lines[1]->obj3());
-    for (size_t i = 1; i < r.size(); ++i) EXPECT_FALSE(r[i]->hasArray()) << i;
+    for (size_t i = 1; i < r.size(); ++i)
+        EXPECT_FALSE(r[i]->hasArray()) << i;
 }
 
 // The category parser alone reads `success`, by the truth reading.
@@ -349,7 +359,7 @@ TEST(ListParsers, CardTypeRefusesUnlessSuccessIsTrue) {
         size_t records;
     };
     const std::vector<Case> cases = {
-        {true, 1}, {1, 1}, {"1", 1}, {"true", 1}, {"YES", 1},
+        {true, 1},  {1, 1}, {"1", 1}, {"true", 1},  {"YES", 1},
         {false, 0}, {0, 0}, {"0", 0}, {"false", 0}, {nullptr, 0},
     };
     for (const auto& c : cases) {
@@ -379,7 +389,8 @@ TEST(OneRecordParsers, AbsentAgainstNullObj) {
         ItemList absent = c.parse(R"({"success":true,"msg":""})");
         if (c.absentGivesBlankRecord) {
             ASSERT_EQ(absent.size(), 1u);
-            for (int i = 0; i < HttpDataItem::kSlotCount; ++i) EXPECT_FALSE(absent[0]->slot(i));
+            for (int i = 0; i < HttpDataItem::kSlotCount; ++i)
+                EXPECT_FALSE(absent[0]->slot(i));
         } else {
             EXPECT_TRUE(absent.empty());
         }
@@ -401,18 +412,21 @@ TEST(OneRecordParsers, KeysLandInTheirSlots) {
         std::vector<std::string> keys;
     };
     const std::vector<Case> cases = {
-        {"getsHisTotalData", G::getsHisTotalData,
+        {"getsHisTotalData",
+         G::getsHisTotalData,
          {"DownLoadTime", "FailAmount", "FailCount", "NewAddUser", "SucceedAmount", "SucceedCount",
           "UserCount"}},
         {"TransferInfoData", G::TransferInfoData, {"isNeedBankNo", "isNeedBankPwd", "limit"}},
-        {"BusLineByIDData", G::BusLineByIDData,
+        {"BusLineByIDData",
+         G::BusLineByIDData,
          {"StartStation", "EndStation", "RunSTime", "RunETime", "BusForLine", "Name",
           "BusStationID", "ID", "Remark"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Json obj = Json::object();
-        for (const auto& k : c.keys) obj[k] = "v:" + k;
+        for (const auto& k : c.keys)
+            obj[k] = "v:" + k;
         ItemList r = c.parse(envelope(obj));
         ASSERT_EQ(r.size(), 1u);
         for (size_t i = 0; i < c.keys.size(); ++i)

@@ -23,15 +23,24 @@ std::string envelope(const Json& obj, const Json& success = true, const char* ms
 }
 
 Json point(const std::string& code, const Json& order, const Json& needsLogin = false) {
-    return {{"Code", code},        {"ID", code + "-id"},     {"IconName", code + ".png"},
-            {"IsDisplay", true},   {"IsEnable", 1},          {"IsNeedLogin", needsLogin},
-            {"Name", "名称" + code}, {"Order", order},         {"ParentID", 0},
-            {"StartContext", "sc"}, {"IsNeedPermission", false}, {"Paras", "p=" + code}};
+    return {{"Code", code},
+            {"ID", code + "-id"},
+            {"IconName", code + ".png"},
+            {"IsDisplay", true},
+            {"IsEnable", 1},
+            {"IsNeedLogin", needsLogin},
+            {"Name", "名称" + code},
+            {"Order", order},
+            {"ParentID", 0},
+            {"StartContext", "sc"},
+            {"IsNeedPermission", false},
+            {"Paras", "p=" + code}};
 }
 
 std::vector<std::string> codes(const ItemList& records) {
     std::vector<std::string> out;
-    for (const auto& r : records) out.push_back(textForm(r->obj()));
+    for (const auto& r : records)
+        out.push_back(textForm(r->obj()));
     return out;
 }
 
@@ -53,7 +62,8 @@ protected:
 }  // namespace
 
 TEST_F(StateParsers, FunctionListIsSortedByOrderIntoRecordsAndTable) {
-    ItemList r = G::getsUIData(envelope(Json::array({point("C", 3), point("A", 1), point("B", 2)})));
+    ItemList r =
+        G::getsUIData(envelope(Json::array({point("C", 3), point("A", 1), point("B", 2)})));
     EXPECT_EQ(codes(r), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(codes(uiRows()), (std::vector<std::string>{"A", "B", "C"}));
 
@@ -77,13 +87,18 @@ TEST_F(StateParsers, FunctionListIsSortedByOrderIntoRecordsAndTable) {
 
 TEST_F(StateParsers, OrderComparesNumbersAsNumbersAndTextsAsTexts) {
     ItemList r = G::getsUIData(envelope(Json::array({
-        point("ten", 10), point("two", 2.5), point("t9", "9"), point("t10", "10"),
-        point("none", nullptr), point("big", 18446744073709551615ull), point("neg", -1),
+        point("ten", 10),
+        point("two", 2.5),
+        point("t9", "9"),
+        point("t10", "10"),
+        point("none", nullptr),
+        point("big", 18446744073709551615ull),
+        point("neg", -1),
         point("same", 10),
     })));
     // Numbers before texts, then other kinds; equal keys keep the server's order.
-    EXPECT_EQ(codes(r), (std::vector<std::string>{"neg", "two", "ten", "same", "big", "t10", "t9",
-                                                  "none"}));
+    EXPECT_EQ(codes(r),
+              (std::vector<std::string>{"neg", "two", "ten", "same", "big", "t10", "t9", "none"}));
 }
 
 TEST_F(StateParsers, FunctionListSetsSignInFlags) {
@@ -92,8 +107,8 @@ TEST_F(StateParsers, FunctionListSetsSignInFlags) {
     defaults().set("Missinglogin", true);
     Json missing = point("Missing", 4);
     missing.erase("IsNeedLogin");
-    G::getsUIData(envelope(Json::array(
-        {point("News", 1, false), point("CardManage", 2, "1"), point("Null", 3, nullptr), missing})));
+    G::getsUIData(envelope(Json::array({point("News", 1, false), point("CardManage", 2, "1"),
+                                        point("Null", 3, nullptr), missing})));
 
     EXPECT_EQ(defaults().object("Newslogin"), Json(false));  // as it came
     EXPECT_EQ(defaults().object("CardManagelogin"), Json("1"));
@@ -187,9 +202,9 @@ TEST_F(StateParsers, SignInLackingANumberWritesTheKeysAndFails) {
 
 TEST_F(StateParsers, SignInWithoutAUserObjectWritesNothing) {
     defaults().set("snoKey", "kept");
-    for (const std::string& body : {envelope(nullptr, false, "NL"), envelope(Json::array()),
-                                    envelope("x"), std::string(R"({"success":true})"),
-                                    std::string("[]"), std::string("garbage")}) {
+    for (const std::string& body :
+         {envelope(nullptr, false, "NL"), envelope(Json::array()), envelope("x"),
+          std::string(R"({"success":true})"), std::string("[]"), std::string("garbage")}) {
         EXPECT_FALSE(G::userInfoAndFuncsData(body)) << body;
         EXPECT_EQ(defaults().object("snoKey"), Json("kept")) << body;
         EXPECT_FALSE(defaults().object("phoneKey")) << body;
@@ -198,11 +213,13 @@ TEST_F(StateParsers, SignInWithoutAUserObjectWritesNothing) {
 
 TEST_F(StateParsers, CardAccountRecordNeedsTheTextReadingOfSuccess) {
     const std::vector<std::string> keys = {
-        "bankbalance", "bankno",     "cardbalance",   "cardno",       "frozen",    "name",
-        "showbankbalance", "sno",    "state",         "tmpbalance",   "pretmpbalance",
-        "standingname", "deptname",  "cardtype",      "showbankno",   "showusertype"};
+        "bankbalance", "bankno",     "cardbalance",     "cardno",
+        "frozen",      "name",       "showbankbalance", "sno",
+        "state",       "tmpbalance", "pretmpbalance",   "standingname",
+        "deptname",    "cardtype",   "showbankno",      "showusertype"};
     Json account = Json::object();
-    for (const auto& k : keys) account[k] = "v:" + k;
+    for (const auto& k : keys)
+        account[k] = "v:" + k;
     Json eacc = Json::array({nullptr, {{"Name", "电子账户"}, {"Code", 3}}});
     account["eaccinfos"] = eacc;
 

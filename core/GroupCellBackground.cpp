@@ -1,0 +1,127 @@
+#include "core/GroupCellBackground.h"
+
+#include "kit/ui/Screen.h"
+
+namespace core {
+
+namespace {
+
+// An open outline of three sides; the side left out is the one towards the neighbouring row.
+kit::Path roundedEnd(GroupCellBackground::Position position, const kit::Rect& panel) {
+    const double r = GroupCellBackground::kCornerRadius;
+    double minX = panel.minX(), maxX = panel.maxX(), minY = panel.minY(), maxY = panel.maxY();
+    double midX = panel.midX();
+    kit::Path path;
+    if (position == GroupCellBackground::Position::First) {
+        path.moveTo({minX, maxY});
+        path.arcTo({minX, minY}, {midX, minY}, r);
+        path.arcTo({maxX, minY}, {maxX, maxY}, r);
+        path.lineTo({maxX, maxY});
+    } else {
+        path.moveTo({minX, minY});
+        path.arcTo({minX, maxY}, {midX, maxY}, r);
+        path.arcTo({maxX, maxY}, {maxX, minY}, r);
+        path.lineTo({maxX, minY});
+    }
+    return path;
+}
+
+kit::Rect panelArea(kit::Size size) {
+    const double inset = GroupCellBackground::kInset;
+    return {inset, 0, size.width - 2 * inset, size.height};
+}
+
+}  // namespace
+
+kit::Color GroupCellBackground::lineColor() {
+    return kit::Color::rgb255(0xa9, 0xa9, 0xa9);
+}
+
+GroupCellBackground::Position GroupCellBackground::positionOf(int row, int rowCount) {
+    if (rowCount <= 1)
+        return Position::Single;
+    if (row == 0)
+        return Position::First;
+    if (row == rowCount - 1)
+        return Position::Last;
+    return Position::Middle;
+}
+
+std::shared_ptr<GroupCellBackground> GroupCellBackground::panel(Position position,
+                                                                const kit::Rect& frame,
+                                                                kit::Color fill) {
+    return std::make_shared<GroupCellBackground>(position, frame, fill, lineColor(), false);
+}
+
+std::shared_ptr<GroupCellBackground> GroupCellBackground::selected(Position position,
+                                                                   const kit::Rect& frame,
+                                                                   kit::Color color) {
+    return std::make_shared<GroupCellBackground>(position, frame, color, color, true);
+}
+
+GroupCellBackground::GroupCellBackground(Position position, const kit::Rect& frame,
+                                         kit::Color fill, kit::Color stroke, bool selectedLook)
+    : kit::View(frame),
+      position_(position),
+      fill_(fill),
+      stroke_(stroke),
+      selectedLook_(selectedLook) {
+    setBackgroundColor(kit::Color::clear());
+    setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    setUserInteractionEnabled(false);
+}
+
+kit::Path GroupCellBackground::outlinePath(Position position, kit::Size size) {
+    kit::Rect panel = panelArea(size);
+    kit::Path path;
+    switch (position) {
+        case Position::Single:
+            path.addRoundedRect(panel, kCornerRadius);
+            break;
+        case Position::First:
+        case Position::Last:
+            path = roundedEnd(position, panel);
+            break;
+        case Position::Middle:
+            path.addRect(panel.insetBy(0, 1));
+            break;
+    }
+    return path;
+}
+
+kit::Path GroupCellBackground::fillPath(Position position, kit::Size size) {
+    if (position != Position::Middle)
+        return outlinePath(position, size);
+    kit::Path path;
+    path.addRect(panelArea(size));
+    return path;
+}
+
+kit::Rect GroupCellBackground::separatorRect(kit::Size size) {
+    double hairline = 1.0 / kit::Screen::scale();
+    return {kInset - 0.5, size.height - hairline, size.width - 2 * kInset + 1, hairline};
+}
+
+void GroupCellBackground::draw(kit::DisplayList& list) {
+    kit::Size size = bounds().size;
+    list.setLineWidth(1);
+    list.setLineCap(kit::LineCap::Round);
+    list.setLineJoin(kit::LineJoin::Round);
+    list.setStrokeColor(stroke_);
+    list.setFillColor(fill_);
+    if (selectedLook_) {
+        list.addPath(fillPath(position_, size));
+        list.fillAndStrokePath();
+        return;
+    }
+    list.addPath(outlinePath(position_, size));
+    list.strokePath();
+    list.addPath(fillPath(position_, size));
+    list.fillPath();
+    if (position_ == Position::First || position_ == Position::Middle) {
+        list.setFillColor(lineColor());
+        list.fillRect(separatorRect(size));
+    }
+}
+
+}  // namespace core

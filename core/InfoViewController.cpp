@@ -1,0 +1,115 @@
+#include "core/InfoViewController.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/Database.h"
+#include "core/GetsJSONValues.h"
+#include "core/ScreenChrome.h"
+#include "core/ScreenRegistry.h"
+#include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+
+namespace core {
+
+namespace {
+constexpr const char* kInfoTable = "InfoTable";
+}
+
+const char* const InfoViewController::kMenuClassNames[3] = {"CardManageView", "ElecLibraryView",
+                                                            "OAOfficeView"};
+
+void InfoViewController::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto& v = *view();
+    titleLabel_ = ScreenChrome::installTitleLabel(*this);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    ScreenChrome::installBackButton(*this, [weak, this] {
+        if (auto keep = weak.lock())
+            backAction();
+    });
+    auto background = std::make_shared<kit::ImageView>(v.bounds());
+    background->setImage(kit::Image::named("backgroundImage"));
+    background->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight |
+                                    kit::View::FlexibleLeftMargin | kit::View::FlexibleRightMargin |
+                                    kit::View::FlexibleTopMargin | kit::View::FlexibleBottomMargin);
+    v.addSubview(background);
+    aiv_ = ScreenChrome::installIndicator(v);
+
+    // The card-account prefetch, signed in or not, only while no record is stored.
+    if (Database::shared().readItem(0, 10, kInfoTable).empty())
+        startInfoDownLoad(kInfoRequestNumber);
+}
+
+void InfoViewController::setTitle(const std::string& title) {
+    kit::ViewController::setTitle(title);
+    if (titleLabel_)
+        titleLabel_->setText(title);
+}
+
+void InfoViewController::startInfoDownLoad(int number) {
+    auto token = kit::UserDefaults::standard().string("iPlanetDirectoryPro");
+    Form form{{"account", ""}, {"iPlanetDirectoryPro", token ? *token : std::string()}};
+    auto request = dataDict_.request(number);
+    request->setInfoDelegate(sharedAs<HttpInfoDelegate>());
+    request->downLoadWithUrl(serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
+}
+
+void InfoViewController::HttpInfoComplete(HttpDownLoad& request) {
+    auto& store = Database::shared();
+    ItemList records = GetsJSONValues::getsInfoData(request.dataText());
+    if (records.empty()) {
+        store.deleteHeadLinesDb(kInfoTable);
+        return;
+    }
+    // The prefetch only ever fills an empty table: a record stored meanwhile (by another
+    // screen's answer) is never joined or replaced by this one.
+    if (store.readItem(0, 1, kInfoTable).empty())
+        store.insertArray(records, kInfoTable);
+}
+
+void InfoViewController::HttpInfoFailed(HttpDownLoad&) {}
+
+void InfoViewController::downLoadComplete(HttpDownLoad&) {}
+
+void InfoViewController::downLoadFailed(HttpDownLoad&) {}
+
+void InfoViewController::backAction() {
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // The nearest function menu below this screen.
+    const auto& stack = nav->viewControllers();
+    const auto& registry = ScreenRegistry::shared();
+    auto it = std::find_if(stack.rbegin(), stack.rend(),
+                           [this](const auto& screen) { return screen.get() == this; });
+    it = it == stack.rend() ? stack.rbegin() : std::next(it);
+    for (; it != stack.rend(); ++it) {
+        for (const char* name : kMenuClassNames) {
+            if (registry.isKindOf(**it, name)) {
+                nav->popToViewController(**it, true);
+                return;
+            }
+        }
+    }
+    auto tabs = tabBarController();
+    setHidesBottomBarWhenPushed(false);
+    nav->popToRootViewControllerAnimated(true);
+    if (tabs)
+        tabs->tabBar()->setHidden(false);
+}
+
+std::shared_ptr<HttpDownLoad> InfoViewController::startRequest(int number, const std::string& url,
+                                                               const std::optional<Form>& form,
+                                                               int tag) {
+    auto request = dataDict_.request(number);
+    request->setDelegate(sharedAs<HttpDownLoadDelegate>());
+    request->downLoadWithUrl(url, form, tag);
+    return request;
+}
+
+}  // namespace core
