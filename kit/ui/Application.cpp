@@ -76,9 +76,7 @@ void Application::enterBackground() {
         d->applicationDidEnterBackground(*this);
 }
 
-void Application::enterForeground() {
-    if (state_ == State::Active)
-        return;
+void Application::leaveBackground() {
     if (expiry_) {
         expiry_->invalidate();
         expiry_.reset();
@@ -88,6 +86,12 @@ void Application::enterForeground() {
         if (auto d = delegate_)
             d->applicationWillEnterForeground(*this);
     }
+}
+
+void Application::enterForeground() {
+    if (state_ == State::Active)
+        return;
+    leaveBackground();
     state_ = State::Active;
     if (auto d = delegate_)
         d->applicationDidBecomeActive(*this);
@@ -173,15 +177,7 @@ bool Application::openNotification(uint64_t identifier) {
         return false;
     LocalNotification n = *it;
     delivered_.erase(it);
-    if (expiry_) {
-        expiry_->invalidate();
-        expiry_.reset();
-    }
-    if (state_ == State::Background) {
-        state_ = State::Inactive;
-        if (auto d = delegate_)
-            d->applicationWillEnterForeground(*this);
-    }
+    leaveBackground();
     state_ = State::Inactive;
     if (auto d = delegate_)
         d->didReceiveLocalNotification(*this, n);

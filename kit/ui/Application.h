@@ -102,6 +102,8 @@ public:
     }
 
 private:
+    // Ends the background time and tells the delegate the app comes to the foreground.
+    void leaveBackground();
     Application() = default;
     void fire(uint64_t identifier);
     void deliver(const LocalNotification& n);

@@ -2,25 +2,11 @@
 
 #include <algorithm>
 
+#include "kit/ui/ContainerView.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TabBarController.h"
 
 namespace kit {
-
-namespace {
-
-// The navigation controller's own view: lays the bar and the top screen out when resized.
-class NavigationView : public View {
-public:
-    using View::View;
-    std::function<void()> onLayout;
-    void layoutSubviews() override {
-        if (onLayout)
-            onLayout();
-    }
-};
-
-}  // namespace
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
     bar_ = std::make_shared<NavigationBar>(
@@ -37,12 +23,12 @@ NavigationController::~NavigationController() {
     for (auto& c : childViewControllers())
         unhook(*c);
     bar_->showItem(nullptr, nullptr, false, nullptr);
-    if (auto* v = isViewLoaded() ? dynamic_cast<NavigationView*>(view().get()) : nullptr)
+    if (auto* v = isViewLoaded() ? dynamic_cast<ContainerView*>(view().get()) : nullptr)
         v->onLayout = nullptr;
 }
 
 void NavigationController::loadView() {
-    auto v = std::make_shared<NavigationView>(Screen::bounds());
+    auto v = std::make_shared<ContainerView>(Screen::bounds());
     v->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     v->setBackgroundColor(Color::white());
     bar_->setFrame({0, Screen::statusBarHeight(), v->bounds().width(), 44});

@@ -3,23 +3,10 @@
 #include <algorithm>
 
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ContainerView.h"
 #include "kit/ui/Screen.h"
 
 namespace kit {
-
-namespace {
-
-class TabsView : public View {
-public:
-    using View::View;
-    std::function<void()> onLayout;
-    void layoutSubviews() override {
-        if (onLayout)
-            onLayout();
-    }
-};
-
-}  // namespace
 
 TabBarController::TabBarController() {
     Size s = Screen::size();
@@ -29,12 +16,12 @@ TabBarController::TabBarController() {
 
 TabBarController::~TabBarController() {
     tabBar_->controller_ = nullptr;
-    if (auto* v = isViewLoaded() ? dynamic_cast<TabsView*>(view().get()) : nullptr)
+    if (auto* v = isViewLoaded() ? dynamic_cast<ContainerView*>(view().get()) : nullptr)
         v->onLayout = nullptr;
 }
 
 void TabBarController::loadView() {
-    auto v = std::make_shared<TabsView>(Screen::bounds());
+    auto v = std::make_shared<ContainerView>(Screen::bounds());
     v->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     v->setBackgroundColor(Color::white());
     v->addSubview(tabBar_);

@@ -1,0 +1,166 @@
+#include "kit/render/TextPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+// Pango takes valid UTF-8 only; anything else becomes U+FFFD, as the kit's metric counts it.
+std::string validUtf8(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    return encodeUtf8(decodeUtf8(text));
+}
+
+std::string oneLine(const std::string& text) {
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    return out;
+}
+
+PangoEllipsizeMode ellipsizeOf(LineBreakMode mode) {
+    switch (mode) {
+        case LineBreakMode::TruncateTail:
+            return PANGO_ELLIPSIZE_END;
+        case LineBreakMode::TruncateHead:
+            return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::TruncateMiddle:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        default:
+            return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+bool isBold(const Font& font) {
+    if (font.bold)
+        return true;
+    const std::string& n = font.name;
+    return n.find("Bold") != std::string::npos || n.find("bold") != std::string::npos;
+}
+
+}  // namespace
+
+TextPainter::TextPainter(cairo_t* cr) : cr_(cr) {
+    context_ = pango_cairo_create_context(cr_);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    layout_ = pango_layout_new(context_);
+}
+
+TextPainter::~TextPainter() {
+    if (layout_)
+        g_object_unref(layout_);
+    for (auto& [key, description] : fonts_)
+        pango_font_description_free(description);
+    if (context_)
+        g_object_unref(context_);
+}
+
+PangoFontDescription* TextPainter::descriptionOf(const Font& font) {
+    bool bold = isBold(font);
+    double size = std::max(1.0, font.size);
+    auto key = std::make_pair(size, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end())
+        return it->second;
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, kFamily);
+    pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    fonts_.emplace(key, d);
+    return d;
+}
+
+PangoLayout* TextPainter::layoutFor(const std::string& text, const Font& font) {
+    // Views draw under translations only, which Pango ignores; a new scale re-measures.
+    pango_cairo_update_context(cr_, context_);
+    pango_layout_context_changed(layout_);
+    pango_layout_set_font_description(layout_, descriptionOf(font));
+    pango_layout_set_width(layout_, -1);
+    pango_layout_set_height(layout_, -1);
+    pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
+    pango_layout_set_single_paragraph_mode(layout_, FALSE);
+    std::string valid = validUtf8(text);
+    pango_layout_set_text(layout_, valid.data(), static_cast<int>(valid.size()));
+    return layout_;
+}
+
+double TextPainter::widthOf(const std::string& text, const Font& font) {
+    if (text.empty())
+        return 0;
+    PangoLayout* layout = layoutFor(oneLine(text), font);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return logical.width / static_cast<double>(PANGO_SCALE);
+}
+
+void TextPainter::drawLine(const std::string& text, const Font& font, const Color& color,
+                           const Rect& box, TextAlignment alignment, LineBreakMode mode) {
+    if (text.empty() || box.width() <= 0 || color.a <= 0)
+        return;
+    PangoLayout* layout = layoutFor(oneLine(text), font);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double width = logical.width / static_cast<double>(PANGO_SCALE);
+    bool tooWide = width > box.width() + 0.01;
+    PangoEllipsizeMode ellipsize = ellipsizeOf(mode);
+    if (tooWide && ellipsize != PANGO_ELLIPSIZE_NONE) {
+        pango_layout_set_width(layout, static_cast<int>(box.width() * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, ellipsize);
+        pango_layout_get_extents(layout, nullptr, &logical);
+        width = std::min(box.width(), logical.width / static_cast<double>(PANGO_SCALE));
+    }
+    double height = logical.height / static_cast<double>(PANGO_SCALE);
+    double x = box.x();
+    if (!tooWide || ellipsize != PANGO_ELLIPSIZE_NONE) {
+        if (alignment == TextAlignment::Center)
+            x = box.x() + (box.width() - width) / 2;
+        else if (alignment == TextAlignment::Right)
+            x = box.maxX() - width;
+    }
+    double y = box.y() + (box.height() - height) / 2;
+    cairo_save(cr_);
+    if (tooWide && ellipsize == PANGO_ELLIPSIZE_NONE) {
+        cairo_rectangle(cr_, box.x(), box.y() - height, box.width(), box.height() + 2 * height);
+        cairo_clip(cr_);
+    }
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr_, x - logical.x / static_cast<double>(PANGO_SCALE), y);
+    pango_cairo_show_layout(cr_, layout);
+    cairo_restore(cr_);
+}
+
+double TextPainter::drawParagraph(const std::string& text, const Font& font, const Color& color,
+                                  const Rect& box, TextAlignment alignment) {
+    if (text.empty() || box.width() <= 0 || box.height() <= 0)
+        return 0;
+    PangoLayout* layout = layoutFor(text, font);
+    pango_layout_set_width(layout, static_cast<int>(box.width() * PANGO_SCALE));
+    pango_layout_set_alignment(layout, alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
+                                       : alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                                           : PANGO_ALIGN_LEFT);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double height = std::min(box.height(), logical.height / static_cast<double>(PANGO_SCALE));
+    cairo_save(cr_);
+    cairo_rectangle(cr_, box.x(), box.y(), box.width(), box.height());
+    cairo_clip(cr_);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr_, box.x(), box.y());
+    pango_cairo_show_layout(cr_, layout);
+    cairo_restore(cr_);
+    return height;
+}
+
+}  // namespace kit

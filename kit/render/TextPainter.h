@@ -1,0 +1,64 @@
+// TextPainter: draws texts with Pango into a cairo context, in the kit's fonts.
+//
+// Every kit font maps to the CJK face "WenQuanYi Micro Hei" (with the system's sans-serif face
+// behind it for anything it lacks), bold when the font is bold or its name says so, at the
+// font's size in points. Layout of the view tree never depends on this class: labels come with
+// their lines broken by the headless metric, and this class only places each line in its box,
+// shortening it with an ellipsis when the drawn line is wider than the box and the caller asks
+// for truncation. Hinting is off so a text measures the same at every scale.
+//
+// The painter belongs to one cairo context (not owned) and is used on the thread that made it.
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "kit/ui/Color.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Geometry.h"
+#include "kit/ui/Label.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoLayout PangoLayout;
+
+namespace kit {
+
+class TextPainter {
+public:
+    // The face every font is drawn in.
+    static constexpr const char* kFamily = "WenQuanYi Micro Hei,Noto Sans CJK SC,Sans";
+
+    explicit TextPainter(cairo_t* cr);
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // One line of `text` in `box` (user space), centred vertically, placed by `alignment`.
+    // A line wider than the box is cut to it: with an ellipsis at the end, start or middle for
+    // the truncating modes, clipped at the box's right edge for the others.
+    void drawLine(const std::string& text, const Font& font, const Color& color, const Rect& box,
+                  TextAlignment alignment, LineBreakMode mode = LineBreakMode::TruncateTail);
+
+    // A paragraph wrapped by Pango into the box's width (blanks first, then characters), from
+    // the box's top; lines below the box's bottom are left out. Returns the height drawn.
+    double drawParagraph(const std::string& text, const Font& font, const Color& color,
+                         const Rect& box, TextAlignment alignment);
+
+    // The width the text takes on one line when drawn.
+    double widthOf(const std::string& text, const Font& font);
+
+private:
+    PangoLayout* layoutFor(const std::string& text, const Font& font);
+    PangoFontDescription* descriptionOf(const Font& font);
+
+    cairo_t* cr_;
+    PangoContext* context_ = nullptr;
+    PangoLayout* layout_ = nullptr;  // reused for every text
+    std::map<std::pair<double, bool>, PangoFontDescription*> fonts_;  // owned
+};
+
+}  // namespace kit
