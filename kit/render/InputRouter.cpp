@@ -1,0 +1,272 @@
+#include "kit/render/InputRouter.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "kit/render/AlertLayout.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PullUpFooter.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
+
+namespace kit {
+
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The views shown in the window, depth first, back to front.
+std::vector<std::shared_ptr<View>> shownViews(Window* window) {
+    std::vector<std::shared_ptr<View>> out;
+    if (!window || window->isHidden())
+        return out;
+    View::layoutAllWindows();
+    std::function<void(const View&)> walk = [&](const View& v) {
+        for (const auto& child : v.subviews()) {
+            if (child->isHidden() || child->alpha() < 0.01)
+                continue;
+            out.push_back(child);
+            walk(*child);
+        }
+    };
+    walk(*window);
+    return out;
+}
+
+// Among candidates (back to front), the frontmost that a tap at its middle reaches, else the
+// first.
+std::shared_ptr<View> reachable(Window* window, const std::vector<std::shared_ptr<View>>& found) {
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        Rect r = InputRouter::visibleRect(**it);
+        auto hit = window->hitTest({r.midX(), r.midY()});
+        if (hit && (hit->isDescendantOf(**it) || (*it)->isDescendantOf(*hit)))
+            return *it;
+    }
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+Window* InputRouter::window() {
+    return Window::keyWindow();
+}
+
+std::string InputRouter::textOf(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view))
+        return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle();
+    if (auto* field = dynamic_cast<const TextField*>(&view))
+        return field->text().empty() ? field->placeholder() : field->text();
+    if (auto* text = dynamic_cast<const TextView*>(&view))
+        return text->text();
+    return "";
+}
+
+Rect InputRouter::visibleRect(const View& view) {
+    Window* w = view.window();
+    if (!w || !view.isShownInWindow())
+        return {};
+    Rect r = view.convertRect(view.bounds(), nullptr);
+    for (const View* a = view.superview(); a; a = a->superview())
+        r = intersect(r, a->convertRect(a->bounds(), nullptr));
+    return r;
+}
+
+std::shared_ptr<View> InputRouter::findText(const std::string& text) const {
+    Window* w = window();
+    std::vector<std::shared_ptr<View>> found;
+    for (auto& v : shownViews(w))
+        if (textOf(*v) == text && !visibleRect(*v).isEmpty())
+            found.push_back(v);
+    return found.empty() ? nullptr : reachable(w, found);
+}
+
+std::shared_ptr<View> InputRouter::findTag(int tag) const {
+    Window* w = window();
+    std::vector<std::shared_ptr<View>> found;
+    for (auto& v : shownViews(w))
+        if (v->tag() == tag && !visibleRect(*v).isEmpty())
+            found.push_back(v);
+    return found.empty() ? nullptr : reachable(w, found);
+}
+
+std::shared_ptr<TableView> InputRouter::frontTable() const {
+    auto views = shownViews(window());
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto t = std::dynamic_pointer_cast<TableView>(*it); t && !visibleRect(*t).isEmpty())
+            return t;
+    return nullptr;
+}
+
+std::shared_ptr<ScrollView> InputRouter::frontScrollView() const {
+    auto views = shownViews(window());
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto s = std::dynamic_pointer_cast<ScrollView>(*it); s && !visibleRect(*s).isEmpty())
+            return s;
+    return nullptr;
+}
+
+bool InputRouter::tapAt(Point p) {
+    Window* w = window();
+    if (!w)
+        return false;
+    if (auto alert = AlertView::topAlert()) {
+        int index = AlertLayout::of(*alert, w->bounds().size).buttonAt(p);
+        return index >= 0 && alert->pressButton(index);
+    }
+    return w->tap(p);
+}
+
+bool InputRouter::tapText(const std::string& text) {
+    if (auto alert = AlertView::topAlert())
+        return alert->pressButtonWithTitle(text);
+    auto view = findText(text);
+    return view && tapView(*view);
+}
+
+bool InputRouter::tapTag(int tag) {
+    if (AlertView::topAlert())
+        return false;
+    auto view = findTag(tag);
+    return view && tapView(*view);
+}
+
+bool InputRouter::tapView(View& view) {
+    View::layoutAllWindows();
+    Rect r = visibleRect(view);
+    if (r.isEmpty())
+        return false;
+    return tapAt({r.midX(), r.midY()});
+}
+
+bool InputRouter::typeText(const std::string& text) {
+    Window* w = window();
+    View* responder = w ? w->firstResponder() : nullptr;
+    if (!responder || AlertView::topAlert())
+        return false;
+    auto keep = responder->weak_from_this().lock();
+    bool all = true;
+    for (char32_t c : decodeUtf8(text)) {
+        std::string one = encodeUtf8(std::u32string(1, c));
+        if (auto* field = dynamic_cast<TextField*>(responder))
+            all = field->insertText(one) && all;
+        else if (auto* view = dynamic_cast<TextView*>(responder))
+            all = view->insertText(one) && all;
+        else
+            return false;
+    }
+    return all;
+}
+
+bool InputRouter::deleteBackward() {
+    Window* w = window();
+    View* responder = w ? w->firstResponder() : nullptr;
+    if (!responder || AlertView::topAlert())
+        return false;
+    if (auto* field = dynamic_cast<TextField*>(responder))
+        return field->deleteBackward();
+    if (auto* view = dynamic_cast<TextView*>(responder))
+        return view->deleteBackward();
+    return false;
+}
+
+bool InputRouter::pressReturn() {
+    Window* w = window();
+    View* responder = w ? w->firstResponder() : nullptr;
+    if (!responder || AlertView::topAlert())
+        return false;
+    auto keep = responder->weak_from_this().lock();
+    if (auto* field = dynamic_cast<TextField*>(responder))
+        return field->pressReturn();
+    if (auto* view = dynamic_cast<TextView*>(responder))
+        return view->insertText("\n");
+    return false;
+}
+
+bool InputRouter::endEditing() {
+    Window* w = window();
+    return w && w->endEditing(false);
+}
+
+Rect InputRouter::focusedRect() const {
+    Window* w = window();
+    View* responder = w ? w->firstResponder() : nullptr;
+    return responder ? visibleRect(*responder) : Rect{};
+}
+
+bool InputRouter::selectRow(int section, int row) {
+    auto table = frontTable();
+    if (!table || AlertView::topAlert() || section < 0 || row < 0)
+        return false;
+    if (section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
+        return false;
+    IndexPath path{section, row};
+    table->scrollToRowAtIndexPath(path, ScrollPosition::None, false);
+    table->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath(path);
+    if (!cell)
+        return false;
+    // A row whose middle holds a control of its own is still selected as a row.
+    return tapView(*cell) || table->userSelectRow(path);
+}
+
+bool InputRouter::pullUp() {
+    std::shared_ptr<ScrollView> view = frontTable();
+    if (!view)
+        view = frontScrollView();
+    if (!view || !view->isScrollEnabled() || AlertView::topAlert())
+        return false;
+    view->layoutIfNeeded();
+    Point end = view->contentOffset();
+    end.y = view->maxContentOffset().y;
+    view->setContentOffset(end);
+    view->drag({0, -(PullUpFooter::kHeight + 10)});
+    return true;
+}
+
+bool InputRouter::swipe(SwipeGestureRecognizer::Direction direction) {
+    Window* w = window();
+    if (!w)
+        return false;
+    Rect b = w->bounds();
+    return swipeAt({b.midX(), b.midY()}, direction);
+}
+
+bool InputRouter::swipeAt(Point at, SwipeGestureRecognizer::Direction direction) {
+    Window* w = window();
+    return w && w->swipe(at, direction);
+}
+
+std::shared_ptr<ScrollView> InputRouter::scrollViewAt(Point p) const {
+    Window* w = window();
+    if (!w || AlertView::topAlert())
+        return nullptr;
+    View::layoutAllWindows();
+    auto hit = w->hitTest(p);
+    for (View* v = hit.get(); v; v = v->superview())
+        if (auto* s = dynamic_cast<ScrollView*>(v); s && s->isScrollEnabled())
+            return std::static_pointer_cast<ScrollView>(s->shared_from_this());
+    return nullptr;
+}
+
+Point InputRouter::usableTranslation(const ScrollView& view, Point t) {
+    const EdgeInsets& in = view.contentInset();
+    Size content = view.contentSize();
+    Size size = view.bounds().size;
+    bool vertical = content.height + in.top + in.bottom > size.height ||
+                    view.alwaysBounceVertical();
+    bool horizontal = content.width + in.left + in.right > size.width ||
+                      view.alwaysBounceHorizontal();
+    return {horizontal ? t.x : 0, vertical ? t.y : 0};
+}
+
+}  // namespace kit

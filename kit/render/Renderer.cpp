@@ -1,0 +1,255 @@
+#include "kit/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/Clock.h"
+#include "kit/render/AlertLayout.h"
+#include "kit/render/Canvas.h"
+#include "kit/render/TextPainter.h"
+#include "kit/render/ViewPainter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Screen.h"
+
+namespace kit {
+
+namespace {
+
+const Color kTint = Color::rgba(0, 0.478, 1);
+
+// Draws a view and what lies in it, depth first, back to front.
+class TreeWalker {
+public:
+    explicit TreeWalker(Canvas& canvas) : canvas_(canvas), painter_(canvas) {}
+
+    void draw(View& view) {
+        if (view.isHidden() || view.alpha() < 0.01)
+            return;
+        cairo_t* cr = canvas_.cr();
+        Rect frame = view.frame();
+        cairo_save(cr);
+        cairo_translate(cr, frame.x(), frame.y());
+        bool group = view.alpha() < 0.999;
+        if (group)
+            cairo_push_group(cr);
+        cairo_save(cr);
+        Rect b = view.bounds();
+        cairo_translate(cr, -b.x(), -b.y());
+        drawContent(view, b);
+        cairo_restore(cr);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, view.alpha());
+        }
+        cairo_restore(cr);
+    }
+
+    bool animates() const { return painter_.drewAnimation(); }
+
+private:
+    void drawContent(View& view, const Rect& b) {
+        double radius = view.cornerRadius();
+        canvas_.fillRoundedRect(b, radius, view.backgroundColor());
+        if (view.clipsToBounds())
+            canvas_.clipTo(b, radius);
+        painter_.paintBelow(view);
+        const DisplayList& list = view.displayList();
+        if (!list.isEmpty())
+            canvas_.replay(list);
+        if (!view.subviews().empty()) {
+            Rect visible = canvas_.clipExtents();
+            // The list may change under a view's drawing hooks; walk a copy of the pointers.
+            std::vector<std::shared_ptr<View>> children = view.subviews();
+            for (const auto& child : children) {
+                if (child->isHidden() || child->alpha() < 0.01)
+                    continue;
+                // A view wholly outside what can be seen is skipped unless its own subviews may
+                // stick out of it.
+                if (!child->frame().intersects(visible) &&
+                    (child->clipsToBounds() || child->subviews().empty()))
+                    continue;
+                draw(*child);
+            }
+        }
+        painter_.paintAbove(view);
+        if (view.borderWidth() > 0)
+            canvas_.strokeRoundedRect(b, radius, view.borderWidth(), view.borderColor());
+    }
+
+    Canvas& canvas_;
+    ViewPainter painter_;
+};
+
+void drawStatusBar(Canvas& canvas, double width) {
+    double h = Screen::statusBarHeight();
+    if (h <= 0)
+        return;
+    canvas.fillRect({0, 0, width, h}, Color::black());
+    std::time_t now = static_cast<std::time_t>(Clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char text[8];
+    std::snprintf(text, sizeof text, "%d:%02d", tm.tm_hour, tm.tm_min);
+    canvas.text().drawLine(text, Font::boldSystemFont(12), Color::white(), {0, 0, width, h},
+                           TextAlignment::Center);
+    // The battery, full.
+    Rect battery{width - 32, h / 2 - 5, 22, 10};
+    canvas.strokeRoundedRect(battery, 2, 1, Color::white());
+    canvas.fillRect(battery.insetBy(2, 2), Color::white());
+    canvas.fillRect({battery.maxX(), battery.midY() - 2, 1.5, 4}, Color::white());
+}
+
+void drawAlert(Canvas& canvas, const AlertView& alert, Size screen) {
+    canvas.fillRect({0, 0, screen.width, screen.height}, Color::black().withAlpha(0.4));
+    AlertLayout layout = AlertLayout::of(alert, screen);
+    canvas.fillRoundedRect(layout.box, 7, Color::white(0.97));
+    if (!layout.title.isEmpty())
+        canvas.text().drawParagraph(alert.title(), AlertLayout::titleFont(), Color::black(),
+                                    layout.title.insetBy(0, -1), TextAlignment::Center);
+    if (!layout.message.isEmpty())
+        canvas.text().drawParagraph(alert.message(), AlertLayout::messageFont(), Color::black(),
+                                    layout.message.insetBy(0, -1), TextAlignment::Center);
+    Color line = Color::white(0.8);
+    double hair = canvas.hairline();
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const Rect& r = layout.buttons[i];
+        canvas.fillRect({r.x(), r.y(), r.width(), hair}, line);
+        if (layout.sideBySide && i == 1)
+            canvas.fillRect({r.x(), r.y(), hair, r.height()}, line);
+        bool cancel = static_cast<int>(i) == alert.cancelButtonIndex();
+        canvas.text().drawLine(alert.buttonTitleAtIndex(static_cast<int>(i)),
+                               AlertLayout::buttonFont(cancel), kTint, r.insetBy(8, 0),
+                               TextAlignment::Center);
+    }
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Renderer::Renderer(RenderOptions options) : options_(options) {
+    if (options_.scale <= 0)
+        options_.scale = Screen::scale() > 0 ? Screen::scale() : 2;
+}
+
+Renderer::~Renderer() {
+    if (surface_)
+        cairo_surface_destroy(surface_);
+}
+
+cairo_surface_t* Renderer::surfaceFor(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (surface_ && (cairo_image_surface_get_width(surface_) != width ||
+                     cairo_image_surface_get_height(surface_) != height)) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    if (!surface_)
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    return surface_;
+}
+
+void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
+    TextPainter text(cr);
+    Canvas canvas(cr, text, images_, scale);
+    Size size = window.bounds().size;
+    canvas.fillRect({0, 0, size.width, size.height}, Color::black());
+    TreeWalker walker(canvas);
+    walker.draw(window);
+    animates_ = walker.animates();
+    if (options_.statusBar && !window.isHidden())
+        drawStatusBar(canvas, size.width);
+    if (auto alert = AlertView::topAlert())
+        drawAlert(canvas, *alert, size);
+}
+
+Renderer::Frame Renderer::renderWindowFrame(Window& window) {
+    View::layoutAllWindows();
+    Size size = window.bounds().size;
+    double scale = options_.scale;
+    cairo_surface_t* surface = surfaceFor(static_cast<int>(std::lround(size.width * scale)),
+                                          static_cast<int>(std::lround(size.height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    drawWindow(window, cr, scale);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    images_.trim();
+    return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+}
+
+std::shared_ptr<Image> Renderer::renderWindow(Window& window) {
+    renderWindowFrame(window);
+    return imageOf(surface_);
+}
+
+std::shared_ptr<Image> Renderer::renderView(View& view) {
+    View::layoutAllWindows();
+    view.layoutIfNeeded();
+    double scale = options_.scale;
+    Size size = view.bounds().size;
+    cairo_surface_t* surface = surfaceFor(static_cast<int>(std::lround(size.width * scale)),
+                                          static_cast<int>(std::lround(size.height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    {
+        TextPainter text(cr);
+        Canvas canvas(cr, text, images_, scale);
+        TreeWalker walker(canvas);
+        cairo_translate(cr, -view.frame().x(), -view.frame().y());
+        walker.draw(view);
+        animates_ = walker.animates();
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return imageOf(surface);
+}
+
+bool Renderer::writePng(Window& window, const std::filesystem::path& file) {
+    renderWindowFrame(window);
+    std::string bytes;
+    if (cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return false;
+    namespace fs = std::filesystem;
+    return writeFileAtomically(file, bytes,
+                               fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+}
+
+std::shared_ptr<Image> Renderer::imageOf(cairo_surface_t* surface) const {
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    uint8_t* out = pixels.data();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x, out += 4) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            // Back from premultiplied, rounding to the nearest.
+            out[0] = static_cast<uint8_t>((((p >> 16) & 0xff) * 255 + a / 2) / a);
+            out[1] = static_cast<uint8_t>((((p >> 8) & 0xff) * 255 + a / 2) / a);
+            out[2] = static_cast<uint8_t>(((p & 0xff) * 255 + a / 2) / a);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return std::make_shared<Image>(std::string(), w, h, options_.scale, std::move(pixels));
+}
+
+}  // namespace kit

@@ -1,0 +1,56 @@
+// Script: the small command language that drives the client headless, one command a line.
+//
+//   tap TEXT          taps the shown view of that text (an alert's button first)
+//   tap #TAG          taps the shown view with that tag
+//   type TEXT         types into the focused field, character by character
+//   return            presses the focused field's return key
+//   select S R        taps row R of section S of the front table (scrolled into view)
+//   pullup            pulls the front table up past its end (loads the next page)
+//   swipe left|right  swipes over the middle of the screen
+//   wait N            lets N seconds pass on the clock (timers fire, answers arrive)
+//   background        sends the application to the background
+//   foreground        brings it back
+//   shot NAME         writes the screen as NAME.png (letters, digits, '-', '_' and '.')
+//
+// A TEXT is the rest of the line after one blank; put it in double quotes to keep blanks at its
+// ends. Blank lines and lines starting with '#' are comments. Numbers are decimal (N may have a
+// fraction).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct ScriptCommand {
+    enum class Kind {
+        Tap,
+        TapTag,
+        Type,
+        Return,
+        Select,
+        PullUp,
+        Swipe,
+        Wait,
+        Background,
+        Foreground,
+        Shot
+    };
+    Kind kind = Kind::Tap;
+    std::string text;  // Tap, Type, Shot; Swipe: "left" or "right"
+    int tag = 0;       // TapTag
+    int section = 0, row = 0;  // Select
+    double seconds = 0;        // Wait
+    int line = 0;              // where it stands in the script, from 1
+    std::string source;        // the line as written
+};
+
+class Script {
+public:
+    // The commands of a script, or nullopt with `error` saying which line is wrong and why.
+    static std::optional<std::vector<ScriptCommand>> parse(const std::string& text,
+                                                           std::string& error);
+};
+
+}  // namespace kit

@@ -1,0 +1,160 @@
+#include "kit/render/ScriptRunner.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Button.h"
+
+namespace kit {
+
+namespace fs = std::filesystem;
+
+ScriptRunner::ScriptRunner(fs::path outputFolder, std::ostream* log)
+    : folder_(std::move(outputFolder)), log_(log) {}
+
+void ScriptRunner::settle(double maxSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(maxSeconds));
+    RunLoop& loop = RunLoop::main();
+    for (;;) {
+        loop.drain();
+        View::layoutAllWindows();
+        if (HttpClient::shared().pendingCount() == 0) {
+            // A completion may have started another request or posted more work.
+            if (!loop.runOnce(0))
+                break;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        loop.runOnce(0.05);
+    }
+    loop.drain();
+    View::layoutAllWindows();
+}
+
+void ScriptRunner::wait(double seconds) {
+    const double step = 0.1;
+    double target = Clock::now() + seconds;
+    while (Clock::now() + step < target) {
+        Clock::advance(step);
+        settle();
+    }
+    Clock::advance(std::max(0.0, target - Clock::now()));
+    settle();
+}
+
+std::string ScriptRunner::shownTexts() const {
+    std::string out;
+    Window* w = InputRouter::window();
+    if (!w)
+        return "no window";
+    if (auto alert = AlertView::topAlert()) {
+        out = "alert \"" + alert->title() + "\" \"" + alert->message() + "\" buttons";
+        for (const auto& b : alert->buttonTitles())
+            out += " [" + b + "]";
+        return out;
+    }
+    std::function<void(const View&)> walk = [&](const View& v) {
+        for (const auto& child : v.subviews()) {
+            if (child->isHidden() || child->alpha() < 0.01)
+                continue;
+            std::string t = InputRouter::textOf(*child);
+            if (!t.empty() && !dynamic_cast<Button*>(child->superview()) &&
+                !InputRouter::visibleRect(*child).isEmpty())
+                out += (out.empty() ? "\"" : ", \"") + t + "\"";
+            walk(*child);
+        }
+    };
+    walk(*w);
+    return out.empty() ? "no text" : out;
+}
+
+bool ScriptRunner::runOne(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    auto fail = [&](const std::string& why) {
+        error_ = "line " + std::to_string(c.line) + " (" + c.source + "): " + why;
+        return false;
+    };
+    switch (c.kind) {
+        case Kind::Tap:
+            if (!input_.tapText(c.text))
+                return fail("nothing shown reads \"" + c.text + "\" and takes a tap; shown: " +
+                            shownTexts());
+            break;
+        case Kind::TapTag:
+            if (!input_.tapTag(c.tag))
+                return fail("no shown view with tag " + std::to_string(c.tag) +
+                            " takes a tap; shown: " + shownTexts());
+            break;
+        case Kind::Type:
+            if (!input_.typeText(c.text))
+                return fail("no focused field took the text (tap a field first)");
+            break;
+        case Kind::Return:
+            if (!input_.pressReturn())
+                return fail("no focused field took the return key");
+            break;
+        case Kind::Select:
+            if (!input_.selectRow(c.section, c.row))
+                return fail("the front table has no such row, or none is shown");
+            break;
+        case Kind::PullUp:
+            if (!input_.pullUp())
+                return fail("no table is shown");
+            break;
+        case Kind::Swipe:
+            if (!input_.swipe(c.text == "left" ? SwipeGestureRecognizer::Left
+                                               : SwipeGestureRecognizer::Right))
+                return fail("nothing takes a swipe " + c.text + " there");
+            break;
+        case Kind::Wait:
+            wait(c.seconds);
+            break;
+        case Kind::Background:
+            Application::shared().enterBackground();
+            break;
+        case Kind::Foreground:
+            Application::shared().enterForeground();
+            break;
+        case Kind::Shot: {
+            Window* w = InputRouter::window();
+            if (!w)
+                return fail("no window is shown");
+            fs::path file = folder_ / (c.text + ".png");
+            if (!renderer_.writePng(*w, file))
+                return fail("cannot write " + file.string());
+            shots_.push_back(file);
+            if (log_)
+                *log_ << "shot " << c.text << ": " << file.string() << "\n";
+            break;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    error_.clear();
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (!fs::is_directory(folder_, ec)) {
+        error_ = "cannot make the output folder " + folder_.string();
+        return false;
+    }
+    settle();
+    for (const ScriptCommand& c : commands) {
+        if (stopped_)
+            break;
+        if (!runOne(c))
+            return false;
+        settle();
+    }
+    return true;
+}
+
+}  // namespace kit

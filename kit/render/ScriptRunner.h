@@ -1,0 +1,56 @@
+// ScriptRunner: runs a script's commands (see Script.h) against the client's key window,
+// headless, writing a PNG for every `shot`.
+//
+// After each command the runner lets the client settle: it runs what is ready on the main loop
+// and waits (real time, up to a limit) for the HTTP answers still on their way, so a shot shows
+// the screen as the answers left it. `wait N` moves the clock (manual in headless runs) in
+// steps of a tenth of a second, settling after each, so timers fire in order. The first
+// command that fails stops the run, with a message naming its line and what was on screen.
+// The runner owns its renderer; the output folder is made when missing. Main thread.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "kit/render/InputRouter.h"
+#include "kit/render/Renderer.h"
+#include "kit/render/Script.h"
+
+namespace kit {
+
+class ScriptRunner {
+public:
+    // Progress lines (one per shot) go to `log` when it is given.
+    explicit ScriptRunner(std::filesystem::path outputFolder, std::ostream* log = nullptr);
+
+    // True when every command ran.
+    bool run(const std::vector<ScriptCommand>& commands);
+    // Why the run stopped ("" when it did not fail).
+    const std::string& error() const { return error_; }
+    // The files written, in order.
+    const std::vector<std::filesystem::path>& shots() const { return shots_; }
+    // Ends the run after the current command (the application terminated).
+    void stop() { stopped_ = true; }
+
+    // What is ready on the main loop, the layout pass, and the HTTP answers in flight (waited
+    // for up to `maxSeconds` of real time).
+    static void settle(double maxSeconds = 20);
+    // The clock moves by `seconds`, settling at every tenth of a second.
+    static void wait(double seconds);
+
+private:
+    bool runOne(const ScriptCommand& command);
+    std::string shownTexts() const;
+
+    std::filesystem::path folder_;
+    std::ostream* log_;
+    Renderer renderer_;
+    InputRouter input_;
+    std::string error_;
+    std::vector<std::filesystem::path> shots_;
+    bool stopped_ = false;
+};
+
+}  // namespace kit

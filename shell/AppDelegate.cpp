@@ -1,0 +1,323 @@
+#include "shell/AppDelegate.h"
+
+#include <cctype>
+#include <climits>
+#include <ctime>
+
+#include "core/AnswerValue.h"
+#include "core/Database.h"
+#include "core/FormData.h"
+#include "core/MyNavigationController.h"
+#include "core/PushWayScreen.h"
+#include "core/ScreenRegistry.h"
+#include "core/ServerUrl.h"
+#include "kit/base/Clock.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ContainerView.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Screen.h"
+#include "shell/WelcomeView.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kCardNews = "CardNews";
+constexpr const char* kMyCardNews = "MyCardNews";
+
+// The Clock's present moment in the device's local time, by a strftime format.
+std::string localTime(const char* format) {
+    std::time_t now = static_cast<std::time_t>(kit::Clock::now());
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    size_t n = std::strftime(text, sizeof text, format, &parts);
+    return std::string(text, n);
+}
+
+kit::OptJson textValue(const kit::OptJson& value) {
+    return kit::Json(core::textForm(value));
+}
+
+}  // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::shared() {
+    return std::dynamic_pointer_cast<AppDelegate>(kit::Application::shared().delegate());
+}
+
+std::shared_ptr<kit::ViewController> AppDelegate::makeHomeRoot() {
+    auto& registry = core::ScreenRegistry::shared();
+    if (kit::UserDefaults::standard().string("FirstPage") == "0") {
+        auto single = registry.make("SingleUIView");
+        if (!single)
+            return nullptr;
+        return std::make_shared<core::MyNavigationController>(std::move(single));
+    }
+    return registry.make("MyTabBarController");
+}
+
+bool AppDelegate::showHomeRoot(kit::Window& window) {
+    auto root = makeHomeRoot();
+    if (!root)
+        return false;
+    window.setRootViewController(std::move(root));
+    window.makeKeyAndVisible();
+    return true;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& app, const kit::Json&) {
+    window_ = std::make_shared<kit::Window>(kit::Screen::bounds());
+    window_->setBackgroundColor(kit::Color::white());
+
+    core::Database::shared().deleteHeadLinesDb("InfoTable");
+
+    // Every run starts signed out; the user's number, name and message marks stay.
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.remove("iPlanetDirectoryPro");
+    defaults.remove("UserIdKey");
+    defaults.remove("AccessFunctionKey");
+    defaults.synchronize();
+
+    setMbool(false);
+    setIsMessage(true);
+    app.setApplicationIconBadgeNumber(0);
+    httpDict_.clear();
+    timerPull();
+
+    window_->setRootViewController(
+        std::make_shared<core::MyNavigationController>(std::make_shared<WelcomeView>()));
+    window_->makeKeyAndVisible();
+    return true;
+}
+
+void AppDelegate::timerPull() {
+    if (!timer_) {
+        std::weak_ptr<kit::ApplicationDelegate> weak = weak_from_this();
+        timer_ = kit::Timer::scheduled(kLaunchTimerInterval, true, [weak](kit::Timer&) {
+            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
+                self->getResults();
+        });
+    }
+    if (isMessage())
+        timer_->fireNow();
+    else
+        timer_->pauseUntilDistantFuture();
+}
+
+void AppDelegate::applicationDidBecomeActive(kit::Application& app) {
+    // The client never polls in the foreground.
+    if (timer_)
+        timer_->invalidate();
+    timer_.reset();
+    if (backgroundTask_ != kit::Application::kInvalidTask) {
+        app.endBackgroundTask(backgroundTask_);
+        backgroundTask_ = kit::Application::kInvalidTask;
+    }
+}
+
+void AppDelegate::applicationDidEnterBackground(kit::Application& app) {
+    if (timer_)
+        timer_->pauseUntilDistantFuture();
+    if (isMessage()) {
+        // A paused timer replaced here would stay scheduled for nothing: end it.
+        if (timer_)
+            timer_->invalidate();
+        std::weak_ptr<kit::ApplicationDelegate> weak = weak_from_this();
+        timer_ = kit::Timer::scheduled(kPollInterval, true, [weak](kit::Timer&) {
+            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
+                self->getResults();
+        });
+    }
+    // The poll goes on for as long as the platform lets the client run.
+    if (backgroundTask_ == kit::Application::kInvalidTask)
+        backgroundTask_ = app.beginBackgroundTask([] {});
+}
+
+void AppDelegate::applicationWillTerminate(kit::Application&) {
+    kit::UserDefaults::standard().synchronize();
+}
+
+void AppDelegate::getResults() {
+    if (!mbool())
+        return;
+    auto& defaults = kit::UserDefaults::standard();
+    auto request = httpDict_.request(kPollRequest);
+    request->setDelegate(std::dynamic_pointer_cast<core::HttpDownLoadDelegate>(shared_from_this()));
+    core::Form form;
+    form["sno"] = defaults.object("snoKey");
+    form["sysUserID"] = defaults.object("UserIdKey");
+    form["bigContentID"] = defaults.contains("MyNewsRead") ? core::FormValue(defaults.object("MyNewsRead"))
+                                                           : core::FormValue("0");
+    form["bigNotiID"] = defaults.contains("flag") ? core::FormValue(defaults.object("flag"))
+                                                  : core::FormValue("0");
+    form["trancode"] = "";
+    request->downLoadWithUrl(core::serverUrl("%@/Api/VelNotice/GetMyMsg"), form, kPollTag);
+}
+
+void AppDelegate::downLoadComplete(core::HttpDownLoad& request) {
+    if (request.number() != kPollTag)
+        return;
+    auto answer = core::parseEnvelope(request.dataText());
+    auto obj = core::member(answer, "obj");
+    if (!obj || !obj->is_object())
+        return;
+    // A card-message list, even an empty one, is the whole answer.
+    if (auto card = core::member(obj, "CardMsg"); card && card->is_array()) {
+        takeMessages(*card, true);
+        return;
+    }
+    if (auto mine = core::member(obj, "MyMsg"); mine && mine->is_array())
+        takeMessages(*mine, false);
+}
+
+void AppDelegate::downLoadFailed(core::HttpDownLoad&) {}
+
+void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
+    const std::string markKey = cardMessages ? "flag" : "MyNewsRead";
+    auto& defaults = kit::UserDefaults::standard();
+    for (const auto& element : list) {
+        if (!element.is_object())
+            continue;
+        std::string id = core::textForm(core::member(element, "ID"));
+        auto mark = defaults.string(markKey);
+        long long markValue = mark ? integerValue(*mark) : 0;
+        // The mark rises with every element taken, so a later element must lie above it.
+        if (integerValue(id) <= markValue || (mark && id == *mark))
+            continue;
+        defaults.remove(markKey);
+        defaults.set(markKey, id);
+        defaults.synchronize();
+        cardMessageStorageDB(cardMessages ? cardMessageRecord(element) : myMessageRecord(element));
+    }
+}
+
+std::shared_ptr<core::HttpDataItem> AppDelegate::cardMessageRecord(const kit::Json& element) {
+    using core::member;
+    auto record = core::HttpDataItem::make();
+    record->setObj(member(element, "Context"));
+    record->setObj1(member(element, "Title"));
+    record->setObj2(member(element, "Type"));
+    record->setObj3(member(element, "Flag"));
+    record->setObj4(kit::Json(localTime("%Y/%m/%d %H:%M:%S")));
+    record->setObj5(kit::Json(localTime("%Y%m%d%H%M%S")));
+    record->setObj6(member(element, "ID"));
+    record->setObj7(member(element, "Sno"));
+    record->setObj8(member(element, "IsHaveSendSms"));
+    record->setObj12(kit::Json(kCardNews));
+    return record;
+}
+
+std::shared_ptr<core::HttpDataItem> AppDelegate::myMessageRecord(const kit::Json& element) {
+    using core::member;
+    auto record = core::HttpDataItem::make();
+    record->setObj(member(element, "Context"));
+    record->setObj1(textValue(member(element, "ContentCategoryID")));
+    record->setObj2(member(element, "ContentIsRead"));
+    record->setObj3(member(element, "DepartmentName"));
+    record->setObj4(textValue(member(element, "ID")));
+    record->setObj5(textValue(member(element, "SenderID")));
+    record->setObj6(member(element, "SenderName"));
+    record->setObj7(textValue(member(element, "Status")));
+    record->setObj8(member(element, "StrCreateTime"));
+    record->setObj9(member(element, "Title"));
+    record->setObj10(kit::Json("0"));
+    record->setObj11(kit::Json("0"));
+    record->setObj12(kit::Json(kMyCardNews));
+    record->setDict(member(element, "Receivers"));
+    return record;
+}
+
+long long AppDelegate::integerValue(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        int digit = text[i] - '0';
+        if (value > (LLONG_MAX - digit) / 10)
+            return negative ? LLONG_MIN : LLONG_MAX;  // saturates, as a long ID text would
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+void AppDelegate::cardMessageStorageDB(const std::shared_ptr<core::HttpDataItem>& record) {
+    std::string type = core::textForm(record->obj12());
+    core::Database::shared().insertArray({record},
+                                         type == kMyCardNews ? "MyNewsTable" : "CardMessageTable");
+    propellingMovement(core::textForm(record->obj()), type, record->obj9());
+}
+
+void AppDelegate::propellingMovement(const std::string& message, const std::string& type,
+                                     const kit::OptJson& name) {
+    std::string caption = type == kCardNews ? "卡消息" : type == kMyCardNews ? "我的消息" : "";
+    kit::LocalNotification notification;
+    notification.fireDate = kit::Clock::now() + kNotificationDelay;
+    notification.timeZone = "";  // the device's default
+    notification.soundName = kit::LocalNotification::kDefaultSoundName;
+    notification.alertBody = caption + ": " + message;
+    notification.alertAction = "打开";
+    notification.userInfo = kit::Json::object();
+    notification.userInfo["type"] = type;
+    if (name)
+        notification.userInfo["name"] = *name;
+    auto& app = kit::Application::shared();
+    app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
+    app.scheduleLocalNotification(std::move(notification));
+}
+
+void AppDelegate::didReceiveLocalNotification(kit::Application& app,
+                                              const kit::LocalNotification& notification) {
+    auto type = core::member(notification.userInfo, "type");
+    if (!type || core::textForm(type).empty())
+        return;
+    // The badge counts the notifications not yet opened; it never goes below zero.
+    app.setApplicationIconBadgeNumber(std::max(0, app.applicationIconBadgeNumber() - 1));
+    app.cancelLocalNotification(notification);
+
+    bool cardNews = core::textForm(type) == kCardNews;
+    auto screen = core::ScreenRegistry::shared().make(cardNews ? "MyCardNewsView" : "MyNewsView");
+    if (!screen || !window_)
+        return;  // the message screen is not part of this client: the window stays as it is
+    if (auto pushed = std::dynamic_pointer_cast<core::PushWayScreen>(screen))
+        pushed->setIsFromPushWay(true);
+    auto nav = std::make_shared<core::MyNavigationController>(screen);
+    double width = nav->view()->bounds().width();
+    auto home = std::make_shared<kit::Button>(
+        kit::ButtonType::Custom,
+        cardNews ? kit::Rect{18, 10, 30, 30} : kit::Rect{width - 40, 27, 30, 30});
+    home->setBackgroundImage(kit::Image::named("tab_icon_home.png"));
+    home->addTarget(this, &AppDelegate::backAction);
+    auto container = nav->view();
+    container->addSubview(home);
+    // The navigation controller brings its bar to the front at every layout; the home button
+    // lies over the bar and must stay above it.
+    if (auto layered = std::dynamic_pointer_cast<kit::ContainerView>(container)) {
+        auto layout = layered->onLayout;
+        std::weak_ptr<kit::View> weakButton = home;
+        kit::View* owner = layered.get();
+        layered->onLayout = [layout, weakButton, owner] {
+            if (layout)
+                layout();
+            if (auto button = weakButton.lock(); button && button->superview() == owner)
+                owner->bringSubviewToFront(*button);
+        };
+    }
+    homeButton_ = home;
+    window_->setRootViewController(nav);
+}
+
+void AppDelegate::backAction() {
+    if (!window_)
+        return;
+    // Keeps the button (and this call's sender) alive while the old root leaves the window.
+    auto keep = homeButton_;
+    if (showHomeRoot(*window_))
+        homeButton_.reset();
+}
+
+}  // namespace shell
