@@ -19,8 +19,7 @@ public:
     // The bundle's image `name`, or "defaultImage" when the bundle has none of that name.
     static std::shared_ptr<kit::Image> named(const std::string& name);
     // The same, scaled into `width` by `height` points (proportions kept, centred).
-    static std::shared_ptr<kit::Image> scaled(const std::string& name, double width,
-                                              double height);
+    static std::shared_ptr<kit::Image> scaled(const std::string& name, double width, double height);
     // The bundle's image `name`, or null when there is none (icons that stay empty).
     static std::shared_ptr<kit::Image> namedOrNone(const std::string& name);
 };

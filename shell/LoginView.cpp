@@ -6,7 +6,6 @@
 #include "core/FormData.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
-#include "core/ScreenRegistry.h"
 #include "core/ServerUrl.h"
 #include "core/desuntil.h"
 #include "kit/base/UserDefaults.h"
@@ -41,7 +40,9 @@ std::string captionFor(const core::HttpDataItem& record) {
 
 }  // namespace
 
-LoginView::LoginView() { setTitle("登录"); }
+LoginView::LoginView() {
+    setTitle("登录");
+}
 
 void LoginView::viewDidLoad() {
     core::SignInScreen::viewDidLoad();
@@ -69,8 +70,7 @@ void LoginView::startDownLoad(int number) {
         {"cardimsi", ""},
         {"clientType", "IOS"},
     };
-    startRequest(number, core::serverUrl("%@/Api/Account/SignInAndGetUserPlus"), form,
-                 kSignInTag);
+    startRequest(number, core::serverUrl("%@/Api/Account/SignInAndGetUserPlus"), form, kSignInTag);
 }
 
 void LoginView::downLoadComplete(core::HttpDownLoad& request) {
@@ -183,7 +183,8 @@ void LoginView::setLoginType() {
 
     showMethod(first);
 
-    auto sure = std::make_shared<kit::Button>(kit::ButtonType::Custom, kit::Rect{20, 200, w - 40, 44});
+    auto sure =
+        std::make_shared<kit::Button>(kit::ButtonType::Custom, kit::Rect{20, 200, w - 40, 44});
     sure->setTitle("登 录");
     sure->setTitleColor(kit::Color::white());
     sure->titleLabel()->setFont(kit::Font::named("Futura-Medium", 20));
@@ -257,11 +258,6 @@ bool LoginView::textFieldShouldReturn(kit::TextField& field) {
 void LoginView::otherLoginType(const std::shared_ptr<core::HttpDataItem>& record) {
     if (record)
         showMethod(*record);
-}
-
-void registerSignInScreens(core::ScreenRegistry& registry) {
-    registry.registerClass<LoginView>("LoginView");
-    registry.registerClass<OtherLoginView>("OtherLoginView");
 }
 
 }  // namespace shell

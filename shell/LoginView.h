@@ -26,10 +26,6 @@
 #include "kit/ui/TextField.h"
 #include "shell/OtherLoginView.h"
 
-namespace core {
-class ScreenRegistry;
-}
-
 namespace shell {
 
 class LoginView : public core::SignInScreen,
@@ -93,8 +89,5 @@ private:
     std::shared_ptr<kit::TextField> passTextField_;
     std::string codeKey_;
 };
-
-// Adds the sign-in screens ("LoginView", "OtherLoginView") to the screen registry.
-void registerSignInScreens(core::ScreenRegistry& registry);
 
 }  // namespace shell

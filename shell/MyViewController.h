@@ -140,18 +140,19 @@ public:
     // Whether the session token `iPlanetDirectoryPro` is stored.
     static bool hasSessionToken();
 
+    // The back button of the pushed menus: marks the screen to hide the bottom bar, pops to the
+    // root and shows the tab bar again.
+    virtual void backAction();
+
 protected:
     // The load of the pushed menus: tab bar hidden (when asked), title label of size 22 with the
     // screen's title, the table over the whole view, the strip hidden, the back button.
     void buildAsPushedMenu(bool hideTabBar);
-    // Back from a pushed menu: marks the screen to hide the bottom bar, pops to the root and
-    // shows the tab bar again.
-    void returnToRoot();
     // Places the indicator's centre at `centre` (table coordinates) and starts it.
     void startIndicatorAt(kit::Point centre);
     // Where the table goes below a strip ending at `top`: to the bottom of the view, 49 points
     // shorter on the simulator.
-    kit::Rect tableFrameBelow(double top) const;
+    kit::Rect tableFrameBelow(double top);
 
 private:
     void buildCarousel(double width, double height);

@@ -1,11 +1,13 @@
 #include "kit/render/ScriptRunner.h"
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 
 #include "kit/base/Clock.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 

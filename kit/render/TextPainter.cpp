@@ -164,3 +164,20 @@ double TextPainter::drawParagraph(const std::string& text, const Font& font, con
 }
 
 }  // namespace kit
+
+// Fontconfig, Pango and GLib keep their font caches and type tables for the life of the
+// process on purpose; LeakSanitizer (sanitizer builds) is told not to report them, nor what the
+// window system's libraries keep. This file is linked into everything that draws text.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libcairo.so\n"
+           "leak:libX11.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libSDL2-2.0.so\n";
+}

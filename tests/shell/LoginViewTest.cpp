@@ -5,6 +5,7 @@
 #include "core/AppDelegateBase.h"
 #include "core/Database.h"
 #include "core/FunctionOfClass.h"
+#include "core/InfoViewController.h"
 #include "core/ScreenRegistry.h"
 #include "core/desuntil.h"
 #include "kit/base/Settings.h"
@@ -17,6 +18,7 @@
 #include "kit/ui/Toast.h"
 #include "shell/LoginView.h"
 #include "shell/OtherLoginView.h"
+#include "shell/ScreenTable.h"
 
 using kit::testing::FakeAnswer;
 using kit::testing::FakeServer;
@@ -36,12 +38,13 @@ const char* const kUserRecord =
     R"({"sno":"20230001","cardno":"100234","id":77,"myfuncs":"PowerFare,NetFee",
         "name":"张三","phone":"13800000000"})";
 
-// The screen of the function that waits for the sign-in.
-class WaitingScreen : public kit::ViewController {};
+// The screen of the function that waits for the sign-in: a function screen that fetches the
+// card-account record while none is stored.
+class WaitingScreen : public core::InfoViewController {};
 
 kit::Json powerFare() {
-    return kit::Json{{"name", "电费缴纳"}, {"code", "PowerFare"}, {"parAs", ""},
-                     {"isNeedLogin", true}};
+    return kit::Json{
+        {"name", "电费缴纳"}, {"code", "PowerFare"}, {"parAs", ""}, {"isNeedLogin", true}};
 }
 
 std::string signInAnswer(const std::string& success, const std::string& msg,
@@ -58,7 +61,7 @@ protected:
         kit::Application::shared().setDelegate(delegate);
         auto& registry = core::ScreenRegistry::shared();
         registry.clear();
-        shell::registerSignInScreens(registry);
+        shell::registerClientScreens(registry);  // the client's own table
         registry.registerClass<WaitingScreen>("PowerFareView");
     }
     void TearDown() override { core::ScreenRegistry::shared().clear(); }
@@ -67,8 +70,8 @@ protected:
     std::shared_ptr<LoginView> open(const std::string& methods, const kit::Json& record) {
         server.answerJson(kTypePath, methods);
         kit::UserDefaults::standard().set(record.value("code", "") + "login", true);
-        core::FunctionOfClass::navigationController(driver.navigationController(), nullptr,
-                                                    record, true);
+        core::FunctionOfClass::navigationController(driver.navigationController(), nullptr, record,
+                                                    true);
         driver.settle();
         auto screen = std::dynamic_pointer_cast<LoginView>(driver.topViewController());
         if (!screen)
@@ -173,27 +176,35 @@ TEST_F(LoginViewTest, TwoMethodsOfferTheMethodListAndTheSinglePageLookItsButton)
 }
 
 // Each method code with its password placeholder, through the loaded form.
-class LoginPlaceholderTest : public LoginViewTest,
-                             public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+struct CodeCase {
+    const char* code;
+    const char* placeholder;
 };
+void PrintTo(const CodeCase& c, std::ostream* out) {
+    *out << c.code;
+}
+
+class LoginPlaceholderTest : public LoginViewTest,
+                             public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(LoginPlaceholderTest, PasswordPlaceholderFollowsTheCode) {
     auto [code, placeholder] = GetParam();
-    auto screen = open(std::string(R"({"success":true,"obj":[{"Code":")") + code +
-                       R"(","Name":"某方式"}]})");
+    auto screen =
+        open(std::string(R"({"success":true,"obj":[{"Code":")") + code + R"(","Name":"某方式"}]})");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->codeKey(), code);
     EXPECT_EQ(screen->passTextField()->placeholder(), placeholder);
     EXPECT_EQ(screen->userTextField()->placeholder(), "某方式");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, LoginPlaceholderTest,
-    ::testing::Values(std::pair{"VelCard", "请输入校园卡查询密码"},
-                      std::pair{"VelSno", "请输入校园卡查询密码"},
-                      std::pair{"UIAS", "请输入统一身份认证密码"},
-                      std::pair{"VelTavo", "请输入服务平台密码"},
-                      std::pair{"Other", "请输入密码"}, std::pair{"velcard", "请输入密码"}));
+INSTANTIATE_TEST_SUITE_P(Codes, LoginPlaceholderTest,
+                         ::testing::Values(CodeCase{"VelCard", "请输入校园卡查询密码"},
+                                           CodeCase{"VelSno", "请输入校园卡查询密码"},
+                                           CodeCase{"UIAS", "请输入统一身份认证密码"},
+                                           CodeCase{"VelTavo", "请输入服务平台密码"},
+                                           CodeCase{"Other", "请输入密码"},
+                                           CodeCase{"velcard", "请输入密码"}),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(LoginViewTest, EmptyAccountOrPasswordSendsNothing) {
     auto screen = open();
@@ -269,9 +280,11 @@ TEST_F(LoginViewTest, SuccessStoresTheSessionAndOpensTheWaitingFunction) {
     EXPECT_TRUE(std::dynamic_pointer_cast<WaitingScreen>(stack.back()));
     EXPECT_EQ(stack.back()->title(), "电费缴纳");
     EXPECT_EQ(stack[stack.size() - 2], screen);  // the sign-in stays below
-    EXPECT_FALSE(kit::Toast::toastsOn(*screen->view()).size() > 0 &&
-                 kit::Toast::toastsOn(*screen->view()).front()->isActivity());
     EXPECT_FALSE(driver.isActivityToastShown());
+    // The former holder's record was gone before the function opened: it asks for this user's.
+    ASSERT_TRUE(driver.runUntil([&] { return server.count("/Api/Card/GetCardEaccInfo") == 1; }));
+    EXPECT_EQ(server.requestsTo("/Api/Card/GetCardEaccInfo")[0].field("iPlanetDirectoryPro"),
+              "TOKEN-123");
 
     // Back from the function: the sign-in form is still there.
     driver.navigationController()->popViewControllerAnimated(false);
@@ -365,6 +378,7 @@ TEST_F(LoginViewTest, UnusableSuccessAnswerEndsTheWaitWithAMessage) {
     for (const char* body : {R"({"success":true,"msg":"TOKEN-X","obj":{"sno":"1","cardno":"2"}})",
                              "<html>502 Bad Gateway</html>"}) {
         SCOPED_TRACE(body);
+        driver.advance(kit::Toast::kDefaultDuration + 1);  // the toasts of the round before go
         server.clearLog();
         server.answerJson(kSignInPath, body);
         auto screen = std::dynamic_pointer_cast<LoginView>(driver.topViewController());
@@ -401,11 +415,11 @@ TEST_F(LoginViewTest, NoMethodOfferedShowsTheAlertAndNoForm) {
 }
 
 TEST_F(LoginViewTest, ConnectionFailuresSayConnectionFailed) {
-    server.answer(kTypePath, FakeAnswer{200, R"({"success":true,"obj":[]})",
-                                        "application/json", 0, /*dropMidBody=*/true});
+    server.answer(kTypePath, FakeAnswer{200, R"({"success":true,"obj":[]})", "application/json", 0,
+                                        /*dropMidBody=*/true});
     server.answerJson(kSignInPath, "");
-    auto screen = std::dynamic_pointer_cast<LoginView>(
-        core::ScreenRegistry::shared().make("LoginView"));
+    auto screen =
+        std::dynamic_pointer_cast<LoginView>(core::ScreenRegistry::shared().make("LoginView"));
     ASSERT_TRUE(screen);
     driver.push(screen);
     ASSERT_TRUE(driver.runUntil([&] { return !screen->aiv()->isAnimating(); }));

@@ -1,0 +1,425 @@
+#include "kit/render/WindowHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "kit/base/RunLoop.h"
+#include "kit/render/InputRouter.h"
+#include "kit/render/Renderer.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
+
+#ifdef CAMPUSCARD_HAVE_SDL
+#include <SDL.h>
+#include <SDL_syswm.h>
+#endif
+
+namespace kit {
+
+#ifdef CAMPUSCARD_HAVE_SDL
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A press that moves less than this (points) is a tap.
+constexpr double kTapSlop = 6;
+// A drag this fast (points a second) when let go flings the content.
+constexpr double kFlingSpeed = 800;
+
+double seconds(SteadyClock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    bool sdlStarted = false;
+    bool quitting = false;
+    bool dirty = true;
+    int frames = 0;
+    SteadyClock::time_point lastFrame{};
+    Renderer renderer;
+    InputRouter input;
+    std::string title;
+
+    // The press in progress.
+    bool pressed = false;
+    bool dragging = false;
+    Point start, last;
+    SteadyClock::time_point startTime, lastTime;
+    Point velocity;
+    std::weak_ptr<View> scrolled;
+    Point startOffset;
+
+    ~Impl() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (sdlRenderer)
+            SDL_DestroyRenderer(sdlRenderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (sdlStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Size screenPoints() const {
+        Window* w = Window::keyWindow();
+        return w ? w->bounds().size : Screen::size();
+    }
+
+    // A mouse position (window pixels) in screen points.
+    Point pointOf(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        Size s = screenPoints();
+        return {x * s.width / std::max(1, ww), y * s.height / std::max(1, wh)};
+    }
+
+    std::shared_ptr<ScrollView> scrollView() const {
+        return std::static_pointer_cast<ScrollView>(scrolled.lock());
+    }
+
+    bool inBackground() const {
+        return Application::shared().applicationState() == Application::State::Background;
+    }
+
+    void quitApplication() {
+        // The delegate hears of the end; the exit handler set by run() stops the loop.
+        Application::shared().terminate(0);
+        quitting = true;
+    }
+
+    void toggleBackground() {
+        Application& app = Application::shared();
+        if (app.applicationState() == Application::State::Background)
+            app.enterForeground();
+        else
+            app.enterBackground();
+        SDL_SetWindowTitle(window, inBackground()
+                                       ? (title + " (in the background: F2 brings it back)").c_str()
+                                       : title.c_str());
+    }
+
+    void press(Point p) {
+        pressed = true;
+        dragging = false;
+        start = last = p;
+        startTime = lastTime = SteadyClock::now();
+        velocity = {};
+        auto view = input.scrollViewAt(p);
+        scrolled = view;
+        startOffset = view ? view->contentOffset() : Point{};
+    }
+
+    void move(Point p) {
+        if (!pressed)
+            return;
+        auto now = SteadyClock::now();
+        double dt = seconds(now - lastTime);
+        if (dt > 0.005)
+            velocity = {(p.x - last.x) / dt, (p.y - last.y) / dt};
+        last = p;
+        lastTime = now;
+        if (!dragging && std::hypot(p.x - start.x, p.y - start.y) > kTapSlop)
+            dragging = true;
+        if (!dragging)
+            return;
+        if (auto view = scrollView()) {
+            Point t = InputRouter::usableTranslation(*view, {p.x - start.x, p.y - start.y});
+            Point target{startOffset.x - t.x, startOffset.y - t.y};
+            if (!view->bounces()) {
+                Point lo = view->minContentOffset(), hi = view->maxContentOffset();
+                target = {std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y)};
+            }
+            view->setContentOffset(target);
+        }
+    }
+
+    void release(Point p) {
+        if (!pressed)
+            return;
+        move(p);
+        pressed = false;
+        if (!dragging) {
+            input.tapAt(start);
+            return;
+        }
+        Point d{p.x - start.x, p.y - start.y};
+        auto view = scrollView();
+        double held = seconds(SteadyClock::now() - startTime);
+        bool sideways = std::fabs(d.x) > 40 && std::fabs(d.x) > 2 * std::fabs(d.y) && held < 0.6;
+        if (sideways && input.swipeAt(start, d.x < 0 ? SwipeGestureRecognizer::Left
+                                                     : SwipeGestureRecognizer::Right)) {
+            if (view)
+                view->setContentOffset(startOffset);
+            return;
+        }
+        if (!view)
+            return;
+        // The live movement becomes one drag of the kit, so the view's delegate and the
+        // pull-up footer see a whole drag.
+        view->setContentOffset(startOffset);
+        bool fling = std::hypot(velocity.x, velocity.y) > kFlingSpeed &&
+                     seconds(SteadyClock::now() - lastTime) < 0.1;
+        view->drag(InputRouter::usableTranslation(*view, d), fling);
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quitApplication();
+                break;
+            case SDL_WINDOWEVENT:
+                dirty = true;
+                break;
+            case SDL_KEYDOWN: {
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+                    quitApplication();
+                } else if (key == SDLK_F2) {
+                    toggleBackground();
+                } else if (!inBackground()) {
+                    if (key == SDLK_BACKSPACE)
+                        input.deleteBackward();
+                    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                        input.pressReturn();
+                    else if (key == SDLK_ESCAPE)
+                        input.endEditing();
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (!inBackground())
+                    input.typeText(e.text.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !inBackground())
+                    press(pointOf(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (pressed)
+                    move(pointOf(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && pressed)
+                    release(pointOf(e.button.x, e.button.y));
+                break;
+            default:
+                break;
+        }
+    }
+
+    void draw() {
+        SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer);
+        if (Window* w = Window::keyWindow()) {
+            Renderer::Frame f = renderer.renderWindowFrame(*w);
+            if (!texture || textureWidth != f.width || textureHeight != f.height) {
+                if (texture)
+                    SDL_DestroyTexture(texture);
+                texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+                textureWidth = f.width;
+                textureHeight = f.height;
+            }
+            if (texture) {
+                SDL_UpdateTexture(texture, nullptr, f.data, f.stride);
+                SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+            }
+            if (inBackground()) {
+                SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 170);
+                SDL_RenderFillRect(sdlRenderer, nullptr);
+            }
+            // The input method's candidates appear by the focused field.
+            Rect focus = input.focusedRect();
+            if (!focus.isEmpty()) {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window, &ww, &wh);
+                Size s = screenPoints();
+                double fx = ww / s.width, fy = wh / s.height;
+                SDL_Rect r{static_cast<int>(focus.x() * fx), static_cast<int>(focus.y() * fy),
+                           static_cast<int>(focus.width() * fx),
+                           static_cast<int>(focus.height() * fy)};
+                SDL_SetTextInputRect(&r);
+            }
+        }
+        SDL_RenderPresent(sdlRenderer);
+        ++frames;
+        lastFrame = SteadyClock::now();
+        dirty = false;
+    }
+};
+
+WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
+
+WindowHost::~WindowHost() = default;
+
+bool WindowHost::open(const std::string& title) {
+    if (impl_->window)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    impl_->sdlStarted = true;
+    impl_->title = title;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Size points = Screen::size();
+    double scale = impl_->renderer.options().scale;
+    double w = points.width * scale, h = points.height * scale;
+    // As large as the frame, or smaller to fit the desktop.
+    SDL_Rect usable{0, 0, 0, 0};
+    double fit = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0)
+        fit = std::min({1.0, 0.92 * usable.h / h, 0.92 * usable.w / w});
+    fit = std::max(fit, 320 / w);
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(w * fit)),
+                                     static_cast<int>(std::lround(h * fit)), SDL_WINDOW_SHOWN);
+    if (!impl_->window) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (!impl_->sdlRenderer)
+        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->sdlRenderer) {
+        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void WindowHost::pump(double maxWaitSeconds) {
+    if (!impl_->window)
+        return;
+    SDL_Event e;
+    bool any = false;
+    int waitMs = static_cast<int>(std::clamp(maxWaitSeconds, 0.0, 1.0) * 1000);
+    if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
+        impl_->handle(e);
+        any = true;
+        while (SDL_PollEvent(&e))
+            impl_->handle(e);
+    }
+    bool ran = RunLoop::main().runOnce(0);
+    View::layoutAllWindows();
+    double since = seconds(SteadyClock::now() - impl_->lastFrame);
+    bool due = any || ran || impl_->dirty || since > 1.0 ||
+               (impl_->renderer.lastFrameAnimates() && since > 0.08);
+    if (due && !impl_->quitting)
+        impl_->draw();
+}
+
+bool WindowHost::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(timeoutSeconds));
+    while (!done()) {
+        if (SteadyClock::now() >= deadline || impl_->quitting)
+            return done();
+        pump(0.01);
+    }
+    return true;
+}
+
+int WindowHost::run(std::shared_ptr<ApplicationDelegate> delegate) {
+    if (!impl_->window && !open())
+        return 2;
+    Application& app = Application::shared();
+    int code = 0;
+    app.setExitHandler([this, &code](int c) {
+        code = c;
+        quit();
+    });
+    app.launch(std::move(delegate));
+    while (!impl_->quitting)
+        pump(0.01);
+    app.setExitHandler(nullptr);
+    return code;
+}
+
+void WindowHost::quit() {
+    impl_->quitting = true;
+}
+
+bool WindowHost::quitting() const {
+    return impl_->quitting;
+}
+
+unsigned long WindowHost::nativeWindowId() const {
+    if (!impl_->window)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(impl_->window, &info))
+        return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11)
+        return static_cast<unsigned long>(info.info.x11.window);
+#endif
+    return 0;
+}
+
+Size WindowHost::windowSize() const {
+    int w = 0, h = 0;
+    if (impl_->window)
+        SDL_GetWindowSize(impl_->window, &w, &h);
+    return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+Point WindowHost::windowPointOf(Point p) const {
+    Size size = windowSize();
+    Size s = impl_->screenPoints();
+    return {p.x * size.width / s.width, p.y * size.height / s.height};
+}
+
+int WindowHost::framesDrawn() const {
+    return impl_->frames;
+}
+
+#else  // built without SDL2
+
+struct WindowHost::Impl {};
+
+WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
+WindowHost::~WindowHost() = default;
+bool WindowHost::open(const std::string&) {
+    error_ = "this program was built without SDL2: no window";
+    return false;
+}
+void WindowHost::pump(double) {}
+bool WindowHost::runUntil(const std::function<bool()>& done, double) {
+    return done();
+}
+int WindowHost::run(std::shared_ptr<ApplicationDelegate>) {
+    return 2;
+}
+void WindowHost::quit() {}
+bool WindowHost::quitting() const {
+    return true;
+}
+unsigned long WindowHost::nativeWindowId() const {
+    return 0;
+}
+Size WindowHost::windowSize() const {
+    return {};
+}
+Point WindowHost::windowPointOf(Point) const {
+    return {};
+}
+int WindowHost::framesDrawn() const {
+    return 0;
+}
+
+#endif
+
+}  // namespace kit

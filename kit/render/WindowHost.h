@@ -1,0 +1,64 @@
+// WindowHost: the client on a desktop: an SDL2 window showing the key window, and the input
+// that drives it.
+//
+// The host draws the key window (through its Renderer, at the screen's scale, shown scaled to
+// fit the display) after every event and every turn of the main loop that ran something, and
+// now and then while a spinner turns or the status bar's clock moves. A click is a tap; a drag
+// moves the scroll view under it (live, then as one drag of the kit when let go, so a table
+// pulled up past its end loads more); a quick sideways drag is a swipe when a recogniser takes
+// it. Text from the window system's text input (an input method for Chinese included) is typed
+// into the focused field; Backspace deletes, Return presses the return key, Escape ends
+// editing. F2 sends the application to the background and brings it back; Ctrl+Q or closing
+// the window quits. Main thread; one host at a time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/ui/Geometry.h"
+
+namespace kit {
+
+class ApplicationDelegate;
+
+class WindowHost {
+public:
+    WindowHost();
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window; false, with the reason in error(), when there is no display (or the
+    // program was built without SDL).
+    bool open(const std::string& title = "campuscard");
+    const std::string& error() const { return error_; }
+
+    // Launches the application with `delegate` and runs until quit or the application
+    // terminates; returns the exit code.
+    int run(std::shared_ptr<ApplicationDelegate> delegate);
+
+    // One turn: the window's events, what is ready on the main loop, a new frame when due.
+    // Waits up to `maxWaitSeconds` for an event.
+    void pump(double maxWaitSeconds = 0.01);
+    // Pumps until `done()` holds or `timeoutSeconds` (real time) pass; returns done().
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+    void quit();
+    bool quitting() const;
+
+    // The window system's id of the window (an X11 window id), 0 when unknown.
+    unsigned long nativeWindowId() const;
+    // The window's size on the desktop, in its pixels; and where a point of the screen lies in
+    // it.
+    Size windowSize() const;
+    Point windowPointOf(Point screenPoint) const;
+    // Frames drawn so far.
+    int framesDrawn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+}  // namespace kit

@@ -1,0 +1,10 @@
+#include "shell/AutoPayView.h"
+
+namespace shell {
+
+AutoPayView::AutoPayView()
+    : ListMenuView(Traits{/*group=*/"AutoPay", /*listKey=*/"Payment_Data", /*pushed=*/false,
+                          /*signInCheck=*/false, /*refreshesHeader=*/true,
+                          /*hidesTabBarOnLoad=*/true}) {}
+
+}  // namespace shell

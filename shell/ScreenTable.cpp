@@ -1,0 +1,65 @@
+// The one table of the client's screen classes by name. Add a row for every screen class that
+// is made by name, in the group of its part of the client.
+#include "shell/ScreenTable.h"
+
+#include "core/ScreenRegistry.h"
+
+// Start-up, guide and update pages.
+#include "shell/BootScreenView.h"
+#include "shell/UpdatesView.h"
+#include "shell/WelcomeView.h"
+
+// Sign-in.
+#include "shell/LoginView.h"
+#include "shell/OtherLoginView.h"
+
+// Tab bar, home screens and function menus.
+#include "shell/AppCenterView.h"
+#include "shell/AppPlatformView.h"
+#include "shell/AutoPayView.h"
+#include "shell/CampusAroundView.h"
+#include "shell/CardManageView.h"
+#include "shell/ElecLibraryView.h"
+#include "shell/FeeQueryView.h"
+#include "shell/FinanceAppView.h"
+#include "shell/FreeRiceView.h"
+#include "shell/HomeView.h"
+#include "shell/MyFinanceInformView.h"
+#include "shell/MySubView.h"
+#include "shell/MyTabBarController.h"
+#include "shell/NoticeView.h"
+#include "shell/OAOfficeView.h"
+#include "shell/SingleUIView.h"
+
+namespace shell {
+
+void registerClientScreens(core::ScreenRegistry& registry) {
+    // Start-up, guide and update pages.
+    registry.registerClass<WelcomeView>("WelcomeView");
+    registry.registerClass<BootScreenView>("BootScreenView");
+    registry.registerClass<UpdatesView>("UpdatesView");
+
+    // Sign-in.
+    registry.registerClass<LoginView>("LoginView");
+    registry.registerClass<OtherLoginView>("OtherLoginView");
+
+    // Tab bar, home screens and function menus. The tab bar makes its More list itself.
+    registry.registerScreen("MyTabBarController", [] { return MyTabBarController::make(); });
+    registry.registerClass<HomeView>("HomeView");
+    registry.registerClass<SingleUIView>("SingleUIView");
+    registry.registerClass<NoticeView>("NoticeView");
+    registry.registerClass<AppCenterView>("AppCenterView");
+    registry.registerClass<AutoPayView>("AutoPayView");
+    registry.registerClass<ElecLibraryView>("ElecLibraryView");
+    registry.registerClass<OAOfficeView>("OAOfficeView");
+    registry.registerClass<FinanceAppView>("FinanceAppView");
+    registry.registerClass<MyFinanceInformView>("MyFinanceInformView");
+    registry.registerClass<CampusAroundView>("CampusAroundView");
+    registry.registerClass<CardManageView>("CardManageView");
+    registry.registerClass<MySubView>("MySubView");
+    registry.registerClass<FreeRiceView>("FreeRiceView");
+    registry.registerClass<FeeQueryView>("FeeQueryView");
+    registry.registerClass<AppPlatformView>("AppPlatformView");
+}
+
+}  // namespace shell

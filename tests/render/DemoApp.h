@@ -1,0 +1,156 @@
+// A small application for driving the runner and the window: a first screen with a button
+// that pushes a form (a field, a long list with a pull-up footer, a button that shows an alert)
+// and a swipe recogniser; it counts what reached it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/PullUpFooter.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/SwipeGestureRecognizer.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/Toast.h"
+#include "kit/ui/Window.h"
+
+namespace demo {
+
+struct Counts {
+    int taps = 0, swipes = 0, typed = 0, returns = 0, refreshes = 0, alertsAnswered = 0;
+    int backgrounds = 0, foregrounds = 0, terminated = 0;
+    std::string fieldText;
+};
+
+class FormScreen : public kit::ViewController,
+                   public kit::TextFieldDelegate,
+                   public kit::TableViewDataSource,
+                   public kit::TableViewDelegate,
+                   public kit::PullUpFooterDelegate,
+                   public kit::AlertViewDelegate {
+public:
+    explicit FormScreen(Counts& counts) : counts_(counts) {}
+    std::shared_ptr<kit::TextField> field;
+    std::shared_ptr<kit::TableView> table;
+    std::shared_ptr<kit::PullUpFooter> footer;
+    int rows = 20;
+
+    void viewDidLoad() override {
+        setTitle("表单");
+        auto v = view();
+        field = std::make_shared<kit::TextField>(kit::Rect(20, 10, 280, 40));
+        field->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+        field->setPlaceholder("请输入姓名");
+        field->setContentVerticalAlignment(kit::Control::VerticalAlignment::Center);
+        field->setDelegate(sharedAs<kit::TextFieldDelegate>());
+        v->addSubview(field);
+        auto submit = std::make_shared<kit::Button>(kit::ButtonType::RoundedRect,
+                                                    kit::Rect(20, 60, 280, 40));
+        submit->setTitle("提交");
+        submit->addAction([this](kit::Control&) {
+            auto alert = std::make_shared<kit::AlertView>(
+                "提示", "已提交：" + field->text(), sharedAs<kit::AlertViewDelegate>(), "确定");
+            alert->show();
+        });
+        v->addSubview(submit);
+        table = std::make_shared<kit::TableView>(kit::Rect(0, 110, 320, v->bounds().height() - 110));
+        table->setDataSource(sharedAs<kit::TableViewDataSource>());
+        table->setDelegate(sharedAs<kit::TableViewDelegate>());
+        v->addSubview(table);
+        footer = std::make_shared<kit::PullUpFooter>();
+        footer->setDelegate(sharedAs<kit::PullUpFooterDelegate>());
+        footer->attach(*table);
+    }
+    bool shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
+                                       const std::string& s) override {
+        counts_.typed += s.empty() ? 0 : 1;
+        return true;
+    }
+    bool textFieldShouldReturn(kit::TextField& f) override {
+        ++counts_.returns;
+        counts_.fieldText = f.text();
+        f.resignFirstResponder();
+        return true;
+    }
+    int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& t,
+                                                              const kit::IndexPath& p) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("cell");
+        if (!cell)
+            cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+        cell->textLabel()->setText("第 " + std::to_string(p.row + 1) + " 行");
+        cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& p) override {
+        kit::Toast::show(*view(), "选中第 " + std::to_string(p.row + 1) + " 行");
+    }
+    void refreshViewBeginRefreshing(kit::PullUpFooter& f) override {
+        ++counts_.refreshes;
+        rows += 20;
+        table->reloadData();
+        f.endRefreshing();
+    }
+    void clickedButtonAtIndex(kit::AlertView&, int) override { ++counts_.alertsAnswered; }
+
+private:
+    Counts& counts_;
+};
+
+class HomeScreen : public kit::ViewController {
+public:
+    explicit HomeScreen(Counts& counts) : counts_(counts) {}
+    void viewDidLoad() override {
+        setTitle("首页");
+        auto v = view();
+        auto welcome = std::make_shared<kit::Label>(kit::Rect(20, 40, 280, 30));
+        welcome->setText("欢迎使用校园卡");
+        welcome->setFont(kit::Font::boldSystemFont(22));
+        welcome->setTextAlignment(kit::TextAlignment::Center);
+        v->addSubview(welcome);
+        auto next = std::make_shared<kit::Button>(kit::ButtonType::RoundedRect,
+                                                  kit::Rect(60, 200, 200, 60));
+        next->setTitle("下一步");
+        next->setTag(7);
+        next->setBackgroundColor(kit::Color::rgb255(0x26, 0x63, 0x87));
+        next->setTitleColor(kit::Color::white());
+        next->addAction([this](kit::Control&) {
+            ++counts_.taps;
+            navigationController()->pushViewController(std::make_shared<FormScreen>(counts_),
+                                                       true);
+        });
+        v->addSubview(next);
+        auto swipe = std::make_shared<kit::SwipeGestureRecognizer>(
+            [this](kit::GestureRecognizer&) { ++counts_.swipes; });
+        swipe->setDirection(kit::SwipeGestureRecognizer::Left);
+        v->addGestureRecognizer(swipe);
+    }
+
+private:
+    Counts& counts_;
+};
+
+class DemoDelegate : public kit::ApplicationDelegate {
+public:
+    Counts counts;
+    std::shared_ptr<kit::Window> window;
+
+    bool didFinishLaunchingWithOptions(kit::Application&, const kit::Json&) override {
+        window = std::make_shared<kit::Window>(kit::Screen::bounds());
+        window->setBackgroundColor(kit::Color::white());
+        window->setRootViewController(
+            std::make_shared<kit::NavigationController>(std::make_shared<HomeScreen>(counts)));
+        window->makeKeyAndVisible();
+        return true;
+    }
+    void applicationDidEnterBackground(kit::Application&) override { ++counts.backgrounds; }
+    void applicationWillEnterForeground(kit::Application&) override { ++counts.foregrounds; }
+    void applicationWillTerminate(kit::Application&) override { ++counts.terminated; }
+};
+
+}  // namespace demo
