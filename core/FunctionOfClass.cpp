@@ -65,13 +65,12 @@ long long clampCounter(long long value) {
 
 // White space and line breaks as the device's trimming knows them.
 bool isBlank(char32_t c) {
-    switch (c) {
-        case 0x20: case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0xA0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    static constexpr char32_t kBlanks[] = {0x20, 0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x85,
+                                           0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    for (char32_t blank : kBlanks)
+        if (c == blank)
             return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
+    return c >= 0x2000 && c <= 0x200A;
 }
 
 const char* const kDispatcherOA[] = {"Agency", "SBulletin", "HolidyAG",    "DutyAG",
@@ -153,7 +152,8 @@ kit::Color FunctionOfClass::colorWithHexColor(const std::string& text, double al
     std::u32string chars = kit::decodeUtf8(text);
     if (chars.size() < 7)
         return kit::Color::black();
-    return kit::Color::rgba(hexPair(chars[1], chars[2]) / 255.0, hexPair(chars[3], chars[4]) / 255.0,
+    return kit::Color::rgba(hexPair(chars[1], chars[2]) / 255.0,
+                            hexPair(chars[3], chars[4]) / 255.0,
                             hexPair(chars[5], chars[6]) / 255.0, alpha);
 }
 
@@ -241,8 +241,7 @@ void FunctionOfClass::navigationController(const std::shared_ptr<kit::Navigation
         openSignIn(nav, record);
     } else {
         auto& registry = ScreenRegistry::shared();
-        std::string className =
-            code ? screenClassName(*code, OAList::Dispatcher) : std::string();
+        std::string className = code ? screenClassName(*code, OAList::Dispatcher) : std::string();
         if (code && registry.contains(className)) {
             // An object of that name that is not a screen is dropped.
             if (auto screen = registry.make(className)) {

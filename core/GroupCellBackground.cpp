@@ -59,8 +59,8 @@ std::shared_ptr<GroupCellBackground> GroupCellBackground::selected(Position posi
     return std::make_shared<GroupCellBackground>(position, frame, color, color, true);
 }
 
-GroupCellBackground::GroupCellBackground(Position position, const kit::Rect& frame,
-                                         kit::Color fill, kit::Color stroke, bool selectedLook)
+GroupCellBackground::GroupCellBackground(Position position, const kit::Rect& frame, kit::Color fill,
+                                         kit::Color stroke, bool selectedLook)
     : kit::View(frame),
       position_(position),
       fill_(fill),

@@ -14,7 +14,8 @@ namespace core {
 
 class MyTableView : public kit::TableView {
 public:
-    explicit MyTableView(const kit::Rect& frame = {}, kit::TableStyle style = kit::TableStyle::Plain);
+    explicit MyTableView(const kit::Rect& frame = {},
+                         kit::TableStyle style = kit::TableStyle::Plain);
 
     const kit::Color& selectedColor() const { return selectedColor_; }
     void setSelectedColor(const kit::Color& color) { selectedColor_ = color; }

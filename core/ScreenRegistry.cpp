@@ -1,7 +1,5 @@
 #include "core/ScreenRegistry.h"
 
-#include <iostream>
-
 namespace core {
 
 ScreenRegistry& ScreenRegistry::shared() {
@@ -11,12 +9,10 @@ ScreenRegistry& ScreenRegistry::shared() {
 
 std::shared_ptr<kit::ViewController> ScreenRegistry::make(const std::string& name) const {
     auto found = entries_.find(name);
-    if (found == entries_.end()) {
-        // A developer's aid: a code whose screen is not in the table. Users see the screen's own
-        // message ("暂未启用 , 敬请期待"); no other class is tried.
-        std::cerr << "ScreenRegistry: no screen class named \"" << name << "\"\n";
+    // A missing class is reported as nothing; no other class is tried. The callers show the
+    // user their own message ("暂未启用 , 敬请期待"); the client writes no log.
+    if (found == entries_.end())
         return nullptr;
-    }
     return found->second.make();
 }
 

@@ -34,10 +34,11 @@ constexpr const char* kRefused = "http://127.0.0.1:9/x";  // nothing listens the
 using CallLog = std::shared_ptr<std::vector<std::string>>;
 
 std::string cardAnswer(const std::string& cardno) {
-    kit::Json obj = {{"bankbalance", 0},  {"bankno", "6222"},     {"cardbalance", 1250},
-                     {"cardno", cardno},  {"frozen", 0},          {"name", "张三"},
-                     {"sno", "2019001"},  {"state", "正常"},      {"tmpbalance", 0},
-                     {"eaccinfos", kit::Json::array()}};
+    kit::Json obj = {{"bankbalance", 0},    {"bankno", "6222"},
+                     {"cardbalance", 1250}, {"cardno", cardno},
+                     {"frozen", 0},         {"name", "张三"},
+                     {"sno", "2019001"},    {"state", "正常"},
+                     {"tmpbalance", 0},     {"eaccinfos", kit::Json::array()}};
     return kit::Json{{"success", true}, {"msg", ""}, {"obj", obj}}.dump();
 }
 
@@ -92,10 +93,10 @@ public:
         startDownLoad(kNumber);
     }
     void startDownLoad(int number) {
-        core::Form form{{"pageIndex", FunctionOfClass::pageIndex(dataDict(), "Subsidy_Page")},
-                        {"pageSize", "10"},
-                        {"iPlanetDirectoryPro",
-                         kit::UserDefaults::standard().object("iPlanetDirectoryPro")}};
+        core::Form form{
+            {"pageIndex", FunctionOfClass::pageIndex(dataDict(), "Subsidy_Page")},
+            {"pageSize", "10"},
+            {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")}};
         startRequest(number, url, form, number);
     }
     void schoolCardStartDownLoadData() override {
@@ -241,8 +242,8 @@ TEST_F(BaseScreensTest, PrefetchSendsAnEmptyAccountWhileTheTableIsEmpty) {
     ASSERT_TRUE(driver.runUntil([&] { return !log->empty(); }));
     auto sent = server.requestsTo(kInfoPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].form, (std::map<std::string, std::string>{{"account", ""},
-                                                                {"iPlanetDirectoryPro", ""}}));
+    EXPECT_EQ(sent[0].form,
+              (std::map<std::string, std::string>{{"account", ""}, {"iPlanetDirectoryPro", ""}}));
     auto cards = storedCards();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(core::textForm(cards[0]->obj3()), "100001");
@@ -356,7 +357,8 @@ TEST_F(BaseScreensTest, BackReturnsToTheNearestFunctionMenuInTheStack) {
 
 TEST_F(BaseScreensTest, BackWithoutAMenuReturnsToTheRootAndShowsTheTabBar) {
     auto tabs = std::make_shared<kit::TabBarController>();
-    auto home = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+    auto home =
+        std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
     tabs->setViewControllers({home});
     driver.setRoot(tabs);
     // A plain kit screen of the same name as a menu is not a menu unless registered.

@@ -46,8 +46,8 @@ struct NotAScreen {
 int NotAScreen::made = 0;
 
 kit::Json record(const std::string& code, const std::string& name = "功能") {
-    return {{"name", name}, {"code", code}, {"parAs", ""}, {"imageName", "x.png"},
-            {"isNeedLogin", "0"}, {"isNeedPermission", "0"}};
+    return {{"name", name},         {"code", code},       {"parAs", ""},
+            {"imageName", "x.png"}, {"isNeedLogin", "0"}, {"isNeedPermission", "0"}};
 }
 
 }  // namespace
@@ -59,9 +59,8 @@ protected:
         registry.clear();
         for (const char* name : {"PowerFareView", "FeeListView", "OAChildrenView", "ListQueryView",
                                  "XXWJView", "SetCardLostView"})
-            registry.registerScreen(name, [n = std::string(name)] {
-                return std::make_shared<TestScreen>(n);
-            });
+            registry.registerScreen(
+                name, [n = std::string(name)] { return std::make_shared<TestScreen>(n); });
         registry.registerClass<TestLoginView>("LoginView");
         registry.registerClass<NotAScreen>("OddView");
         delegate = std::make_shared<core::AppDelegateBase>();
@@ -160,8 +159,8 @@ TEST_F(DispatcherTest, SignInIsAskedUnlessTheCallerVouchesAndTheFlagIsSet) {
         kit::Json flag;
         bool type, signedIn, signIn;
     } cases[] = {
-        {"1", true, false, true},  {"1", false, true, true},  {"1", false, false, true},
-        {"1", true, true, false},  {true, true, false, true}, {1, false, false, true},
+        {"1", true, false, true},   {"1", false, true, true},    {"1", false, false, true},
+        {"1", true, true, false},   {true, true, false, true},   {1, false, false, true},
         {"YES", true, false, true}, {"true", true, true, false},
     };
     for (const auto& c : cases) {
@@ -236,8 +235,8 @@ TEST_F(DispatcherTest, TheTwoOAListsDiffer) {
     dispatch(record("XXWJ"), true);
     EXPECT_EQ(topClass(), "XXWJView");  // the general rule
     EXPECT_EQ(defaultText("OAJudgeCode"), "HolidyAG");
-    for (const char* code : {"Agency", "SBulletin", "DutyAG", "SFile", "DepartmNC", "UnReadMails",
-                             "AllMails"}) {
+    for (const char* code :
+         {"Agency", "SBulletin", "DutyAG", "SFile", "DepartmNC", "UnReadMails", "AllMails"}) {
         dispatch(record(code), true);
         EXPECT_EQ(topClass(), "OAChildrenView") << code;
         EXPECT_EQ(defaultText("OAJudgeCode"), code);

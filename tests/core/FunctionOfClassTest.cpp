@@ -40,8 +40,12 @@ TEST_F(FunctionOfClassTest, AlertsTurnTheMessageCodesIntoWordsAndNothingElse) {
     struct Case {
         std::string message, shown;
     } cases[] = {
-        {"SE", "系统异常"}, {"NL", "未登录或登录已失效"}, {"se", "se"},
-        {"SE ", "SE "},     {"NLX", "NLX"},               {"", ""},
+        {"SE", "系统异常"},
+        {"NL", "未登录或登录已失效"},
+        {"se", "se"},
+        {"SE ", "SE "},
+        {"NLX", "NLX"},
+        {"", ""},
         {"支付成功", "支付成功"},
     };
     for (const auto& c : cases) {
@@ -185,13 +189,16 @@ TEST_F(FunctionOfClassTest, IntegerCheck) {
         std::string text;
         bool pure;
     } cases[] = {
-        {"123", true},   {" 42 ", true},  {"-7", true},   {"+7", true},
-        {"\n\t9\r\n", true}, {"\u30008\u3000", true},  // ideographic blanks
-        {"\u00a05", true},
-        {"123456789012345678901234567890", true},  // the size plays no part
-        {"007", true},   {"12a", false},  {"", false},    {"   ", false},
-        {"1.5", false},  {"-", false},    {"+-1", false}, {"1 2", false},
-        {"--1", false},  {"1e5", false},  {"１２", false},  // full-width digits are not
+        {"123", true},       {" 42 ", true},
+        {"-7", true},        {"+7", true},
+        {"\n\t9\r\n", true}, {"\u30008\u3000", true},                   // ideographic blanks
+        {"\u00a05", true},   {"123456789012345678901234567890", true},  // the size plays no part
+        {"007", true},       {"12a", false},
+        {"", false},         {"   ", false},
+        {"1.5", false},      {"-", false},
+        {"+-1", false},      {"1 2", false},
+        {"--1", false},      {"1e5", false},
+        {"１２", false},  // full-width digits are not
         {"0x1F", false},
     };
     for (const auto& c : cases)

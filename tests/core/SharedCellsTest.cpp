@@ -206,7 +206,8 @@ TEST_F(SharedCellsTest, LongValueWrapsIntoAtMostFiveLines) {
     auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
         screen->table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
-    cell->cardData()->setText(std::string(20, 'x') + "北京市海淀区学院路三十七号某某大学第一学生公寓"
+    cell->cardData()->setText(std::string(20, 'x') +
+                              "北京市海淀区学院路三十七号某某大学第一学生公寓"
                               "三号楼二单元五层五百零三室靠窗的那张床位旁边");
     EXPECT_EQ(cell->cardData()->frame().height(), 140);  // follows the row
     auto lines = cell->cardData()->lines();
@@ -256,8 +257,8 @@ TEST_F(SharedCellsTest, NavigationBarImageFollowsTheLookSwitch) {
         std::optional<kit::Json> firstPage;
         std::string image;
     } cases[] = {
-        {std::nullopt, "topbar"}, {"1", "topbar"},         {"2", "topbar"},
-        {"0", "LumoTopNavib"},    {"00", "topbar"},        {"", "topbar"},
+        {std::nullopt, "topbar"}, {"1", "topbar"},  {"2", "topbar"},
+        {"0", "LumoTopNavib"},    {"00", "topbar"}, {"", "topbar"},
     };
     for (const auto& c : cases) {
         auto& defaults = kit::UserDefaults::standard();

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "kit/base/AppPaths.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Image.h"
 
@@ -76,6 +79,16 @@ inline bool notWhite(const Rgba& c) {
 inline bool contains(const kit::Rect& outer, const kit::Rect& inner, double slack = 0.5) {
     return inner.minX() >= outer.minX() - slack && inner.minY() >= outer.minY() - slack &&
            inner.maxX() <= outer.maxX() + slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+// Keeps a picture for a person to look at when CAMPUSCARD_KEEP_PICTURES names a folder.
+inline void keep(const kit::Image& image, std::string name) {
+    const char* dir = std::getenv("CAMPUSCARD_KEEP_PICTURES");
+    if (!dir || !*dir)
+        return;
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::filesystem::create_directories(dir);
+    kit::writeFileAtomically(std::filesystem::path(dir) / (name + ".png"), image.pngData());
 }
 
 }  // namespace probe

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "PixelProbe.h"
-#include "kit/base/AppPaths.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/render/Renderer.h"
 #include "kit/testing/TempHome.h"
@@ -24,16 +23,6 @@
 using namespace kit;
 
 namespace {
-
-// Keeps a picture for a person to look at when CAMPUSCARD_KEEP_PICTURES names a folder.
-void keep(const Image& image, const std::string& name) {
-    if (const char* dir = std::getenv("CAMPUSCARD_KEEP_PICTURES"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        std::string file = name;
-        std::replace(file.begin(), file.end(), '/', '_');
-        writeFileAtomically(std::filesystem::path(dir) / (file + ".png"), image.pngData());
-    }
-}
 
 // A shown key window whose root screen has a white view over the whole window.
 class RenderFixture : public ::testing::Test {
@@ -52,7 +41,7 @@ protected:
     }
     std::shared_ptr<Image> render() {
         auto image = renderer.renderWindow(*window);
-        keep(*image, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        probe::keep(*image, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return image;
     }
     template <class V>
@@ -221,7 +210,7 @@ public:
 TEST_F(RenderFixture, RoundedCellBackgroundIsTransparentOutsideItsCorners) {
     auto panel = std::make_shared<GroupPanel>(Rect(0, 0, 300, 44));
     auto image = renderer.renderView(*panel);
-    keep(*image, "GroupPanel");
+    probe::keep(*image, "GroupPanel");
     ASSERT_EQ(image->pixelWidth(), 600);
     for (auto [x, y] : {std::pair{10.1, 0.1}, {10.6, 0.6}, {289.9, 43.9}, {10.1, 43.9}})
         EXPECT_LT(probe::at(*image, x, y).a, 8) << "corner at " << x << "," << y;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/MyNavigationController.h"
 #include "core/PushWayScreen.h"

@@ -1,0 +1,185 @@
+// The client's window under a real X server (Xvfb): real clicks, typing and a drag sent by
+// xdotool through the window system reach the screens. Skipped where Xvfb or xdotool is absent.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DemoApp.h"
+#include "kit/render/WindowHost.h"
+#include "kit/testing/TempHome.h"
+
+extern char** environ;
+
+using namespace kit;
+
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos
+                                                                      : end - start);
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+pid_t spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// An X server of this test's own, on a display number it picks itself.
+class XServer {
+public:
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool start() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1200x24",
+                      "-nolisten", "tcp", "-noreset"},
+                     &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&p, 1, 10000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        return true;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (!server.start())
+            GTEST_SKIP() << "Xvfb did not start";
+        ASSERT_TRUE(host.open()) << host.error();
+        app = std::make_shared<demo::DemoDelegate>();
+        Application::shared().launch(app);
+        ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > 0; }, 10));
+        window = host.nativeWindowId();
+        ASSERT_NE(window, 0u);
+    }
+
+    // Runs xdotool on the window while the host keeps drawing and taking events; true when
+    // xdotool ended well and `done` came true.
+    bool xdotool(std::vector<std::string> args, const std::function<bool()>& done) {
+        args.insert(args.begin(), "xdotool");
+        pid_t pid = spawn(args);
+        if (pid < 0)
+            return false;
+        int status = -1;
+        bool ended = false;
+        host.runUntil(
+            [&] {
+                if (!ended && ::waitpid(pid, &status, WNOHANG) == pid)
+                    ended = true;
+                return ended && done();
+            },
+            15);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && done();
+    }
+
+    std::vector<std::string> at(double x, double y) {
+        Point p = host.windowPointOf({x, y});
+        return {"mousemove", "--window", std::to_string(window),
+                std::to_string(static_cast<int>(p.x)), std::to_string(static_cast<int>(p.y))};
+    }
+
+    std::shared_ptr<demo::FormScreen> form() {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(
+            app->window->rootViewController());
+        return nav ? std::dynamic_pointer_cast<demo::FormScreen>(nav->topViewController())
+                   : nullptr;
+    }
+
+    kit::testing::TempHome home;
+    XServer server;
+    WindowHost host;
+    std::shared_ptr<demo::DemoDelegate> app;
+    unsigned long window = 0;
+};
+
+TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
+    // The button "下一步" lies at (60, 200, 200, 60) in the first screen, below the bars.
+    auto click = at(160, 64 + 230);
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(click, [&] { return app->counts.taps == 1; }))
+        << "the click did not tap the button";
+    ASSERT_TRUE(form());
+
+    // The field at (20, 10, 280, 40) of the form takes the focus, then typed keys.
+    auto focus = at(160, 64 + 30);
+    focus.insert(focus.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(focus, [&] { return form()->field->isEditing(); }));
+    ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "abc"},
+                        [&] { return form()->field->text() == "abc"; }))
+        << "typed: \"" << form()->field->text() << "\"";
+    ASSERT_TRUE(xdotool({"key", "Return"}, [&] { return app->counts.returns == 1; }));
+    EXPECT_EQ(app->counts.fieldText, "abc");
+
+    // A drag upwards over the list scrolls it.
+    auto drag = at(160, 500);
+    drag.insert(drag.end(), {"mousedown", "1"});
+    for (double y : {470.0, 420.0, 360.0, 300.0}) {
+        auto step = at(160, y);
+        drag.insert(drag.end(), step.begin(), step.end());
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+    EXPECT_TRUE(xdotool(drag, [&] { return form()->table->contentOffset().y > 100; }))
+        << "offset " << form()->table->contentOffset().y;
+}
+
+}  // namespace

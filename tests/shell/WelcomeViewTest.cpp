@@ -1,0 +1,475 @@
+// The start-up screen against a FakeServer: which requests a run sends and with what fields,
+// the configuration copied into the defaults, the version check and its alerts, the retry
+// alert, the pictures, the guide pages on the first start only, the home root by `FirstPage`,
+// and going on exactly once.
+#include <gtest/gtest.h>
+
+#include "kit/ui/PageControl.h"
+#include "shell/BootScreenView.h"
+#include "shell/UpdatesView.h"
+#include "tests/shell/StartupFixture.h"
+
+using namespace shelltest;
+using kit::testing::FakeAnswer;
+
+namespace {
+
+class WelcomeViewTest : public StartupFixture {
+protected:
+    // A run that is not the first: the guide pages were seen before.
+    void notFirstStart() {
+        defaults().set("firstStart", true);
+    }
+    bool waitForHome() {
+        return waitFor([&] { return homeScreen() != nullptr; });
+    }
+    bool waitForAlert() {
+        return waitFor([&] { return driver.alert() != nullptr; });
+    }
+};
+
+struct SequenceCase {
+    const char* name;
+    bool storedList;           // table `UI` as the last run left it
+    kit::OptJson lastVersion;  // `FunVesion` of the last run
+    bool fetchesList;
+};
+
+class StartupSequenceTest : public WelcomeViewTest,
+                            public ::testing::WithParamInterface<SequenceCase> {};
+
+}  // namespace
+
+TEST_P(StartupSequenceTest, SendsTheStepsItNeedsWithTheirFields) {
+    const SequenceCase& c = GetParam();
+    notFirstStart();
+    if (c.storedList)
+        storeFunctionList();
+    if (c.lastVersion)
+        defaults().set("FunVesion", *c.lastVersion);
+    defaults().set("Server", "stale.host");  // the start-up always uses the client's own host
+
+    launch();
+    ASSERT_TRUE(waitForHome()) << "still on the start-up screen";
+    letAnswersArrive();
+
+    auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().path, kConfigPath);
+    EXPECT_EQ(requests.front().form,
+              (std::map<std::string, std::string>{{"ServerIP", server.host()}, {"ClientType", "Ios"}}));
+    EXPECT_EQ(server.count(kConfigPath), 1u);
+    ASSERT_EQ(server.count(kPicturePath), 1u);
+    EXPECT_EQ(server.requestsTo(kPicturePath)[0].form,
+              (std::map<std::string, std::string>{{"code", "S01"}}));
+    EXPECT_EQ(requests.size(), c.fetchesList ? 3u : 2u);
+    if (c.fetchesList) {
+        ASSERT_EQ(server.count(kFunctionPath), 1u);
+        EXPECT_EQ(server.requestsTo(kFunctionPath)[0].form,
+                  (std::map<std::string, std::string>{{"type", "ios"}, {"schoolcode", "S01"}}));
+        EXPECT_EQ(uiRows(), 2u);  // the new list
+    } else {
+        EXPECT_EQ(server.count(kFunctionPath), 0u);
+        auto rows = core::Database::shared().readItem(0, 100, "UI");
+        ASSERT_EQ(rows.size(), 1u);  // untouched
+        EXPECT_EQ(core::textForm(rows[0]->obj()), "Stored");
+    }
+    EXPECT_EQ(defaults().text("Server"), server.host());
+    EXPECT_EQ(defaults().text("FunVesion"), "7");
+    EXPECT_EQ(defaults().text("ServicePhone"), "123");  // every key is copied
+    EXPECT_EQ(TabsStandIn::made, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartupSequenceTest,
+    ::testing::Values(SequenceCase{"FirstRun", false, std::nullopt, true},
+                      SequenceCase{"UnchangedVersion", true, kit::Json("7"), false},
+                      SequenceCase{"ChangedVersion", true, kit::Json("6"), true},
+                      // The version came with an earlier configuration but the list never did.
+                      SequenceCase{"UnchangedVersionEmptyTable", false, kit::Json("7"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomeViewTest, ConfigurationItemsReplaceTheirKeysAndBadItemsAreSkipped) {
+    notFirstStart();
+    defaults().set("Obsolete", "old");
+    defaults().set("Remark", "old note");
+    auto items = with(defaultConfig(), "Obsolete", kit::Json(nullptr));
+    items = with(items, "Remark", kit::Json("新说明"));
+    kit::Json body = kit::Json::parse(configBody(items));
+    body["obj"].push_back({{"K", 5}, {"V", "number key"}});
+    body["obj"].push_back({{"V", "no key"}});
+    body["obj"].push_back("not an item");
+    server.answerJson(kConfigPath, body.dump());
+
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_FALSE(defaults().contains("Obsolete"));  // a null V leaves the key removed
+    EXPECT_EQ(defaults().text("Remark"), "新说明");
+    EXPECT_FALSE(defaults().contains("5"));
+}
+
+TEST_F(WelcomeViewTest, AConfigurationThatDoesNotParseKeepsTheLastRunsValues) {
+    notFirstStart();
+    for (const auto& [k, v] : defaultConfig())
+        defaults().set(k, v);
+    defaults().set("SchName", "上次的学校");
+    storeFunctionList();
+    server.answerJson(kConfigPath, "<html>gateway</html>");
+
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(defaults().text("SchName"), "上次的学校");
+    EXPECT_EQ(server.count(kFunctionPath), 0u);
+}
+
+namespace {
+
+struct VersionCase {
+    const char* name;
+    const char* client;
+    kit::OptJson server;  // `Vesion`
+    kit::OptJson must;    // `IsMustUpgrade`
+    int tag;              // 0: no alert
+};
+
+class VersionCheckTest : public WelcomeViewTest,
+                         public ::testing::WithParamInterface<VersionCase> {};
+
+}  // namespace
+
+TEST_P(VersionCheckTest, OffersTheUpdateTheConfigurationCallsFor) {
+    const VersionCase& c = GetParam();
+    notFirstStart();
+    kit::Bundle::setShortVersion(c.client);
+    defaults().set("new", "1");
+    answerStartUp(with(with(defaultConfig(), "Vesion", c.server), "IsMustUpgrade", c.must));
+
+    launch();
+    if (c.tag == 0) {
+        ASSERT_TRUE(waitForHome());
+        EXPECT_EQ(driver.alert(), nullptr);
+        EXPECT_FALSE(defaults().contains("new"));
+        return;
+    }
+    ASSERT_TRUE(waitForAlert());
+    letAnswersArrive();
+    auto alert = driver.alert();
+    EXPECT_EQ(alert->tag(), c.tag);
+    EXPECT_EQ(alert->title(), "有版本更新");
+    EXPECT_EQ(alert->message(), "修复了若干问题");
+    if (c.tag == shell::WelcomeView::kOptionalUpdateTag) {
+        EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"立即更新", "稍后更新"}));
+        EXPECT_EQ(defaults().text("new"), "1");
+    } else {
+        EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"立即更新"}));
+    }
+    // The other steps go on while the alert is shown; the start-up waits for the answer.
+    ASSERT_NE(welcome(), nullptr);
+    EXPECT_TRUE(welcome()->isStepDone(shell::WelcomeView::kPictureStep));
+    EXPECT_FALSE(welcome()->isStepDone(shell::WelcomeView::kConfigStep));
+    EXPECT_EQ(homeScreen(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionCheckTest,
+    ::testing::Values(
+        VersionCase{"Equal", "1.2.0.6", kit::Json("1.2.0.6"), kit::Json("0"), 0},
+        VersionCase{"AbsentIsTheDefaultVersion", "1.2.0.6", std::nullopt, kit::Json("1"), 0},
+        VersionCase{"NullText", "1.2", kit::Json("<null>"), kit::Json("1"), 0},
+        VersionCase{"OlderServerIsOffered", "1.2", kit::Json("1.0"), kit::Json("0"), 301},
+        VersionCase{"OptionalByNumber", "1.2", kit::Json("1.3"), kit::Json(0), 301},
+        VersionCase{"Mandatory", "1.2", kit::Json("1.3"), kit::Json("1"), 302},
+        VersionCase{"MandatoryWithoutFlag", "1.2", kit::Json("1.3"), std::nullopt, 302}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomeViewTest, PostponedUpdateGoesOnWhenTheLastAnswerComes) {
+    notFirstStart();
+    kit::Bundle::setShortVersion("1.2");
+    answerStartUp(with(defaultConfig(), "Vesion", kit::Json("1.3")));
+    server.answer(kPicturePath, FakeAnswer{200, pictureBody(1), "application/json", 1.0});
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    ASSERT_TRUE(driver.pressAlertButton("稍后更新"));
+    EXPECT_EQ(homeScreen(), nullptr);  // the pictures are still on their way
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(TabsStandIn::made, 1);
+    EXPECT_EQ(defaults().text("new"), "1");  // the settings can offer it later
+}
+
+TEST_F(WelcomeViewTest, UpdateNowShowsThePageAndComingBackAsksAgain) {
+    notFirstStart();
+    kit::Bundle::setShortVersion("1.2");
+    answerStartUp(with(defaultConfig(), "Vesion", kit::Json("1.3")));
+    server.answer("/download/main",
+                  FakeAnswer{200, "<html><head><title>新版本</title></head><body><p>请更新</p></body></html>",
+                             "text/html; charset=utf-8"});
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    auto start = welcome();
+    ASSERT_TRUE(driver.pressAlertButton("立即更新"));
+    auto nav = start->navigationController();
+    auto page = std::dynamic_pointer_cast<shell::UpdatesView>(nav->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->mIsmlag());
+    EXPECT_TRUE(defaults().boolValue("viewWill"));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    EXPECT_EQ(page->webView()->pageTitle(), "新版本");
+    EXPECT_EQ(page->webView()->text(), "请更新");
+    EXPECT_EQ(page->titleLabel()->text(), "更新");
+    EXPECT_FALSE(page->aiv()->isAnimating());
+    letAnswersArrive();
+    EXPECT_EQ(homeScreen(), nullptr);  // the configuration step is still open
+
+    page->backAction();
+    driver.settle();
+    ASSERT_TRUE(waitFor([&] { return server.count(kConfigPath) == 2; }));
+    ASSERT_TRUE(waitForAlert());  // the versions still differ
+    EXPECT_EQ(driver.alert()->tag(), shell::WelcomeView::kOptionalUpdateTag);
+    ASSERT_TRUE(driver.pressAlertButton("稍后更新"));
+    ASSERT_TRUE(waitForHome());
+    letAnswersArrive();
+    EXPECT_EQ(TabsStandIn::made, 1);  // the root is built once
+    EXPECT_EQ(server.count(kPicturePath), 2u);
+}
+
+TEST_F(WelcomeViewTest, MandatoryUpdateEndsTheStartUp) {
+    notFirstStart();
+    kit::Bundle::setShortVersion("1.2");
+    answerStartUp(with(with(defaultConfig(), "Vesion", kit::Json("1.3")), "IsMustUpgrade",
+                       kit::Json("1")));
+    server.answer("/download/main", FakeAnswer{200, "<title>更新</title>", "text/html"});
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    auto start = welcome();
+    ASSERT_TRUE(driver.pressAlertButton("立即更新"));
+    auto page = std::dynamic_pointer_cast<shell::UpdatesView>(start->presentedViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->mIsmlag());
+    EXPECT_EQ(page->navigationController(), nullptr);  // no bar, no way back
+    letAnswersArrive();
+    driver.advance(60);
+    letAnswersArrive();
+    EXPECT_EQ(homeScreen(), nullptr);
+    EXPECT_EQ(TabsStandIn::made, 0);
+    EXPECT_EQ(welcome(), start);
+    EXPECT_TRUE(start->isStopped());
+    EXPECT_EQ(driver.alert(), nullptr);
+    EXPECT_EQ(server.count(kConfigPath), 1u);
+}
+
+TEST_F(WelcomeViewTest, OneRetryAlertRestartsOnlyTheOpenSteps) {
+    notFirstStart();
+    FakeAnswer dropped{200, functionBody()};
+    dropped.dropMidBody = true;
+    server.answer(kFunctionPath, dropped);
+    FakeAnswer droppedPictures{200, pictureBody(2)};
+    droppedPictures.dropMidBody = true;
+    server.answer(kPicturePath, droppedPictures);
+
+    launch();
+    ASSERT_TRUE(waitFor([&] { return server.count(kPicturePath) == 1 && server.count(kFunctionPath) == 1; }));
+    letAnswersArrive();
+    ASSERT_TRUE(waitForAlert());
+    letAnswersArrive();
+    ASSERT_EQ(driver.alerts().size(), 1u);  // two failures, one alert
+    EXPECT_EQ(driver.alert()->message(), "加载失败,请确定您的网络已连接");
+    EXPECT_EQ(driver.alert()->buttonTitles(), (std::vector<std::string>{"点击重试"}));
+    EXPECT_EQ(driver.alert()->tag(), shell::WelcomeView::kRetryAlertTag);
+
+    // The dots stand while the alert is shown.
+    auto dots = welcome()->pageControl();
+    int page = dots->currentPage();
+    driver.advance(2);
+    EXPECT_EQ(dots->currentPage(), page);
+
+    server.answerJson(kFunctionPath, functionBody());
+    server.answerJson(kPicturePath, pictureBody(2));
+    ASSERT_TRUE(driver.pressAlertButton("点击重试"));
+    driver.advance(0.4);
+    EXPECT_NE(dots->currentPage(), page);  // running again with the new requests
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(server.count(kConfigPath), 1u);
+    EXPECT_EQ(server.count(kFunctionPath), 2u);
+    EXPECT_EQ(server.count(kPicturePath), 2u);
+}
+
+TEST_F(WelcomeViewTest, FailedConfigurationIsAskedAgainFirst) {
+    notFirstStart();
+    FakeAnswer dropped{200, configBody(defaultConfig())};
+    dropped.dropMidBody = true;
+    server.answer(kConfigPath, dropped);
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(server.count(kPicturePath), 0u);
+    server.answerJson(kConfigPath, configBody(defaultConfig()));
+    ASSERT_TRUE(driver.pressAlertButton("点击重试"));
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(server.count(kConfigPath), 2u);
+    EXPECT_EQ(server.count(kPicturePath), 1u);
+}
+
+TEST_F(WelcomeViewTest, NoSchoolCodeAlertsAndTheRetryAsksForTheConfigurationAgain) {
+    notFirstStart();
+    answerStartUp(with(defaultConfig(), "SchCode", kit::Json("<null>")));
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver.alert()->message(), "学校数据获取失败");
+    EXPECT_EQ(server.count(kFunctionPath) + server.count(kPicturePath), 0u);
+
+    answerStartUp(defaultConfig());
+    ASSERT_TRUE(driver.pressAlertButton("点击重试"));
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(server.count(kConfigPath), 2u);
+}
+
+TEST_F(WelcomeViewTest, EmptyFunctionListAlertsAndIsFetchedAgain) {
+    notFirstStart();
+    server.answerJson(kFunctionPath, R"({"success":true,"msg":"","obj":[]})");
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver.alert()->message(), "功能点数据获取失败");
+    server.answerJson(kFunctionPath, functionBody());
+    ASSERT_TRUE(driver.pressAlertButton("点击重试"));
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(server.count(kFunctionPath), 2u);
+    EXPECT_EQ(uiRows(), 2u);
+}
+
+TEST_F(WelcomeViewTest, StoresTheFirstFiveBannersAndTheWelcomePicture) {
+    notFirstStart();
+    answerStartUp(defaultConfig(), 7);
+
+    launch();
+    auto start = welcome();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->backgroundImage()->image()->name(), "bgrepeat");  // nothing stored yet
+    EXPECT_TRUE(start->backgroundImage()->imageUrl().empty());
+    ASSERT_TRUE(waitForHome());
+
+    auto banners = defaults().object("MyImgageUrlNumber");
+    ASSERT_TRUE(banners && banners->is_array());
+    ASSERT_EQ(banners->size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ((*banners)[i],
+                  (kit::Json{{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i + 1) + ".png"}}));
+    EXPECT_EQ(defaults().text("welcomeImageUrl"), "/pictures/welcome.png");
+    EXPECT_EQ(start->backgroundImage()->imageUrl(), server.baseUrl() + "/pictures/welcome.png");
+}
+
+TEST_F(WelcomeViewTest, UnreadablePicturesKeepTheLastRunsAndDoNotHoldTheStartUp) {
+    notFirstStart();
+    kit::Json last = kit::Json::array({{{"PicType", "Banner"}, {"PicPath", "/old.png"}}});
+    defaults().set("MyImgageUrlNumber", last);
+    defaults().set("welcomeImageUrl", "/old-welcome.png");
+    defaults().set("Server", server.host());
+    server.answerJson(kPicturePath, R"({"success":false,"msg":"SE","obj":null})");
+
+    launch();
+    auto start = welcome();
+    EXPECT_EQ(start->backgroundImage()->imageUrl(), server.baseUrl() + "/old-welcome.png");
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(defaults().object("MyImgageUrlNumber"), last);
+    EXPECT_EQ(defaults().text("welcomeImageUrl"), "/old-welcome.png");
+}
+
+TEST_F(WelcomeViewTest, DotsRunRoundEveryFourTenths) {
+    server.answer(kConfigPath, FakeAnswer{200, "", "application/json", 0, false, true});  // stall
+    launch();
+    auto dots = welcome()->pageControl();
+    EXPECT_EQ(dots->numberOfPages(), 6);
+    EXPECT_EQ(dots->currentPage(), 0);
+    EXPECT_EQ(dots->frame(), (kit::Rect{0, welcome()->view()->bounds().height() - 50,
+                                        welcome()->view()->bounds().width(), 50}));
+    driver.advance(0.4);
+    EXPECT_EQ(dots->currentPage(), 1);
+    driver.advance(0.4 * 5);
+    EXPECT_EQ(dots->currentPage(), 0);  // after the sixth, the first
+    server.stop();
+}
+
+TEST_F(WelcomeViewTest, GuidePagesOnTheFirstStartOnly) {
+    launch();
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
+    EXPECT_TRUE(defaults().boolValue("firstStart"));  // set when the pages open
+    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+    auto& pages = *guide->scrollView();
+    double w = pages.bounds().width();
+    EXPECT_EQ(pages.contentSize().width, 3 * w + 2);
+
+    // Swiping through the three pages stays on them.
+    driver.scroll(pages, {w, 0});
+    driver.scroll(pages, {2 * w, 0});
+    driver.scroll(pages, {2 * w + 2, 0});
+    EXPECT_EQ(root(), guide);
+    // Dragging the last page beyond its end opens the home root.
+    driver.scroll(pages, {2 * w + 40, 0});
+    ASSERT_NE(homeScreen(), nullptr);
+    EXPECT_EQ(TabsStandIn::made, 1);
+
+    // The next run goes straight to the home root.
+    kit::Application::resetShared();
+    server.clearLog();
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(TabsStandIn::made, 2);
+    EXPECT_EQ(server.count(kFunctionPath), 0u);  // the list is stored and unchanged
+}
+
+namespace {
+
+struct RootCase {
+    const char* name;
+    kit::OptJson firstPage;
+    bool single;
+};
+
+class HomeRootTest : public WelcomeViewTest, public ::testing::WithParamInterface<RootCase> {};
+
+}  // namespace
+
+TEST_P(HomeRootTest, FollowsTheLookSwitch) {
+    notFirstStart();
+    answerStartUp(with(defaultConfig(), "FirstPage", GetParam().firstPage));
+    launch();
+    ASSERT_TRUE(waitForHome());
+    if (GetParam().single) {
+        EXPECT_NE(std::dynamic_pointer_cast<core::MyNavigationController>(root()), nullptr);
+        EXPECT_EQ(SingleStandIn::made, 1);
+        EXPECT_EQ(TabsStandIn::made, 0);
+    } else {
+        EXPECT_TRUE(rootIs("MyTabBarController"));
+        EXPECT_EQ(SingleStandIn::made, 0);
+    }
+    EXPECT_TRUE(window().isKeyWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, HomeRootTest,
+                         ::testing::Values(RootCase{"Single", kit::Json("0"), true},
+                                           RootCase{"SingleByNumber", kit::Json(0), true},
+                                           RootCase{"NineTiles", kit::Json("1"), false},
+                                           RootCase{"Tabs", kit::Json("3"), false},
+                                           RootCase{"Absent", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomeViewTest, GoesOnOncePerStartUp) {
+    notFirstStart();
+    launch();
+    auto start = welcome();  // held, so that late calls can still reach it
+    ASSERT_TRUE(waitForHome());
+    auto home = root();
+    // A late or repeated answer after going on builds nothing.
+    start->downLoadComplete(*start->downLoadDict().request(3));
+    start->thatJudgeDidNotRequestTheDownloadIsComplete();
+    start->goToHome();
+    letAnswersArrive();
+    EXPECT_EQ(root(), home);
+    EXPECT_EQ(TabsStandIn::made, 1);
+    EXPECT_TRUE(start->hasGoneOn());
+    EXPECT_FALSE(start->timer()->isValid());
+}
