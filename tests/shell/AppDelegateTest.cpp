@@ -226,6 +226,10 @@ struct MarkCase {
     std::string myNewsReadAfter;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PollAnswerTest : public AppDelegateTest, public ::testing::WithParamInterface<MarkCase> {};
 
 }  // namespace

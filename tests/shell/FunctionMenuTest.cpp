@@ -458,8 +458,9 @@ TEST_F(FunctionMenuTest, PlaceholderScreensSayTheFunctionIsNotOfferedAndLeave) {
         driver.settle();
         auto placeholder = top();
         ASSERT_EQ(nav->viewControllers().size(), 3u);
-        if (auto plain = std::dynamic_pointer_cast<core::ViewController>(placeholder))
+        if (auto plain = std::dynamic_pointer_cast<core::ViewController>(placeholder)) {
             EXPECT_FALSE(plain->aiv()->isAnimating());
+        }
         auto alert = driver.alert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "kit/base/Settings.h"
 #include "kit/testing/SampleServerProcess.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomePageCell.h"
@@ -39,7 +40,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     kit::testing::SampleServerProcess server;
     ASSERT_TRUE(server.running()) << server.startError();
     auto& defaults = kit::UserDefaults::standard();
-    defaults.set("Server", server.host());
+    kit::Settings::shared().set("serverHost", server.host());  // the start-up sets `Server`
     defaults.set("firstStart", true);  // the guide pages were seen on an earlier start
     auto& registry = core::ScreenRegistry::shared();
     registry.clear();
@@ -54,7 +55,9 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
             delegate->window()->rootViewController());
     };
     ASSERT_TRUE(driver.runUntil([&] { return homeRoot() != nullptr; }, 30))
-        << "the start-up did not reach the home root";
+        << "the start-up did not reach the home root: "
+        << (driver.alert() ? driver.alert()->message() : std::string("no alert")) << " "
+        << delegate->window()->describeTree();
 
     // The home root moves into the driver's window, where the test taps it.
     auto tabs = homeRoot();
@@ -81,8 +84,9 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
 
     // The card messages need a sign-in; the server says there is no session.
     ASSERT_TRUE(tapTile(driver, *sub, "卡消息"));
-    ASSERT_TRUE(driver.runUntil(
-        [&] { return std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController()); }));
+    ASSERT_TRUE(driver.runUntil([&] {
+        return std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController()) != nullptr;
+    }));
     auto login = std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController());
     ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
     ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
@@ -91,7 +95,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
 
     // Signed in, the client lands on the function.
     ASSERT_TRUE(driver.runUntil([&] {
-        return std::dynamic_pointer_cast<FunctionScreen>(driver.topViewController());
+        return std::dynamic_pointer_cast<FunctionScreen>(driver.topViewController()) != nullptr;
     })) << ::testing::PrintToString(driver.shownTexts());
     EXPECT_EQ(driver.topViewController()->title(), "卡消息");
     EXPECT_TRUE(delegate->mbool());
@@ -101,8 +105,9 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     driver.navigationController()->popToViewController(*sub, false);
     driver.settle();
     ASSERT_TRUE(tapTile(driver, *sub, "卡消息"));
-    ASSERT_TRUE(driver.runUntil(
-        [&] { return std::dynamic_pointer_cast<FunctionScreen>(driver.topViewController()); }));
+    ASSERT_TRUE(driver.runUntil([&] {
+        return std::dynamic_pointer_cast<FunctionScreen>(driver.topViewController()) != nullptr;
+    }));
 
     // A function that has no screen yet ends in the alert.
     driver.navigationController()->popToViewController(*sub, false);

@@ -211,8 +211,9 @@ TEST_F(MenuHeaderTest, SomeSchoolsHideTheHeaderEvenAfterThePhotoCame) {
         EXPECT_EQ(menu->headImage()->isHidden(), c.hidden);
         EXPECT_EQ(menu->cardNameLabel()->isHidden(), c.hidden);
         EXPECT_EQ(menu->cardStatusLabel()->isHidden(), c.hidden);
-        if (c.key == "SchName")
+        if (c.key == "SchName") {
             EXPECT_EQ(menu->label()->text(), c.value);
+        }
         driver.navigationController()->popToRootViewControllerAnimated(false);
         driver.settle();
     }

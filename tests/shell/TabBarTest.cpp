@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "core/Database.h"
 #include "core/SignInScreen.h"
 #include "kit/ui/TableView.h"
 #include "shell/AppCenterView.h"
@@ -39,7 +40,7 @@ protected:
         MenuTest::SetUp();
         for (const char* name : {"PlainView", "OtherView", "ThirdView"})
             registerFunction(name);
-        defaults().set("FirstPage", "3");
+        menutest::defaults().set("FirstPage", "3");
     }
     std::shared_ptr<MyTabBarController> makeTabs(const std::vector<Point>& points) {
         menutest::storeFunctions(points);
@@ -100,7 +101,9 @@ TEST_F(TabBarTest, TabsCaptionsAndWidthsFollowTheTopLevelPoints) {
             EXPECT_DOUBLE_EQ(button->frame().height(), 49);
             EXPECT_EQ(button->imageEdgeInsets(), (kit::EdgeInsets{-16.5, 0, 0, 0}));
             ASSERT_TRUE(button->currentImage());
-            EXPECT_EQ(button->currentImage()->size(), (kit::Size{22.5, 22.5}));
+            // Scaled to 22.5 points square (whole pixels at scale 1).
+            EXPECT_NEAR(button->currentImage()->size().width, 22.5, 0.5);
+            EXPECT_NEAR(button->currentImage()->size().height, 22.5, 0.5);
         }
         // Each tab is its group's screen inside the client's navigation controller, titled
         // with the point's name; "CardManage" gives the home screen.

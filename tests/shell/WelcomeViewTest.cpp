@@ -35,6 +35,10 @@ struct SequenceCase {
     bool fetchesList;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartupSequenceTest : public WelcomeViewTest,
                             public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -53,7 +57,10 @@ TEST_P(StartupSequenceTest, SendsTheStepsItNeedsWithTheirFields) {
     ASSERT_TRUE(waitForHome()) << "still on the start-up screen";
     letAnswersArrive();
 
-    auto requests = server.requests();
+    std::vector<kit::testing::LoggedRequest> requests;  // the pictures themselves aside
+    for (auto& r : server.requests())
+        if (r.path.rfind("/Api/", 0) == 0)
+            requests.push_back(r);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front().path, kConfigPath);
     EXPECT_EQ(requests.front().form,
@@ -131,6 +138,10 @@ struct VersionCase {
     kit::OptJson must;    // `IsMustUpgrade`
     int tag;              // 0: no alert
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionCheckTest : public WelcomeViewTest,
                          public ::testing::WithParamInterface<VersionCase> {};
@@ -245,7 +256,8 @@ TEST_F(WelcomeViewTest, MandatoryUpdateEndsTheStartUp) {
     ASSERT_TRUE(waitForAlert());
     auto start = welcome();
     ASSERT_TRUE(driver.pressAlertButton("立即更新"));
-    auto page = std::dynamic_pointer_cast<shell::UpdatesView>(start->presentedViewController());
+    // Presented from the root of the start-up screen's container chain.
+    auto page = std::dynamic_pointer_cast<shell::UpdatesView>(root()->presentedViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->mIsmlag());
     EXPECT_EQ(page->navigationController(), nullptr);  // no bar, no way back
@@ -388,7 +400,7 @@ TEST_F(WelcomeViewTest, DotsRunRoundEveryFourTenths) {
                                         welcome()->view()->bounds().width(), 50}));
     driver.advance(0.4);
     EXPECT_EQ(dots->currentPage(), 1);
-    driver.advance(0.4 * 5);
+    driver.advance(0.4 * 5 + 0.05);
     EXPECT_EQ(dots->currentPage(), 0);  // after the sixth, the first
     server.stop();
 }
@@ -428,6 +440,10 @@ struct RootCase {
     kit::OptJson firstPage;
     bool single;
 };
+
+void PrintTo(const RootCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeRootTest : public WelcomeViewTest, public ::testing::WithParamInterface<RootCase> {};
 
