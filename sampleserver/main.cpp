@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     // Idle connections are closed after a second: a stop waits for them, and a burst of the
     // client's requests (the start-up and its pictures) still shares its connections.
     server.set_keep_alive_timeout(1);
+    // Answers go out at once: with Nagle's rule the body would wait for the client's delayed
+    // acknowledgement of the headers (some 40 ms on loopback).
+    server.set_tcp_nodelay(true);
     // Address reuse only: the library's default would also let a second server bind the same
     // address and port, and share its requests with the first.
     server.set_socket_options([](socket_t fd) {

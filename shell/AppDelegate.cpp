@@ -147,10 +147,11 @@ void AppDelegate::getResults() {
     core::Form form;
     form["sno"] = defaults.object("snoKey");
     form["sysUserID"] = defaults.object("UserIdKey");
-    form["bigContentID"] = defaults.contains("MyNewsRead") ? core::FormValue(defaults.object("MyNewsRead"))
-                                                           : core::FormValue("0");
-    form["bigNotiID"] = defaults.contains("flag") ? core::FormValue(defaults.object("flag"))
-                                                  : core::FormValue("0");
+    form["bigContentID"] = defaults.contains("MyNewsRead")
+                               ? core::FormValue(defaults.object("MyNewsRead"))
+                               : core::FormValue("0");
+    form["bigNotiID"] =
+        defaults.contains("flag") ? core::FormValue(defaults.object("flag")) : core::FormValue("0");
     form["trancode"] = "";
     request->downLoadWithUrl(core::serverUrl("%@/Api/VelNotice/GetMyMsg"), form, kPollTag);
 }

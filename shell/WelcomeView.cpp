@@ -48,15 +48,16 @@ void WelcomeView::viewDidLoad() {
     auto v = view();
     double w = v->bounds().width(), h = v->bounds().height();
 
+    placeholder_ = kit::Image::named("bgrepeat");  // decoded once, shown until a picture comes
     backgroundImage_ = std::make_shared<kit::ImageView>(v->bounds());
     backgroundImage_->setUserInteractionEnabled(true);
     backgroundImage_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     // On a first run there is no welcome picture yet: the placeholder stays, and nothing is
     // asked of a server address that is not known.
     if (auto path = defaults().object("welcomeImageUrl"))
-        backgroundImage_->setImageWithUrl(welcomePictureUrl(path), kit::Image::named("bgrepeat"));
+        backgroundImage_->setImageWithUrl(welcomePictureUrl(path), placeholder_);
     else
-        backgroundImage_->setImage(kit::Image::named("bgrepeat"));
+        backgroundImage_->setImage(placeholder_);
     v->addSubview(backgroundImage_);
 
     pageControl_ = std::make_shared<kit::PageControl>(kit::Rect{0, h - 50, w, 50});
@@ -204,9 +205,8 @@ void WelcomeView::judgmentUpdate() {
     std::string mustText = core::textForm(must);
     auto target = sharedAs<kit::AlertViewDelegate>();
     if (must && (mustText == "0" || mustText == "(null)")) {
-        core::FunctionOfClass::alertViewWithTitle("有版本更新", message, "立即更新",
-                                                  std::string("稍后更新"), target,
-                                                  kOptionalUpdateTag);
+        core::FunctionOfClass::alertViewWithTitle(
+            "有版本更新", message, "立即更新", std::string("稍后更新"), target, kOptionalUpdateTag);
         d.set("new", "1");
         d.synchronize();
     } else {
@@ -250,11 +250,12 @@ void WelcomeView::picturesLogoHaveBeen(const kit::OptJson& answer) {
             if (!path || !path->is_string())
                 continue;
             d.set("welcomeImageUrl", *path);
-            d.synchronize();
-            if (backgroundImage_) {
+            // The picture already shown or on its way from this address is not fetched and
+            // decoded a second time.
+            std::string url = welcomePictureUrl(path);
+            if (backgroundImage_ && backgroundImage_->imageUrl() != url) {
                 backgroundImage_->setImage(nullptr);
-                backgroundImage_->setImageWithUrl(welcomePictureUrl(path),
-                                                  kit::Image::named("bgrepeat"));
+                backgroundImage_->setImageWithUrl(url, placeholder_);
             }
         }
     }
@@ -291,8 +292,8 @@ void WelcomeView::downLoadData(const std::string& message) {
     if (wentOn_ || stopped_)
         return;
     if (!alertView_) {
-        alertView_ = std::make_shared<kit::AlertView>("", message,
-                                                      sharedAs<kit::AlertViewDelegate>(), "点击重试");
+        alertView_ = std::make_shared<kit::AlertView>(
+            "", message, sharedAs<kit::AlertViewDelegate>(), "点击重试");
         alertView_->setTag(kRetryAlertTag);
         alertView_->show();
     }

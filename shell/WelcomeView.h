@@ -114,6 +114,7 @@ private:
     // The window this screen is shown in (or its navigation controller, or the application's).
     kit::Window* hostWindow() const;
 
+    std::shared_ptr<kit::Image> placeholder_;
     std::shared_ptr<kit::ImageView> backgroundImage_;
     std::shared_ptr<kit::PageControl> pageControl_;
     std::shared_ptr<kit::Timer> timer_;

@@ -49,8 +49,7 @@ void onSignal(int) {
     interrupted = 1;
 }
 
-std::string className(const void* object, const std::type_info& type) {
-    (void)object;
+std::string className(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string text = status == 0 && name ? name : type.name();
@@ -60,7 +59,8 @@ std::string className(const void* object, const std::type_info& type) {
 
 // The screen the user sees: the top of the root's navigation stack (in the selected tab), or
 // what it presents.
-std::shared_ptr<kit::ViewController> visibleScreen(const std::shared_ptr<kit::ViewController>& root) {
+std::shared_ptr<kit::ViewController> visibleScreen(
+    const std::shared_ptr<kit::ViewController>& root) {
     std::shared_ptr<kit::ViewController> screen = root;
     for (int depth = 0; screen && depth < 8; ++depth) {
         if (auto presented = screen->presentedViewController()) {
@@ -117,7 +117,7 @@ std::string describeWindow() {
     std::string out;
     if (auto screen = visibleScreen(window->rootViewController())) {
         auto& s = *screen;
-        out += "== " + className(&s, typeid(s));
+        out += "== " + className(typeid(s));
         if (!s.title().empty())
             out += " \"" + s.title() + "\"";
         out += "\n";

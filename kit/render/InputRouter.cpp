@@ -243,7 +243,23 @@ bool InputRouter::swipe(SwipeGestureRecognizer::Direction direction) {
 
 bool InputRouter::swipeAt(Point at, SwipeGestureRecognizer::Direction direction) {
     Window* w = window();
-    return w && w->swipe(at, direction);
+    if (!w || AlertView::topAlert())
+        return false;
+    if (w->swipe(at, direction))
+        return true;
+    // With no recogniser for it, a swipe is a quick drag of what scrolls sideways there (a
+    // paging view turns one page).
+    auto view = scrollViewAt(at);
+    if (!view || (direction != SwipeGestureRecognizer::Left &&
+                  direction != SwipeGestureRecognizer::Right))
+        return false;
+    double distance = view->bounds().width() * 0.6;
+    Point t = usableTranslation(
+        *view, {direction == SwipeGestureRecognizer::Left ? -distance : distance, 0});
+    if (t.x == 0)
+        return false;
+    view->drag(t);
+    return true;
 }
 
 std::shared_ptr<ScrollView> InputRouter::scrollViewAt(Point p) const {

@@ -7,7 +7,7 @@
 // among several the frontmost one that a tap at its middle reaches wins. Typing goes to the
 // window's first responder through the field's own editing operations, so its delegate sees
 // every character. Drags move the scroll view under the finger (and so pull tables up);
-// swipes go to the nearest swipe recogniser. Every operation returns false when nothing took
+// swipes go to the nearest swipe recogniser, else drag what scrolls sideways under them. Every operation returns false when nothing took
 // it. The router holds nothing: each call looks at the key window of the moment. Main thread.
 #pragma once
 

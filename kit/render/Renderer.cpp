@@ -108,10 +108,10 @@ void drawAlert(Canvas& canvas, const AlertView& alert, Size screen) {
     canvas.fillRoundedRect(layout.box, 7, Color::white(0.97));
     if (!layout.title.isEmpty())
         canvas.text().drawParagraph(alert.title(), AlertLayout::titleFont(), Color::black(),
-                                    layout.title.insetBy(0, -1), TextAlignment::Center);
+                                    layout.title.insetBy(0, -1), TextAlignment::Center, true);
     if (!layout.message.isEmpty())
         canvas.text().drawParagraph(alert.message(), AlertLayout::messageFont(), Color::black(),
-                                    layout.message.insetBy(0, -1), TextAlignment::Center);
+                                    layout.message.insetBy(0, -1), TextAlignment::Center, true);
     Color line = Color::white(0.8);
     double hair = canvas.hairline();
     for (size_t i = 0; i < layout.buttons.size(); ++i) {

@@ -30,7 +30,8 @@ bool parseInt(const std::string& s, int& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool parseSeconds(const std::string& s, double& out) {
+// A number of seconds or points: decimal, not negative, below a day.
+bool parseNumber(const std::string& s, double& out) {
     if (s.empty())
         return false;
     std::istringstream in(s);
@@ -77,8 +78,14 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
         if (word == "tap") {
             if (arg.empty())
                 return fail("tap needs a text or #tag");
+            size_t comma = arg.find(',');
             if (arg.size() > 1 && arg.front() == '#' && parseInt(arg.substr(1), c.tag)) {
                 c.kind = ScriptCommand::Kind::TapTag;
+            } else if (arg.front() == '@' && comma != std::string::npos) {
+                if (!parseNumber(trimmed(arg.substr(1, comma - 1)), c.x) ||
+                    !parseNumber(trimmed(arg.substr(comma + 1)), c.y))
+                    return fail("tap @X,Y needs two numbers of points");
+                c.kind = ScriptCommand::Kind::TapPoint;
             } else {
                 c.kind = ScriptCommand::Kind::Tap;
                 c.text = arg;
@@ -110,7 +117,7 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
             c.kind = ScriptCommand::Kind::Swipe;
             c.text = arg;
         } else if (word == "wait") {
-            if (!parseSeconds(arg, c.seconds))
+            if (!parseNumber(arg, c.seconds))
                 return fail("wait needs a number of seconds");
             c.kind = ScriptCommand::Kind::Wait;
         } else if (word == "shot") {

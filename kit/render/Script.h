@@ -1,7 +1,8 @@
 // Script: the small command language that drives the client headless, one command a line.
 //
 //   tap TEXT          taps the shown view of that text (an alert's button first)
-//   tap #TAG          taps the shown view with that tag
+//   tap #TAG          taps the shown view with that tag (the frontmost, when several have it)
+//   tap @X,Y          taps the screen at that point (points from the top left)
 //   type TEXT         types into the focused field, character by character
 //   return            presses the focused field's return key
 //   select S R        taps row R of section S of the front table (scrolled into view)
@@ -27,6 +28,7 @@ struct ScriptCommand {
     enum class Kind {
         Tap,
         TapTag,
+        TapPoint,
         Type,
         Return,
         Select,
@@ -40,6 +42,7 @@ struct ScriptCommand {
     Kind kind = Kind::Tap;
     std::string text;  // Tap, Type, Shot; Swipe: "left" or "right"
     int tag = 0;       // TapTag
+    double x = 0, y = 0;       // TapPoint
     int section = 0, row = 0;  // Select
     double seconds = 0;        // Wait
     int line = 0;              // where it stands in the script, from 1

@@ -94,6 +94,10 @@ bool ScriptRunner::runOne(const ScriptCommand& c) {
                 return fail("no shown view with tag " + std::to_string(c.tag) +
                             " takes a tap; shown: " + shownTexts());
             break;
+        case Kind::TapPoint:
+            if (!input_.tapAt({c.x, c.y}))
+                return fail("nothing at that point takes a tap");
+            break;
         case Kind::Type:
             if (!input_.typeText(c.text))
                 return fail("no focused field took the text (tap a field first)");

@@ -142,7 +142,8 @@ void TextPainter::drawLine(const std::string& text, const Font& font, const Colo
 }
 
 double TextPainter::drawParagraph(const std::string& text, const Font& font, const Color& color,
-                                  const Rect& box, TextAlignment alignment) {
+                                  const Rect& box, TextAlignment alignment,
+                                  bool centredVertically) {
     if (text.empty() || box.width() <= 0 || box.height() <= 0)
         return 0;
     PangoLayout* layout = layoutFor(text, font);
@@ -157,7 +158,7 @@ double TextPainter::drawParagraph(const std::string& text, const Font& font, con
     cairo_rectangle(cr_, box.x(), box.y(), box.width(), box.height());
     cairo_clip(cr_);
     cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
-    cairo_move_to(cr_, box.x(), box.y());
+    cairo_move_to(cr_, box.x(), box.y() + (centredVertically ? (box.height() - height) / 2 : 0));
     pango_cairo_show_layout(cr_, layout);
     cairo_restore(cr_);
     return height;

@@ -44,9 +44,10 @@ public:
                   TextAlignment alignment, LineBreakMode mode = LineBreakMode::TruncateTail);
 
     // A paragraph wrapped by Pango into the box's width (blanks first, then characters), from
-    // the box's top; lines below the box's bottom are left out. Returns the height drawn.
+    // the box's top (or centred in it); lines below the box's bottom are left out. Returns the
+    // height drawn.
     double drawParagraph(const std::string& text, const Font& font, const Color& color,
-                         const Rect& box, TextAlignment alignment);
+                         const Rect& box, TextAlignment alignment, bool centredVertically = false);
 
     // The width the text takes on one line when drawn.
     double widthOf(const std::string& text, const Font& font);

@@ -17,6 +17,7 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
+#include "kit/ui/WebView.h"
 
 namespace kit {
 
@@ -153,6 +154,13 @@ void paintTextView(TextView& view, Canvas& canvas) {
     Rect box{8, 8, std::max(0.0, b.width() - 16), std::max(0.0, height)};
     canvas.text().drawParagraph(view.text(), view.font(), view.textColor(), box,
                                 view.textAlignment());
+}
+
+// A page shows its readable text, one block a line, as a plain page would.
+void paintWebView(WebView& web, Canvas& canvas) {
+    Rect b = web.bounds();
+    canvas.text().drawParagraph(web.text(), Font::systemFont(15), Color::black(),
+                                b.insetBy(10, 10), TextAlignment::Left);
 }
 
 void paintSwitch(Switch& sw, Canvas& canvas) {
@@ -354,6 +362,8 @@ void ViewPainter::paintBelow(View& view) {
         return paintTextField(*field, canvas_);
     if (auto* text = dynamic_cast<TextView*>(&view))
         return paintTextView(*text, canvas_);
+    if (auto* web = dynamic_cast<WebView*>(&view))
+        return paintWebView(*web, canvas_);
     if (auto* sw = dynamic_cast<Switch*>(&view))
         return paintSwitch(*sw, canvas_);
     if (auto* pages = dynamic_cast<PageControl*>(&view))

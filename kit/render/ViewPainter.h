@@ -3,10 +3,10 @@
 // The renderer draws a view as: its background colour (with its corner radius), paintBelow(),
 // the view's display list, its subviews, paintAbove(), and its border. paintBelow() draws what
 // a view shows of its own beneath its subviews (a label's text, an image, a field's text and
-// border, a switch, page dots, a spinner, a calendar, a bar's background image and tab items);
-// paintAbove() what lies over them (a cell's accessory, a field's caret). Views the kit builds
-// from subviews (buttons, toasts, cells' labels) need nothing here. Coordinates are the view's
-// bounds.
+// border, a web page's text, a switch, page dots, a spinner, a calendar, a bar's background
+// image and tab items); paintAbove() what lies over them (a cell's accessory). Views the kit
+// builds from subviews (buttons, toasts, cells' labels) need nothing here. Coordinates are the
+// view's bounds.
 #pragma once
 
 #include "kit/render/Canvas.h"

@@ -40,7 +40,6 @@ struct WindowHost::Impl {
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
-    bool sdlStarted = false;
     bool quitting = false;
     bool dirty = true;
     int frames = 0;
@@ -65,8 +64,8 @@ struct WindowHost::Impl {
             SDL_DestroyRenderer(sdlRenderer);
         if (window)
             SDL_DestroyWindow(window);
-        if (sdlStarted)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem stays up for the rest of the process: shutting it down unloads
+        // the window system's libraries, which keep a little of what they made for good.
     }
 
     Size screenPoints() const {
@@ -269,7 +268,6 @@ bool WindowHost::open(const std::string& title) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    impl_->sdlStarted = true;
     impl_->title = title;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Size points = Screen::size();

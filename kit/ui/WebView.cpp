@@ -67,11 +67,10 @@ std::string decodeEntities(std::string_view s) {
         else if (name.size() > 1 && name[0] == '#') {
             bool hex = name[1] == 'x' || name[1] == 'X';
             std::string digits = name.substr(hex ? 2 : 1);
-            bool ok = !digits.empty() &&
-                      std::all_of(digits.begin(), digits.end(), [hex](char c) {
-                          return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                                     : std::isdigit(static_cast<unsigned char>(c)) != 0;
-                      });
+            bool ok = !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+                return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                           : std::isdigit(static_cast<unsigned char>(c)) != 0;
+            });
             if (ok && digits.size() <= 8)
                 appendUtf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
             else
@@ -129,10 +128,10 @@ std::string tagName(const std::string& s, size_t i) {
 
 const std::set<std::string>& blockTags() {
     static const std::set<std::string> tags = {
-        "address", "article", "aside", "blockquote", "br", "dd", "div", "dl", "dt",
-        "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5",
-        "h6", "header", "hr", "li", "main", "nav", "ol", "p", "pre", "section", "table",
-        "td", "th", "tr", "ul"};
+        "address",  "article",    "aside",  "blockquote", "br",   "dd",   "div", "dl", "dt",
+        "fieldset", "figcaption", "figure", "footer",     "form", "h1",   "h2",  "h3", "h4",
+        "h5",       "h6",         "header", "hr",         "li",   "main", "nav", "ol", "p",
+        "pre",      "section",    "table",  "td",         "th",   "tr",   "ul"};
     return tags;
 }
 
@@ -295,8 +294,8 @@ std::string WebView::textOf(const std::string& html) {
         if (close == std::string::npos)
             break;
         i = close + 1;
-        if (!closing && (name == "script" || name == "style" || name == "head" ||
-                         name == "title")) {
+        if (!closing &&
+            (name == "script" || name == "style" || name == "head" || name == "title")) {
             // Their content is not part of the page's text.
             size_t end = low.find("</" + name, i);
             if (end == std::string::npos) {

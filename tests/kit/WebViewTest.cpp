@@ -40,14 +40,15 @@ protected:
 }  // namespace
 
 TEST_F(WebViewTest, LoadsAPageWithAGetAndKeepsItsTitleAndText) {
-    server.answer("/download/main",
-                  FakeAnswer{200,
-                             "<!DOCTYPE html><html><head><meta charset=utf-8><title>校园卡 &amp; 更新"
-                             "</title><style>p{color:red}</style></head><body><h1>版本 1.2</h1>"
-                             "<!-- a note --><p>新功能:\n  <b>挂失</b>&nbsp;与&#35299;挂</p>"
-                             "<script>var x = '<p>';</script><ul><li>一</li><li>二</li></ul>"
-                             "</body></html>",
-                             "text/html"});
+    server.answer(
+        "/download/main",
+        FakeAnswer{200,
+                   "<!DOCTYPE html><html><head><meta charset=utf-8><title>校园卡 &amp; 更新"
+                   "</title><style>p{color:red}</style></head><body><h1>版本 1.2</h1>"
+                   "<!-- a note --><p>新功能:\n  <b>挂失</b>&nbsp;与&#35299;挂</p>"
+                   "<script>var x = '<p>';</script><ul><li>一</li><li>二</li></ul>"
+                   "</body></html>",
+                   "text/html"});
     web->loadRequest("http://" + server.host() + ":8070/download/main");
     EXPECT_TRUE(web->isLoading());
     EXPECT_TRUE(recorder->calls.empty());  // never inside the call

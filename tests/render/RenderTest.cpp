@@ -8,14 +8,21 @@
 #include <filesystem>
 
 #include "PixelProbe.h"
+#include "kit/base/RunLoop.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/render/Renderer.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/CalendarView.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Toast.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
@@ -269,6 +276,42 @@ TEST_F(RenderFixture, ToastsAndAlertsLieOnTop) {
     alert->dismissWithClickedButtonIndex(0, false);
     image = render();
     EXPECT_TRUE(probe::near(probe::at(*image, 5, 300), 0, 0, 255));
+}
+
+TEST_F(RenderFixture, ControlsShowTheirState) {
+    auto on = add(std::make_shared<Switch>(Rect(20, 40, 0, 0)));
+    on->setOn(true);
+    auto off = add(std::make_shared<Switch>(Rect(100, 40, 0, 0)));
+    auto pages = add(std::make_shared<PageControl>(Rect(0, 90, 320, 20)));
+    pages->setBackgroundColor(Color::black());
+    pages->setNumberOfPages(3);
+    pages->setCurrentPage(2);
+    auto spinner = add(std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::Gray,
+                                                           Rect(200, 40, 0, 0)));
+    spinner->startAnimating();
+    auto calendar = add(std::make_shared<CalendarView>(Rect(0, 120, 320, 0)));
+    calendar->showMonth(2025, 12);
+    calendar->markDates({1, 5});
+    calendar->selectDay(17);
+    auto text = add(std::make_shared<TextView>(Rect(0, 440, 160, 120)));
+    text->setText("多行的文字在文本视图里折行显示，一直到视图的底部为止。");
+    auto web = add(std::make_shared<WebView>(Rect(160, 440, 160, 120)));
+    web->loadHTMLString("<html><title>通知</title><body><h1>停水通知</h1><p>明日停水。</p></body>");
+    kit::RunLoop::main().drain();
+    auto image = render();
+
+    Color tint = on->onTintColor();
+    EXPECT_TRUE(probe::near(probe::at(*image, 30, 55), std::lround(tint.r * 255),
+                            std::lround(tint.g * 255), std::lround(tint.b * 255), 8));
+    EXPECT_TRUE(probe::near(probe::at(*image, 140, 55), 255, 255, 255)) << "the off switch";
+    // The current dot (the third of three, 16 points apart, centred) is the brightest.
+    EXPECT_GT(probe::at(*image, 176, 100).r, probe::at(*image, 144, 100).r + 100);
+    EXPECT_GT(probe::count(*image, spinner->frame(), probe::notWhite), 20);
+    Rect day = calendar->convertRect(calendar->rectForDay(17), nullptr);
+    probe::Rgba selected = probe::at(*image, day.midX() - 12, day.midY());
+    EXPECT_TRUE(selected.b > 200 && selected.r < 60) << selected.describe();
+    EXPECT_GT(probe::count(*image, text->frame(), probe::notWhite), 200);
+    EXPECT_GT(probe::count(*image, web->frame(), probe::notWhite), 100);
 }
 
 // Ten thousand rows, each cell coloured by its row, so the picture tells which row lies where.

@@ -27,6 +27,7 @@ TEST(Script, ReadsEveryCommand) {
         "# a tour\n"
         "tap 登 录\n"
         "tap #12\n"
+        "tap @160.5, 300\n"
         "type \"  张三 \"\n"
         "\n"
         "return\n"
@@ -39,31 +40,34 @@ TEST(Script, ReadsEveryCommand) {
         "shot home-1\n",
         error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 11u);
+    ASSERT_EQ(commands->size(), 12u);
     const auto& c = *commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "登 录");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[1].kind, Kind::TapTag);
     EXPECT_EQ(c[1].tag, 12);
-    EXPECT_EQ(c[2].text, "  张三 ");
-    EXPECT_EQ(c[3].kind, Kind::Return);
-    EXPECT_EQ(c[4].kind, Kind::Select);
-    EXPECT_EQ(c[4].section, 1);
-    EXPECT_EQ(c[4].row, 12);
-    EXPECT_EQ(c[5].kind, Kind::PullUp);
-    EXPECT_EQ(c[6].text, "left");
-    EXPECT_DOUBLE_EQ(c[7].seconds, 2.5);
-    EXPECT_EQ(c[8].kind, Kind::Background);
-    EXPECT_EQ(c[9].kind, Kind::Foreground);
-    EXPECT_EQ(c[10].kind, Kind::Shot);
-    EXPECT_EQ(c[10].text, "home-1");
+    EXPECT_EQ(c[2].kind, Kind::TapPoint);
+    EXPECT_DOUBLE_EQ(c[2].x, 160.5);
+    EXPECT_DOUBLE_EQ(c[2].y, 300);
+    EXPECT_EQ(c[3].text, "  张三 ");
+    EXPECT_EQ(c[4].kind, Kind::Return);
+    EXPECT_EQ(c[5].kind, Kind::Select);
+    EXPECT_EQ(c[5].section, 1);
+    EXPECT_EQ(c[5].row, 12);
+    EXPECT_EQ(c[6].kind, Kind::PullUp);
+    EXPECT_EQ(c[7].text, "left");
+    EXPECT_DOUBLE_EQ(c[8].seconds, 2.5);
+    EXPECT_EQ(c[9].kind, Kind::Background);
+    EXPECT_EQ(c[10].kind, Kind::Foreground);
+    EXPECT_EQ(c[11].kind, Kind::Shot);
+    EXPECT_EQ(c[11].text, "home-1");
 }
 
 TEST(Script, RefusesWhatItCannotRun) {
     for (const char* line : {"jump", "tap", "type", "select 1", "select a b", "select 1 2 3",
                              "swipe up", "wait", "wait -1", "wait soon", "shot", "shot ../x",
-                             "shot a/b", "shot .hidden", "return now"}) {
+                             "shot a/b", "shot .hidden", "return now", "tap @-5,10"}) {
         std::string error;
         EXPECT_FALSE(Script::parse(std::string("shot ok\n") + line + "\n", error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -92,7 +96,7 @@ protected:
 TEST_F(RunnerFixture, ScriptDrivesTheClientAndWritesItsPictures) {
     ScriptRunner runner(out);
     ASSERT_TRUE(run("shot home\n"
-                    "tap 下一步\n"
+                    "tap @160,294\n"
                     "tap 请输入姓名\n"
                     "type 张三\n"
                     "return\n"

@@ -15,8 +15,12 @@ using namespace shelltest;
 namespace {
 
 kit::Json card(int id) {
-    return {{"ID", id},       {"Sno", "20150101"},  {"Title", "标题" + std::to_string(id)},
-            {"Type", "1"},    {"Flag", "0"},        {"Context", "卡消息" + std::to_string(id)},
+    return {{"ID", id},
+            {"Sno", "20150101"},
+            {"Title", "标题" + std::to_string(id)},
+            {"Type", "1"},
+            {"Flag", "0"},
+            {"Context", "卡消息" + std::to_string(id)},
             {"IsHaveSendSms", false}};
 }
 kit::Json mine(int id) {
@@ -251,24 +255,63 @@ TEST_P(PollAnswerTest, TakesOnlyWhatRisesAboveTheMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PollAnswerTest,
-    ::testing::Values(
-        MarkCase{"DescendingKeepsTheFirst", {{"CardMsg", {card(9), card(8)}}}, kit::Json("4"),
-                 std::nullopt, {"9"}, {}, "9", "(null)"},
-        MarkCase{"EmptyCardListHidesMyMessages",
-                 {{"CardMsg", kit::Json::array()}, {"MyMsg", {mine(2)}}}, std::nullopt,
-                 std::nullopt, {}, {}, "(null)", "(null)"},
-        MarkCase{"EqualToTheMarkIsDropped", {{"CardMsg", {card(4), card(5)}}}, kit::Json("4"),
-                 std::nullopt, {"5"}, {}, "5", "(null)"},
-        MarkCase{"NumberMarkAndTextID",
-                 {{"CardMsg", {{{"ID", "12"}, {"Context", "x"}}, {{"Context", "no ID"}}}}},
-                 kit::Json(11), std::nullopt, {"12"}, {}, "12", "(null)"},
-        MarkCase{"NotAListCountsAsAbsent",
-                 {{"CardMsg", {{"ID", 50}}}, {"MyMsg", {"skipped", mine(31)}}}, kit::Json("4"),
-                 kit::Json("30"), {}, {"31"}, "4", "31"},
-        MarkCase{"ObjNotAnObject", kit::Json::array({card(50)}), std::nullopt, std::nullopt, {},
-                 {}, "(null)", "(null)"},
-        MarkCase{"NotJson", kit::Json("<html>busy</html>"), std::nullopt, std::nullopt, {}, {},
-                 "(null)", "(null)"}),
+    ::testing::Values(MarkCase{"DescendingKeepsTheFirst",
+                               {{"CardMsg", {card(9), card(8)}}},
+                               kit::Json("4"),
+                               std::nullopt,
+                               {"9"},
+                               {},
+                               "9",
+                               "(null)"},
+                      MarkCase{"EmptyCardListHidesMyMessages",
+                               {{"CardMsg", kit::Json::array()}, {"MyMsg", {mine(2)}}},
+                               std::nullopt,
+                               std::nullopt,
+                               {},
+                               {},
+                               "(null)",
+                               "(null)"},
+                      MarkCase{"EqualToTheMarkIsDropped",
+                               {{"CardMsg", {card(4), card(5)}}},
+                               kit::Json("4"),
+                               std::nullopt,
+                               {"5"},
+                               {},
+                               "5",
+                               "(null)"},
+                      MarkCase{
+                          "NumberMarkAndTextID",
+                          {{"CardMsg", {{{"ID", "12"}, {"Context", "x"}}, {{"Context", "no ID"}}}}},
+                          kit::Json(11),
+                          std::nullopt,
+                          {"12"},
+                          {},
+                          "12",
+                          "(null)"},
+                      MarkCase{"NotAListCountsAsAbsent",
+                               {{"CardMsg", {{"ID", 50}}}, {"MyMsg", {"skipped", mine(31)}}},
+                               kit::Json("4"),
+                               kit::Json("30"),
+                               {},
+                               {"31"},
+                               "4",
+                               "31"},
+                      MarkCase{"ObjNotAnObject",
+                               kit::Json::array({card(50)}),
+                               std::nullopt,
+                               std::nullopt,
+                               {},
+                               {},
+                               "(null)",
+                               "(null)"},
+                      MarkCase{"NotJson",
+                               kit::Json("<html>busy</html>"),
+                               std::nullopt,
+                               std::nullopt,
+                               {},
+                               {},
+                               "(null)",
+                               "(null)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, APersonalMessageIsStoredWithItsNameInTheNotification) {
@@ -281,8 +324,8 @@ TEST_F(AppDelegateTest, APersonalMessageIsStoredWithItsNameInTheNotification) {
     std::vector<std::string> slots;
     for (int i = 0; i <= 7; ++i)
         slots.push_back(core::textForm(rows[0]->slot(i)));
-    EXPECT_EQ(slots, (std::vector<std::string>{"请按时选课", "1", "0", "教务处", "2", "9001", "教务处",
-                                               "1"}));
+    EXPECT_EQ(slots, (std::vector<std::string>{"请按时选课", "1", "0", "教务处", "2", "9001",
+                                               "教务处", "1"}));
     EXPECT_EQ(defaults().text("MyNewsRead"), "2");
     auto scheduled = app().scheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1u);

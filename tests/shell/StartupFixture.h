@@ -53,9 +53,9 @@ struct MessageStandIn : kit::ViewController, core::PushWayScreen {
 using ConfigItems = std::vector<std::pair<std::string, kit::Json>>;
 
 inline ConfigItems defaultConfig() {
-    return {{"Vesion", "1.2.0.6"},     {"IsMustUpgrade", "0"}, {"Remark", "修复了若干问题"},
-            {"FunVesion", "7"},        {"SchCode", "S01"},     {"SchName", "测试大学"},
-            {"FirstPage", "3"},        {"ServicePhone", "123"}};
+    return {{"Vesion", "1.2.0.6"}, {"IsMustUpgrade", "0"}, {"Remark", "修复了若干问题"},
+            {"FunVesion", "7"},    {"SchCode", "S01"},     {"SchName", "测试大学"},
+            {"FirstPage", "3"},    {"ServicePhone", "123"}};
 }
 
 inline std::string configBody(const ConfigItems& items) {
@@ -73,10 +73,17 @@ inline ConfigItems with(ConfigItems items, const std::string& key, kit::OptJson 
 }
 
 inline std::string functionBody() {
-    kit::Json point = {{"Code", "CardManage"}, {"ID", 1},          {"IconName", "card"},
-                       {"IsDisplay", true},    {"IsEnable", true}, {"IsNeedLogin", false},
-                       {"Name", "一卡通"},     {"Order", 1},       {"ParentID", 0},
-                       {"StartContext", ""},   {"IsNeedPermission", false},
+    kit::Json point = {{"Code", "CardManage"},
+                       {"ID", 1},
+                       {"IconName", "card"},
+                       {"IsDisplay", true},
+                       {"IsEnable", true},
+                       {"IsNeedLogin", false},
+                       {"Name", "一卡通"},
+                       {"Order", 1},
+                       {"ParentID", 0},
+                       {"StartContext", ""},
+                       {"IsNeedPermission", false},
                        {"Paras", ""}};
     kit::Json other = point;
     other["Code"] = "News";
@@ -92,7 +99,8 @@ inline std::string pictureBody(int banners, bool welcome = true) {
     if (welcome)
         list.push_back({{"PicType", "WelPic"}, {"PicPath", "/pictures/welcome.png"}});
     for (int i = 1; i <= banners; ++i)
-        list.push_back({{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
+        list.push_back(
+            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
     return kit::Json{{"success", true}, {"msg", ""}, {"obj", list}}.dump();
 }
 
@@ -160,7 +168,9 @@ protected:
         return driver.runUntil(done, seconds);
     }
     // Lets answers still on their way arrive (a short real-time wait).
-    void letAnswersArrive() { driver.runUntil([] { return false; }, 0.3); }
+    void letAnswersArrive() {
+        driver.runUntil([] { return false; }, 0.3);
+    }
     // A UI table as a previous run left it.
     void storeFunctionList() {
         auto record = core::HttpDataItem::make();

@@ -17,9 +17,7 @@ namespace {
 class WelcomeViewTest : public StartupFixture {
 protected:
     // A run that is not the first: the guide pages were seen before.
-    void notFirstStart() {
-        defaults().set("firstStart", true);
-    }
+    void notFirstStart() { defaults().set("firstStart", true); }
     bool waitForHome() {
         return waitFor([&] { return homeScreen() != nullptr; });
     }
@@ -63,8 +61,8 @@ TEST_P(StartupSequenceTest, SendsTheStepsItNeedsWithTheirFields) {
             requests.push_back(r);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front().path, kConfigPath);
-    EXPECT_EQ(requests.front().form,
-              (std::map<std::string, std::string>{{"ServerIP", server.host()}, {"ClientType", "Ios"}}));
+    EXPECT_EQ(requests.front().form, (std::map<std::string, std::string>{
+                                         {"ServerIP", server.host()}, {"ClientType", "Ios"}}));
     EXPECT_EQ(server.count(kConfigPath), 1u);
     ASSERT_EQ(server.count(kPicturePath), 1u);
     EXPECT_EQ(server.requestsTo(kPicturePath)[0].form,
@@ -212,9 +210,10 @@ TEST_F(WelcomeViewTest, UpdateNowShowsThePageAndComingBackAsksAgain) {
     notFirstStart();
     kit::Bundle::setShortVersion("1.2");
     answerStartUp(with(defaultConfig(), "Vesion", kit::Json("1.3")));
-    server.answer("/download/main",
-                  FakeAnswer{200, "<html><head><title>新版本</title></head><body><p>请更新</p></body></html>",
-                             "text/html; charset=utf-8"});
+    server.answer(
+        "/download/main",
+        FakeAnswer{200, "<html><head><title>新版本</title></head><body><p>请更新</p></body></html>",
+                   "text/html; charset=utf-8"});
 
     launch();
     ASSERT_TRUE(waitForAlert());
@@ -248,8 +247,8 @@ TEST_F(WelcomeViewTest, UpdateNowShowsThePageAndComingBackAsksAgain) {
 TEST_F(WelcomeViewTest, MandatoryUpdateEndsTheStartUp) {
     notFirstStart();
     kit::Bundle::setShortVersion("1.2");
-    answerStartUp(with(with(defaultConfig(), "Vesion", kit::Json("1.3")), "IsMustUpgrade",
-                       kit::Json("1")));
+    answerStartUp(
+        with(with(defaultConfig(), "Vesion", kit::Json("1.3")), "IsMustUpgrade", kit::Json("1")));
     server.answer("/download/main", FakeAnswer{200, "<title>更新</title>", "text/html"});
 
     launch();
@@ -282,7 +281,8 @@ TEST_F(WelcomeViewTest, OneRetryAlertRestartsOnlyTheOpenSteps) {
     server.answer(kPicturePath, droppedPictures);
 
     launch();
-    ASSERT_TRUE(waitFor([&] { return server.count(kPicturePath) == 1 && server.count(kFunctionPath) == 1; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kPicturePath) == 1 && server.count(kFunctionPath) == 1; }));
     letAnswersArrive();
     ASSERT_TRUE(waitForAlert());
     letAnswersArrive();
@@ -369,7 +369,8 @@ TEST_F(WelcomeViewTest, StoresTheFirstFiveBannersAndTheWelcomePicture) {
     ASSERT_EQ(banners->size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ((*banners)[i],
-                  (kit::Json{{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i + 1) + ".png"}}));
+                  (kit::Json{{"PicType", "Banner"},
+                             {"PicPath", "/pictures/b" + std::to_string(i + 1) + ".png"}}));
     EXPECT_EQ(defaults().text("welcomeImageUrl"), "/pictures/welcome.png");
     EXPECT_EQ(start->backgroundImage()->imageUrl(), server.baseUrl() + "/pictures/welcome.png");
 }
@@ -407,7 +408,8 @@ TEST_F(WelcomeViewTest, DotsRunRoundEveryFourTenths) {
 
 TEST_F(WelcomeViewTest, GuidePagesOnTheFirstStartOnly) {
     launch();
-    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
     EXPECT_TRUE(defaults().boolValue("firstStart"));  // set when the pages open
     auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
     auto& pages = *guide->scrollView();
