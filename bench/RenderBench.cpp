@@ -78,9 +78,8 @@ void BM_RenderHomeFrame(benchmark::State& state) {
     tabs->tabBar()->setBackgroundImage(kit::Image::named("tabBar"));
     window->setRootViewController(tabs);
     window->makeKeyAndVisible();
-    auto view = std::static_pointer_cast<kit::NavigationController>(pages[0])
-                    ->topViewController()
-                    ->view();
+    auto view =
+        std::static_pointer_cast<kit::NavigationController>(pages[0])->topViewController()->view();
     auto header = std::make_shared<kit::ImageView>(kit::Rect(0, 0, 320, 150));
     header->setImage(kit::Image::named("headBackgroundImage"));
     view->addSubview(header);

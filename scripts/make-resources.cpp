@@ -740,7 +740,9 @@ int main(int argc, char** argv) {
 
     // First-run guide pages.
     guidePage("0", kBlueLight, kBlue, gCard, "一卡在手", "消费、充值、查询，校园生活一卡通行");
-    guidePage("1", hex(0xf0a040), hex(0xd0701a), gBolt, "缴费更轻松", "电费、水费、网费，随时随地缴纳");
-    guidePage("2", hex(0x45b36b), hex(0x2a8a4c), gNews, "资讯早知道", "新闻、通知与消息，第一时间送达");
+    guidePage("1", hex(0xf0a040), hex(0xd0701a), gBolt, "缴费更轻松",
+              "电费、水费、网费，随时随地缴纳");
+    guidePage("2", hex(0x45b36b), hex(0x2a8a4c), gNews, "资讯早知道",
+              "新闻、通知与消息，第一时间送达");
     return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/base/Timer.h"
 #include "kit/ui/AlertView.h"
@@ -160,12 +161,16 @@ int runPrinting(int argc, char** argv, std::shared_ptr<shell::AppDelegate> deleg
     std::signal(SIGTERM, onSignal);
     double end = seconds > 0 ? kit::Clock::now() + seconds : 0;
     auto last = std::make_shared<std::string>();
-    auto watch = kit::Timer::scheduled(0.25, true, [last, end](kit::Timer&) {
+    auto report = [last] {
         std::string now = describeWindow();
         if (now != *last) {
             std::cout << now << std::flush;
             *last = now;
         }
+    };
+    kit::RunLoop::main().post(report);  // the first screen, right after the launch
+    auto watch = kit::Timer::scheduled(0.25, true, [report, end](kit::Timer&) {
+        report();
         if (interrupted || (end > 0 && kit::Clock::now() >= end))
             kit::Application::shared().terminate(0);
     });

@@ -34,8 +34,8 @@ struct AlertLayout {
     int buttonAt(Point p) const;
 
     Rect box;
-    Rect title;    // empty when there is no title
-    Rect message;  // empty when there is no message
+    Rect title;                 // empty when there is no title
+    Rect message;               // empty when there is no message
     std::vector<Rect> buttons;  // by button index
     bool sideBySide = false;
 };

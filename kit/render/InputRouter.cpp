@@ -185,10 +185,15 @@ bool InputRouter::pressReturn() {
     if (!responder || AlertView::topAlert())
         return false;
     auto keep = responder->weak_from_this().lock();
-    if (auto* field = dynamic_cast<TextField*>(responder))
-        return field->pressReturn();
-    if (auto* view = dynamic_cast<TextView*>(responder))
-        return view->insertText("\n");
+    // The key is pressed whatever the field's delegate answers.
+    if (auto* field = dynamic_cast<TextField*>(responder)) {
+        field->pressReturn();
+        return true;
+    }
+    if (auto* view = dynamic_cast<TextView*>(responder)) {
+        view->insertText("\n");
+        return true;
+    }
     return false;
 }
 
@@ -250,8 +255,8 @@ bool InputRouter::swipeAt(Point at, SwipeGestureRecognizer::Direction direction)
     // With no recogniser for it, a swipe is a quick drag of what scrolls sideways there (a
     // paging view turns one page).
     auto view = scrollViewAt(at);
-    if (!view || (direction != SwipeGestureRecognizer::Left &&
-                  direction != SwipeGestureRecognizer::Right))
+    if (!view ||
+        (direction != SwipeGestureRecognizer::Left && direction != SwipeGestureRecognizer::Right))
         return false;
     double distance = view->bounds().width() * 0.6;
     Point t = usableTranslation(
@@ -278,10 +283,10 @@ Point InputRouter::usableTranslation(const ScrollView& view, Point t) {
     const EdgeInsets& in = view.contentInset();
     Size content = view.contentSize();
     Size size = view.bounds().size;
-    bool vertical = content.height + in.top + in.bottom > size.height ||
-                    view.alwaysBounceVertical();
-    bool horizontal = content.width + in.left + in.right > size.width ||
-                      view.alwaysBounceHorizontal();
+    bool vertical =
+        content.height + in.top + in.bottom > size.height || view.alwaysBounceVertical();
+    bool horizontal =
+        content.width + in.left + in.right > size.width || view.alwaysBounceHorizontal();
     return {horizontal ? t.x : 0, vertical ? t.y : 0};
 }
 

@@ -7,8 +7,9 @@
 // among several the frontmost one that a tap at its middle reaches wins. Typing goes to the
 // window's first responder through the field's own editing operations, so its delegate sees
 // every character. Drags move the scroll view under the finger (and so pull tables up);
-// swipes go to the nearest swipe recogniser, else drag what scrolls sideways under them. Every operation returns false when nothing took
-// it. The router holds nothing: each call looks at the key window of the moment. Main thread.
+// swipes go to the nearest swipe recogniser, else drag what scrolls sideways under them. Every
+// operation returns false when nothing took it. The router holds nothing: each call looks at the
+// key window of the moment. Main thread.
 #pragma once
 
 #include <memory>
@@ -47,7 +48,8 @@ public:
     // Into the first responder (a text field or a text view), one character at a time.
     bool typeText(const std::string& text);
     bool deleteBackward();
-    // The focused field's return key (a text view gets a line break).
+    // The focused field's return key (a text view gets a line break); false when nothing that
+    // takes typing is focused.
     bool pressReturn();
     // Ends editing in the key window (the keyboard goes away).
     bool endEditing();

@@ -69,8 +69,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     // A host is a name or an address, perhaps with a port: nothing that changes the address's
     // path or scheme.
     for (char c : o.server) {
-        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
-                  c == ':' || c == '[' || c == ']' || c == '_';
+        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+                  c == '[' || c == ']' || c == '_';
         if (!ok) {
             error = "--server takes a host name or address, not: " + o.server;
             return false;

@@ -54,7 +54,7 @@ bool validShotName(const std::string& name) {
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
-                                                         std::string& error) {
+                                                        std::string& error) {
     std::vector<ScriptCommand> commands;
     std::istringstream in(text);
     std::string raw;
@@ -107,8 +107,8 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
             std::istringstream parts(arg);
             std::string s, r, extra;
             parts >> s >> r >> extra;
-            if (!parseInt(s, c.section) || !parseInt(r, c.row) || !extra.empty() ||
-                c.section < 0 || c.row < 0)
+            if (!parseInt(s, c.section) || !parseInt(r, c.row) || !extra.empty() || c.section < 0 ||
+                c.row < 0)
                 return fail("select needs a section and a row");
             c.kind = ScriptCommand::Kind::Select;
         } else if (word == "swipe") {

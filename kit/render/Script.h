@@ -40,8 +40,8 @@ struct ScriptCommand {
         Shot
     };
     Kind kind = Kind::Tap;
-    std::string text;  // Tap, Type, Shot; Swipe: "left" or "right"
-    int tag = 0;       // TapTag
+    std::string text;          // Tap, Type, Shot; Swipe: "left" or "right"
+    int tag = 0;               // TapTag
     double x = 0, y = 0;       // TapPoint
     int section = 0, row = 0;  // Select
     double seconds = 0;        // Wait

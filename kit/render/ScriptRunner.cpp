@@ -26,14 +26,14 @@ void ScriptRunner::settle(double maxSeconds) {
     for (;;) {
         loop.drain();
         View::layoutAllWindows();
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
         if (HttpClient::shared().pendingCount() == 0) {
             // A completion may have started another request or posted more work.
             if (!loop.runOnce(0))
                 break;
             continue;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
         loop.runOnce(0.05);
     }
     loop.drain();
@@ -86,8 +86,8 @@ bool ScriptRunner::runOne(const ScriptCommand& c) {
     switch (c.kind) {
         case Kind::Tap:
             if (!input_.tapText(c.text))
-                return fail("nothing shown reads \"" + c.text + "\" and takes a tap; shown: " +
-                            shownTexts());
+                return fail("nothing shown reads \"" + c.text +
+                            "\" and takes a tap; shown: " + shownTexts());
             break;
         case Kind::TapTag:
             if (!input_.tapTag(c.tag))

@@ -37,8 +37,7 @@ SurfaceCache::~SurfaceCache() {
 }
 
 cairo_surface_t* SurfaceCache::surfaceOf(const std::shared_ptr<Image>& image) {
-    if (!image || image->isPlaceholder() || image->pixelWidth() <= 0 ||
-        image->pixelHeight() <= 0 ||
+    if (!image || image->isPlaceholder() || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 ||
         image->pixels().size() < static_cast<size_t>(image->pixelWidth()) *
                                      static_cast<size_t>(image->pixelHeight()) * 4)
         return nullptr;

@@ -58,7 +58,7 @@ private:
 
     cairo_t* cr_;
     PangoContext* context_ = nullptr;
-    PangoLayout* layout_ = nullptr;  // reused for every text
+    PangoLayout* layout_ = nullptr;                                   // reused for every text
     std::map<std::pair<double, bool>, PangoFontDescription*> fonts_;  // owned
 };
 

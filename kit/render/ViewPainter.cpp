@@ -135,7 +135,8 @@ void paintTextField(TextField& field, Canvas& canvas) {
                                LineBreakMode::Clip);
     }
     if (field.isEditing()) {
-        double width = shown.empty() ? 0 : std::min(area.width(), canvas.text().widthOf(shown, font));
+        double width =
+            shown.empty() ? 0 : std::min(area.width(), canvas.text().widthOf(shown, font));
         double x = line.x() + width;
         if (field.textAlignment() == TextAlignment::Center)
             x = line.midX() + width / 2;
@@ -159,8 +160,8 @@ void paintTextView(TextView& view, Canvas& canvas) {
 // A page shows its readable text, one block a line, as a plain page would.
 void paintWebView(WebView& web, Canvas& canvas) {
     Rect b = web.bounds();
-    canvas.text().drawParagraph(web.text(), Font::systemFont(15), Color::black(),
-                                b.insetBy(10, 10), TextAlignment::Left);
+    canvas.text().drawParagraph(web.text(), Font::systemFont(15), Color::black(), b.insetBy(10, 10),
+                                TextAlignment::Left);
 }
 
 void paintSwitch(Switch& sw, Canvas& canvas) {
@@ -216,8 +217,7 @@ void paintSpinner(ActivityIndicator& spinner, Canvas& canvas, bool& animation) {
         Point a{b.midX() + std::cos(angle) * inner, b.midY() + std::sin(angle) * inner};
         Point z{b.midX() + std::cos(angle) * (outer - width / 2),
                 b.midY() + std::sin(angle) * (outer - width / 2)};
-        canvas.strokeLine(a, z, width, spinner.color().withAlpha(spinner.color().a * alpha),
-                          true);
+        canvas.strokeLine(a, z, width, spinner.color().withAlpha(spinner.color().a * alpha), true);
     }
 }
 

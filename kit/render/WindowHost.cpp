@@ -279,8 +279,8 @@ bool WindowHost::open(const std::string& title) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0)
         fit = std::min({1.0, 0.92 * usable.h / h, 0.92 * usable.w / w});
     fit = std::max(fit, 320 / w);
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(w * fit)),
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     static_cast<int>(std::lround(w * fit)),
                                      static_cast<int>(std::lround(h * fit)), SDL_WINDOW_SHOWN);
     if (!impl_->window) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();

@@ -49,8 +49,8 @@ public:
         field->setContentVerticalAlignment(kit::Control::VerticalAlignment::Center);
         field->setDelegate(sharedAs<kit::TextFieldDelegate>());
         v->addSubview(field);
-        auto submit = std::make_shared<kit::Button>(kit::ButtonType::RoundedRect,
-                                                    kit::Rect(20, 60, 280, 40));
+        auto submit =
+            std::make_shared<kit::Button>(kit::ButtonType::RoundedRect, kit::Rect(20, 60, 280, 40));
         submit->setTitle("提交");
         submit->addAction([this](kit::Control&) {
             auto alert = std::make_shared<kit::AlertView>(
@@ -58,7 +58,8 @@ public:
             alert->show();
         });
         v->addSubview(submit);
-        table = std::make_shared<kit::TableView>(kit::Rect(0, 110, 320, v->bounds().height() - 110));
+        table =
+            std::make_shared<kit::TableView>(kit::Rect(0, 110, 320, v->bounds().height() - 110));
         table->setDataSource(sharedAs<kit::TableViewDataSource>());
         table->setDelegate(sharedAs<kit::TableViewDelegate>());
         v->addSubview(table);
@@ -121,8 +122,7 @@ public:
         next->setTitleColor(kit::Color::white());
         next->addAction([this](kit::Control&) {
             ++counts_.taps;
-            navigationController()->pushViewController(std::make_shared<FormScreen>(counts_),
-                                                       true);
+            navigationController()->pushViewController(std::make_shared<FormScreen>(counts_), true);
         });
         v->addSubview(next);
         auto swipe = std::make_shared<kit::SwipeGestureRecognizer>(

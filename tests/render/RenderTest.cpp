@@ -22,9 +22,9 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "kit/ui/WebView.h"
 #include "kit/ui/Toast.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
 using namespace kit;
@@ -84,6 +84,10 @@ struct TextCase {
     const char* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextInFrame : public RenderFixture, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextInFrame, LabelTextLiesInsideItsFrameInItsColour) {
@@ -118,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Right", TextAlignment::Right, 1, "挂失"},
                       TextCase{"TooLongForOneLine", TextAlignment::Left, 1,
                                "这是一段很长很长的文字，远远超过标签的宽度，应当被截断"},
-                      TextCase{"TwoLinesOfMore", TextAlignment::Center, 2,
-                               "第一行的文字很长很长很长，第二行的文字也很长很长很长，第三行不该出现"}),
+                      TextCase{
+                          "TwoLinesOfMore", TextAlignment::Center, 2,
+                          "第一行的文字很长很长很长，第二行的文字也很长很长很长，第三行不该出现"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderFixture, FieldTextStaysInsideTheField) {
@@ -147,6 +152,10 @@ struct ShownCase {
     probe::Rgba expected;  // at the middle of the red view
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Shown : public RenderFixture, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(Shown, HiddenViewsDrawNothingAndAlphaBlends) {
@@ -168,15 +177,12 @@ TEST_P(Shown, HiddenViewsDrawNothingAndAlphaBlends) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, Shown,
-    ::testing::Values(ShownCase{"Visible", [](View&, View&) {}, {255, 0, 0, 255}},
-                      ShownCase{"Hidden", [](View& v, View&) { v.setHidden(true); },
-                                {255, 255, 255, 255}},
-                      ShownCase{"Transparent", [](View& v, View&) { v.setAlpha(0); },
-                                {255, 255, 255, 255}},
-                      ShownCase{"ParentHidden", [](View&, View& p) { p.setHidden(true); },
-                                {255, 255, 255, 255}},
-                      ShownCase{"HalfAlpha", [](View& v, View&) { v.setAlpha(0.5); },
-                                {255, 128, 128, 255}}),
+    ::testing::Values(
+        ShownCase{"Visible", [](View&, View&) {}, {255, 0, 0, 255}},
+        ShownCase{"Hidden", [](View& v, View&) { v.setHidden(true); }, {255, 255, 255, 255}},
+        ShownCase{"Transparent", [](View& v, View&) { v.setAlpha(0); }, {255, 255, 255, 255}},
+        ShownCase{"ParentHidden", [](View&, View& p) { p.setHidden(true); }, {255, 255, 255, 255}},
+        ShownCase{"HalfAlpha", [](View& v, View&) { v.setAlpha(0.5); }, {255, 128, 128, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderFixture, RoundedCornersClipSubviewsOnlyWhenTheViewClips) {
@@ -258,7 +264,8 @@ TEST_F(RenderFixture, ToastsAndAlertsLieOnTop) {
     Rect t = toast->frame();
     auto image = render();
     probe::Rgba pad = probe::at(*image, t.x() + 4, t.midY());
-    EXPECT_TRUE(pad.r < 30 && pad.g < 30 && pad.b < 80) << "toast under the screen " << pad.describe();
+    EXPECT_TRUE(pad.r < 30 && pad.g < 30 && pad.b < 80)
+        << "toast under the screen " << pad.describe();
     EXPECT_GT(probe::count(*image, t, [](auto& c) { return c.r > 200 && c.g > 200; }), 20)
         << "toast text missing";
 
@@ -286,8 +293,8 @@ TEST_F(RenderFixture, ControlsShowTheirState) {
     pages->setBackgroundColor(Color::black());
     pages->setNumberOfPages(3);
     pages->setCurrentPage(2);
-    auto spinner = add(std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::Gray,
-                                                           Rect(200, 40, 0, 0)));
+    auto spinner =
+        add(std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::Gray, Rect(200, 40, 0, 0)));
     spinner->startAnimating();
     auto calendar = add(std::make_shared<CalendarView>(Rect(0, 120, 320, 0)));
     calendar->showMonth(2025, 12);

@@ -95,21 +95,22 @@ protected:
 
 TEST_F(RunnerFixture, ScriptDrivesTheClientAndWritesItsPictures) {
     ScriptRunner runner(out);
-    ASSERT_TRUE(run("shot home\n"
-                    "tap @160,294\n"
-                    "tap 请输入姓名\n"
-                    "type 张三\n"
-                    "return\n"
-                    "select 0 2\n"
-                    "shot form\n"
-                    "wait 3.5\n"
-                    "pullup\n"
-                    "tap 提交\n"
-                    "shot alert\n"
-                    "tap 确定\n"
-                    "background\n"
-                    "foreground\n",
-                    runner))
+    ASSERT_TRUE(
+        run("shot home\n"
+            "tap @160,294\n"
+            "tap 请输入姓名\n"
+            "type 张三\n"
+            "return\n"
+            "select 0 2\n"
+            "shot form\n"
+            "wait 3.5\n"
+            "pullup\n"
+            "tap 提交\n"
+            "shot alert\n"
+            "tap 确定\n"
+            "background\n"
+            "foreground\n",
+            runner))
         << runner.error();
     ASSERT_EQ(runner.shots().size(), 3u);
     std::vector<std::shared_ptr<Image>> pictures;
@@ -181,13 +182,13 @@ TEST(RunApplication, RefusesABadCommandLine) {
     kit::testing::TempHome home;
     fs::path broken = home.path() / "broken.txt";
     std::ofstream(broken) << "fly away\n";
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--bogus"},
-             {"--script"},
-             {"--headless"},
-             {"--server", "evil.example/path", "--headless"},
-             {"--script", (home.path() / "missing.txt").string()},
-             {"--script", broken.string()}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--script"},
+                                               {"--headless"},
+                                               {"--server", "evil.example/path", "--headless"},
+                                               {"--script", (home.path() / "missing.txt").string()},
+                                               {"--script", broken.string()}}) {
         auto app = std::make_shared<demo::DemoDelegate>();
         EXPECT_EQ(runProgram(args, app), 2) << args[0];
         EXPECT_FALSE(app->window) << "launched for " << args[0];

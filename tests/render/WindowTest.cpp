@@ -30,8 +30,8 @@ bool onPath(const std::string& program) {
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(':', start);
-        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos
-                                                                      : end - start);
+        std::string dir =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
             return true;
         if (end == std::string::npos)
@@ -100,7 +100,11 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         if (!server.start())
             GTEST_SKIP() << "Xvfb did not start";
-        ASSERT_TRUE(host.open()) << host.error();
+        if (!host.open()) {
+            if (host.error().find("without SDL2") != std::string::npos)
+                GTEST_SKIP() << host.error();
+            FAIL() << host.error();
+        }
         app = std::make_shared<demo::DemoDelegate>();
         Application::shared().launch(app);
         ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > 0; }, 10));
@@ -138,8 +142,8 @@ protected:
     }
 
     std::shared_ptr<demo::FormScreen> form() {
-        auto nav = std::dynamic_pointer_cast<NavigationController>(
-            app->window->rootViewController());
+        auto nav =
+            std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
         return nav ? std::dynamic_pointer_cast<demo::FormScreen>(nav->topViewController())
                    : nullptr;
     }
@@ -164,8 +168,8 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     focus.insert(focus.end(), {"click", "1"});
     ASSERT_TRUE(xdotool(focus, [&] { return form()->field->isEditing(); }));
     ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", "abc"},
-                        [&] { return form()->field->text() == "abc"; }))
+    ASSERT_TRUE(
+        xdotool({"type", "--delay", "30", "abc"}, [&] { return form()->field->text() == "abc"; }))
         << "typed: \"" << form()->field->text() << "\"";
     ASSERT_TRUE(xdotool({"key", "Return"}, [&] { return app->counts.returns == 1; }));
     EXPECT_EQ(app->counts.fieldText, "abc");

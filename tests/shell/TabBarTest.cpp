@@ -121,9 +121,9 @@ TEST_F(TabBarTest, TabsCaptionsAndWidthsFollowTheTopLevelPoints) {
             EXPECT_EQ(moreCodes(*more), c.moreRows);
             EXPECT_EQ(more->title(), "更 多");
             // The bundle's "MoreImage.png", or "defaultImage" while the bundle lacks it.
-            EXPECT_EQ(tabs->buttonArray()[4]->currentImage()->name(),
-                      kit::Bundle::resourcePath("MoreImage.png") ? "MoreImage.png"
-                                                                 : "defaultImage");
+            EXPECT_EQ(
+                tabs->buttonArray()[4]->currentImage()->name(),
+                kit::Bundle::resourcePath("MoreImage.png") ? "MoreImage.png" : "defaultImage");
         }
         // The highlight starts over the first tab, which is selected.
         ASSERT_TRUE(tabs->redbg());
