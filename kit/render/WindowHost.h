@@ -35,7 +35,9 @@ public:
     const std::string& error() const { return error_; }
 
     // Launches the application with `delegate` and runs until quit or the application
-    // terminates; returns the exit code.
+    // terminates; returns the exit code. While it runs, the application's exit handler ends
+    // the loop (closing the window or Ctrl+Q terminate the application, so its delegate hears
+    // of it); a caller that pumps by itself sets its own handler first.
     int run(std::shared_ptr<ApplicationDelegate> delegate);
 
     // One turn: the window's events, what is ready on the main loop, a new frame when due.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Bundle.h"
@@ -97,9 +99,18 @@ Image::Image(std::string name, int pixelWidth, int pixelHeight, double scale,
 
 std::shared_ptr<Image> Image::named(const std::string& name) {
     if (auto file = Bundle::resourcePath(name)) {
+        // Bundle images are decoded once and shared, as screens ask for the same few names
+        // again and again (bars, buttons, backgrounds).
+        static std::mutex mutex;
+        static std::map<std::string, std::shared_ptr<Image>> decoded;
+        std::string key = file->string() + "\n" + name;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto found = decoded.find(key); found != decoded.end())
+            return found->second;
         double scale = hasTwoTimesSuffix(*file) ? 2 : 1;
         if (auto image = fromFile(*file, scale)) {
             image->name_ = name;
+            decoded.emplace(key, image);
             return image;
         }
     }

@@ -19,7 +19,8 @@ namespace kit {
 class Image {
 public:
     // The bundle's image of that name ("topbar", "topbar.png"); a "@2x" file has scale 2.
-    // Never null: a missing resource gives a placeholder (isPlaceholder()).
+    // Never null: a missing resource gives a placeholder (isPlaceholder()). Bundle images are
+    // decoded once and shared: do not change their pixels.
     static std::shared_ptr<Image> named(const std::string& name);
     // Decodes PNG or JPEG bytes; null when they are not a picture.
     static std::shared_ptr<Image> fromBytes(std::string_view bytes, double scale = 1);

@@ -106,6 +106,7 @@ protected:
             FAIL() << host.error();
         }
         app = std::make_shared<demo::DemoDelegate>();
+        Application::shared().setExitHandler([this](int) { host.quit(); });
         Application::shared().launch(app);
         ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > 0; }, 10));
         window = host.nativeWindowId();
@@ -169,10 +170,11 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     ASSERT_TRUE(xdotool(focus, [&] { return form()->field->isEditing(); }));
     ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
     ASSERT_TRUE(
-        xdotool({"type", "--delay", "30", "abc"}, [&] { return form()->field->text() == "abc"; }))
+        xdotool({"type", "--delay", "30", "abc张三"},
+                        [&] { return form()->field->text() == "abc张三"; }))
         << "typed: \"" << form()->field->text() << "\"";
     ASSERT_TRUE(xdotool({"key", "Return"}, [&] { return app->counts.returns == 1; }));
-    EXPECT_EQ(app->counts.fieldText, "abc");
+    EXPECT_EQ(app->counts.fieldText, "abc张三");
 
     // A drag upwards over the list scrolls it.
     auto drag = at(160, 500);
