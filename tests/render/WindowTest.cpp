@@ -170,9 +170,16 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     ASSERT_TRUE(xdotool(focus, [&] { return form()->field->isEditing(); }));
     ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
     ASSERT_TRUE(
-        xdotool({"type", "--delay", "30", "abc张三"},
-                        [&] { return form()->field->text() == "abc张三"; }))
+        xdotool({"type", "--delay", "30", "abc"}, [&] { return form()->field->text() == "abc"; }))
         << "typed: \"" << form()->field->text() << "\"";
+    // xdotool types a character outside the keymap by remapping a spare key; two such
+    // characters in one call can race the remapping under load, so send them one at a time.
+    for (std::string expected : {"abc张", "abc张三"}) {
+        std::string character = expected.substr(expected.size() - 3);
+        ASSERT_TRUE(xdotool({"type", "--delay", "100", character},
+                            [&] { return form()->field->text() == expected; }))
+            << "typed: \"" << form()->field->text() << "\"";
+    }
     ASSERT_TRUE(xdotool({"key", "Return"}, [&] { return app->counts.returns == 1; }));
     EXPECT_EQ(app->counts.fieldText, "abc张三");
 
