@@ -14,7 +14,8 @@ NavigationBar::NavigationBar(const Rect& frame) : View(frame) {
 
 void NavigationBar::setBarStyle(BarStyle s) {
     barStyle_ = s;
-    if (auto label = std::dynamic_pointer_cast<Label>(title_))
+    // Only the bar's own title label follows the style; a screen's title view keeps its colours.
+    if (auto label = std::dynamic_pointer_cast<Label>(title_); label && ownTitle_)
         label->setTextColor(titleColor());
 }
 
@@ -34,6 +35,7 @@ void NavigationBar::showItem(NavigationItem* top, NavigationItem* previous, bool
         if (v && v->superview() == this)
             v->removeFromSuperview();
     title_.reset();
+    ownTitle_ = false;
     left_.reset();
     right_.reset();
     back_.reset();
@@ -51,6 +53,7 @@ void NavigationBar::showItem(NavigationItem* top, NavigationItem* previous, bool
         label->setTextAlignment(TextAlignment::Center);
         label->sizeToFit();
         title_ = label;
+        ownTitle_ = true;
     }
     if (top->leftBarButtonItem()) {
         left_ = top->leftBarButtonItem()->view();

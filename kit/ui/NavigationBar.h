@@ -57,6 +57,7 @@ private:
     std::shared_ptr<Image> backgroundImage_;
     bool translucent_ = false;
     std::shared_ptr<View> title_, left_, right_;
+    bool ownTitle_ = false;  // title_ is the bar's own label made from the item's title
     std::shared_ptr<Button> back_;
     std::function<void()> backAction_;
 };
