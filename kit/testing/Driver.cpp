@@ -9,6 +9,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ShownText.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Toast.h"
 
@@ -86,15 +87,7 @@ void Driver::useRealClock() {
 }
 
 std::string Driver::textOf(const View& view) {
-    if (auto* label = dynamic_cast<const Label*>(&view))
-        return label->text();
-    if (auto* button = dynamic_cast<const Button*>(&view))
-        return button->currentTitle();
-    if (auto* field = dynamic_cast<const TextField*>(&view))
-        return field->text().empty() ? field->placeholder() : field->text();
-    if (auto* text = dynamic_cast<const TextView*>(&view))
-        return text->text();
-    return "";
+    return shownText(view);
 }
 
 std::vector<std::shared_ptr<View>> Driver::shownViews(const View* in) const {

@@ -1,0 +1,22 @@
+#include "kit/ui/ShownText.h"
+
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
+
+namespace kit {
+
+std::string shownText(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view))
+        return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle();
+    if (auto* field = dynamic_cast<const TextField*>(&view))
+        return field->text().empty() ? field->placeholder() : field->text();
+    if (auto* text = dynamic_cast<const TextView*>(&view))
+        return text->text();
+    return "";
+}
+
+}  // namespace kit
