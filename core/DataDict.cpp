@@ -11,6 +11,16 @@ std::shared_ptr<HttpDownLoad> DataDict::request(int number) {
     return made;
 }
 
+std::shared_ptr<HttpDownLoad> DataDict::startRequest(int number,
+                                                     std::weak_ptr<HttpDownLoadDelegate> delegate,
+                                                     const std::string& url,
+                                                     const std::optional<Form>& form, int tag) {
+    auto made = request(number);
+    made->setDelegate(std::move(delegate));
+    made->downLoadWithUrl(url, form, tag);
+    return made;
+}
+
 std::shared_ptr<HttpDownLoad> DataDict::existingRequest(int number) const {
     auto* held = find<std::shared_ptr<HttpDownLoad>>(requestKey(number));
     return held ? *held : nullptr;

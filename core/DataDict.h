@@ -21,6 +21,7 @@
 #include <string>
 #include <variant>
 
+#include "core/FormData.h"
 #include "core/HttpDataItem.h"
 #include "core/HttpDownLoad.h"
 #include "kit/base/Json.h"
@@ -34,6 +35,12 @@ public:
 
     // The request object of number n, made and stored on first use.
     std::shared_ptr<HttpDownLoad> request(int number);
+    // Starts a request on the request object of number n (made on first use) with `delegate`
+    // as its callback target; returns the object.
+    std::shared_ptr<HttpDownLoad> startRequest(int number,
+                                               std::weak_ptr<HttpDownLoadDelegate> delegate,
+                                               const std::string& url,
+                                               const std::optional<Form>& form, int tag);
     // The request object of number n if one was made, else null.
     std::shared_ptr<HttpDownLoad> existingRequest(int number) const;
 

@@ -106,10 +106,7 @@ void InfoViewController::backAction() {
 std::shared_ptr<HttpDownLoad> InfoViewController::startRequest(int number, const std::string& url,
                                                                const std::optional<Form>& form,
                                                                int tag) {
-    auto request = dataDict_.request(number);
-    request->setDelegate(sharedAs<HttpDownLoadDelegate>());
-    request->downLoadWithUrl(url, form, tag);
-    return request;
+    return dataDict_.startRequest(number, sharedAs<HttpDownLoadDelegate>(), url, form, tag);
 }
 
 }  // namespace core

@@ -44,10 +44,7 @@ void ViewController::backAction() {
 std::shared_ptr<HttpDownLoad> ViewController::startRequest(int number, const std::string& url,
                                                            const std::optional<Form>& form,
                                                            int tag) {
-    auto request = dataDict_.request(number);
-    request->setDelegate(sharedAs<HttpDownLoadDelegate>());
-    request->downLoadWithUrl(url, form, tag);
-    return request;
+    return dataDict_.startRequest(number, sharedAs<HttpDownLoadDelegate>(), url, form, tag);
 }
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -98,9 +99,13 @@ int main(int argc, char** argv) {
     server.set_tcp_nodelay(true);
     // Address reuse only: the library's default would also let a second server bind the same
     // address and port, and share its requests with the first.
-    server.set_socket_options([](socket_t fd) {
+    // The library listens with a backlog of 5, too few for a burst of connections; keep the
+    // socket to widen it once bound (Linux takes a second listen()).
+    socket_t listening = -1;
+    server.set_socket_options([&listening](socket_t fd) {
         int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = fd;
     });
 
     // The signals that end the server are taken by this thread alone, with sigwait below; the
@@ -117,10 +122,15 @@ int main(int argc, char** argv) {
         std::cerr << "sampleserver: cannot listen on " << options.host << ":" << kPort << "\n";
         return 3;
     }
+    if (listening >= 0)
+        ::listen(listening, 1024);
     std::thread listener([&server] {
         server.listen_after_bind();
         ::kill(::getpid(), SIGTERM);  // the listener ended on its own: end the process too
     });
+    // A stop() before the listening loop runs would be missed; say "listening" only once it runs.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::printf("sampleserver: listening on http://%s:%d\n", options.host.c_str(), kPort);
     std::fflush(stdout);
 

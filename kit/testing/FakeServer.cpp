@@ -100,6 +100,10 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
     if (host_.empty()) return;
     if (*listening >= 0) ::listen(*listening, 1024);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop() before the listening loop runs would be missed and leave the loop running for
+    // ever, so return only once it runs.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeServer::~FakeServer() { stop(); }

@@ -211,8 +211,9 @@ TEST_F(BaseScreensTest, FailedRequestShowsConnectionFailed) {
 }
 
 TEST_F(BaseScreensTest, ScreenTornDownDuringItsRequestGetsNoCall) {
-    server.answer("/Api/Slow", FakeAnswer{.body = "{}", .delaySeconds = 0.4});
-    server.answer(kInfoPath, FakeAnswer{.body = cardAnswer("100001"), .delaySeconds = 0.4});
+    // The answers come well after the screens are gone, even on a busy machine.
+    server.answer("/Api/Slow", FakeAnswer{.body = "{}", .delaySeconds = 1.5});
+    server.answer(kInfoPath, FakeAnswer{.body = cardAnswer("100001"), .delaySeconds = 1.5});
     std::weak_ptr<kit::ViewController> plainGone, infoGone;
     {
         auto plain = std::make_shared<PlainScreen>(log);
@@ -229,7 +230,7 @@ TEST_F(BaseScreensTest, ScreenTornDownDuringItsRequestGetsNoCall) {
     driver.settle();
     EXPECT_TRUE(plainGone.expired());
     EXPECT_TRUE(infoGone.expired());
-    idle(0.7);
+    idle(1.8);
     EXPECT_TRUE(log->empty());
     EXPECT_TRUE(storedCards().empty());
 }
