@@ -16,14 +16,6 @@ namespace kit {
 
 namespace {
 
-Rect intersect(const Rect& a, const Rect& b) {
-    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The views shown in the window, depth first, back to front.
 std::vector<std::shared_ptr<View>> shownViews(Window* window) {
     std::vector<std::shared_ptr<View>> out;
@@ -65,13 +57,7 @@ std::string InputRouter::textOf(const View& view) {
 }
 
 Rect InputRouter::visibleRect(const View& view) {
-    Window* w = view.window();
-    if (!w || !view.isShownInWindow())
-        return {};
-    Rect r = view.convertRect(view.bounds(), nullptr);
-    for (const View* a = view.superview(); a; a = a->superview())
-        r = intersect(r, a->convertRect(a->bounds(), nullptr));
-    return r;
+    return shownRect(view);
 }
 
 std::shared_ptr<View> InputRouter::findText(const std::string& text) const {

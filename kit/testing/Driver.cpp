@@ -15,18 +15,6 @@
 
 namespace kit::testing {
 
-namespace {
-
-Rect intersect(const Rect& a, const Rect& b) {
-    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
-
 Driver::Driver(std::shared_ptr<ViewController> rootScreen) {
     Clock::useReal();
     Clock::useManual(Clock::now());
@@ -161,12 +149,9 @@ std::string Driver::dump() const {
 }
 
 Rect Driver::visibleRect(const View& view) const {
-    if (!view.isShownInWindow() || view.window() != window_.get())
+    if (view.window() != window_.get())
         return {};
-    Rect r = view.convertRect(view.bounds(), nullptr);
-    for (const View* a = view.superview(); a; a = a->superview())
-        r = intersect(r, a->convertRect(a->bounds(), nullptr));
-    return r;
+    return shownRect(view);
 }
 
 bool Driver::tapAt(Point windowPoint) {

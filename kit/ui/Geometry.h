@@ -42,6 +42,14 @@ struct Rect {
         return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() &&
                minY() < o.maxY() && o.minY() < maxY();
     }
+    // The overlap of two rectangles; empty (all zero) when they do not overlap.
+    Rect intersection(const Rect& o) const {
+        double x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+        double x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+        if (x1 <= x0 || y1 <= y0)
+            return {};
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     Rect insetBy(double dx, double dy) const {
         return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy);
     }

@@ -19,4 +19,13 @@ std::string shownText(const View& view) {
     return "";
 }
 
+Rect shownRect(const View& view) {
+    if (!view.window() || !view.isShownInWindow())
+        return {};
+    Rect r = view.convertRect(view.bounds(), nullptr);
+    for (const View* a = view.superview(); a; a = a->superview())
+        r = r.intersection(a->convertRect(a->bounds(), nullptr));
+    return r;
+}
+
 }  // namespace kit

@@ -1,4 +1,4 @@
-// The text a view shows a person: a label's text, a button's current title, a text field's text
+// What a view shows a person. The text: a label's text, a button's current title, a text field's text
 // (its placeholder while empty), a text view's text; empty for any other view. The test driver
 // and the script runner find views by it.
 #pragma once
@@ -10,5 +10,9 @@
 namespace kit {
 
 std::string shownText(const View& view);
+
+// The part of the view's bounds that shows in its window, in window coordinates (cut by every
+// ancestor's bounds); empty when the view is not shown in a window.
+Rect shownRect(const View& view);
 
 }  // namespace kit

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -172,14 +175,17 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     ASSERT_TRUE(
         xdotool({"type", "--delay", "30", "abc"}, [&] { return form()->field->text() == "abc"; }))
         << "typed: \"" << form()->field->text() << "\"";
-    // xdotool types a character outside the keymap by remapping a spare key; two such
-    // characters in one call can race the remapping under load, so send them one at a time.
-    for (std::string expected : {"abc张", "abc张三"}) {
-        std::string character = expected.substr(expected.size() - 3);
-        ASSERT_TRUE(xdotool({"type", "--delay", "100", character},
-                            [&] { return form()->field->text() == expected; }))
-            << "typed: \"" << form()->field->text() << "\"";
-    }
+    // Chinese arrives as composed text from the input method, which Xvfb has none of (xdotool
+    // fakes it by remapping spare keys, a race under load): hand the window the text-input
+    // event an input method would produce, through SDL's own queue.
+    SDL_Event composed{};
+    composed.type = SDL_TEXTINPUT;
+    composed.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus()
+                                                                    : SDL_GetMouseFocus());
+    std::snprintf(composed.text.text, sizeof composed.text.text, "%s", "张三");
+    ASSERT_EQ(SDL_PushEvent(&composed), 1);
+    ASSERT_TRUE(host.runUntil([&] { return form()->field->text() == "abc张三"; }, 10))
+        << "typed: \"" << form()->field->text() << "\"";
     ASSERT_TRUE(xdotool({"key", "Return"}, [&] { return app->counts.returns == 1; }));
     EXPECT_EQ(app->counts.fieldText, "abc张三");
 

@@ -297,8 +297,9 @@ TEST_F(WelcomeViewTest, OneRetryAlertRestartsOnlyTheOpenSteps) {
     driver.advance(2);
     EXPECT_EQ(dots->currentPage(), page);
 
-    server.answerJson(kFunctionPath, functionBody());
-    server.answerJson(kPicturePath, pictureBody(2));
+    // The new answers take a while, so the dots are seen running before the start-up goes on.
+    server.answer(kFunctionPath, FakeAnswer{.body = functionBody(), .delaySeconds = 1});
+    server.answer(kPicturePath, FakeAnswer{.body = pictureBody(2), .delaySeconds = 1});
     ASSERT_TRUE(driver.pressAlertButton("点击重试"));
     driver.advance(0.4);
     EXPECT_NE(dots->currentPage(), page);  // running again with the new requests
