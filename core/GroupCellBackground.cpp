@@ -26,9 +26,15 @@ kit::Path roundedEnd(GroupCellBackground::Position position, const kit::Rect& pa
     return path;
 }
 
-kit::Rect panelArea(kit::Size size) {
-    const double inset = GroupCellBackground::kInset;
-    return {inset, 0, size.width - 2 * inset, size.height};
+kit::Rect panelArea(GroupCellBackground::Position position, kit::Size size,
+                    const GroupCellBackground::Style& style) {
+    using Position = GroupCellBackground::Position;
+    double top = 0, bottom = size.height;
+    if (position == Position::First || position == Position::Single)
+        top += style.endInset;
+    if (position == Position::Last || position == Position::Single)
+        bottom -= style.endInset;
+    return {style.sideInset, top, size.width - 2 * style.sideInset, bottom - top};
 }
 
 }  // namespace
@@ -49,30 +55,35 @@ GroupCellBackground::Position GroupCellBackground::positionOf(int row, int rowCo
 
 std::shared_ptr<GroupCellBackground> GroupCellBackground::panel(Position position,
                                                                 const kit::Rect& frame,
-                                                                kit::Color fill) {
-    return std::make_shared<GroupCellBackground>(position, frame, fill, lineColor(), false);
+                                                                kit::Color fill,
+                                                                const Style& style) {
+    return std::make_shared<GroupCellBackground>(position, frame, fill, lineColor(), false, style);
 }
 
 std::shared_ptr<GroupCellBackground> GroupCellBackground::selected(Position position,
                                                                    const kit::Rect& frame,
-                                                                   kit::Color color) {
-    return std::make_shared<GroupCellBackground>(position, frame, color, color, true);
+                                                                   kit::Color color,
+                                                                   const Style& style,
+                                                                   SelectedLook look) {
+    kit::Color fill = look == SelectedLook::Filled ? color : kit::Color::clear();
+    return std::make_shared<GroupCellBackground>(position, frame, fill, color, true, style);
 }
 
 GroupCellBackground::GroupCellBackground(Position position, const kit::Rect& frame, kit::Color fill,
-                                         kit::Color stroke, bool selectedLook)
+                                         kit::Color stroke, bool selectedLook, const Style& style)
     : kit::View(frame),
       position_(position),
       fill_(fill),
       stroke_(stroke),
-      selectedLook_(selectedLook) {
+      selectedLook_(selectedLook),
+      style_(style) {
     setBackgroundColor(kit::Color::clear());
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     setUserInteractionEnabled(false);
 }
 
-kit::Path GroupCellBackground::outlinePath(Position position, kit::Size size) {
-    kit::Rect panel = panelArea(size);
+kit::Path GroupCellBackground::outlinePath(Position position, kit::Size size, const Style& style) {
+    kit::Rect panel = panelArea(position, size, style);
     kit::Path path;
     switch (position) {
         case Position::Single:
@@ -89,17 +100,18 @@ kit::Path GroupCellBackground::outlinePath(Position position, kit::Size size) {
     return path;
 }
 
-kit::Path GroupCellBackground::fillPath(Position position, kit::Size size) {
+kit::Path GroupCellBackground::fillPath(Position position, kit::Size size, const Style& style) {
     if (position != Position::Middle)
-        return outlinePath(position, size);
+        return outlinePath(position, size, style);
     kit::Path path;
-    path.addRect(panelArea(size));
+    path.addRect(panelArea(position, size, style));
     return path;
 }
 
-kit::Rect GroupCellBackground::separatorRect(kit::Size size) {
+kit::Rect GroupCellBackground::separatorRect(kit::Size size, const Style& style) {
     double hairline = 1.0 / kit::Screen::scale();
-    return {kInset - 0.5, size.height - hairline, size.width - 2 * kInset + 1, hairline};
+    double inset = style.sideInset;
+    return {inset - 0.5, size.height - hairline, size.width - 2 * inset + 1, hairline};
 }
 
 void GroupCellBackground::draw(kit::DisplayList& list) {
@@ -110,17 +122,17 @@ void GroupCellBackground::draw(kit::DisplayList& list) {
     list.setStrokeColor(stroke_);
     list.setFillColor(fill_);
     if (selectedLook_) {
-        list.addPath(fillPath(position_, size));
+        list.addPath(fillPath(position_, size, style_));
         list.fillAndStrokePath();
         return;
     }
-    list.addPath(outlinePath(position_, size));
+    list.addPath(outlinePath(position_, size, style_));
     list.strokePath();
-    list.addPath(fillPath(position_, size));
+    list.addPath(fillPath(position_, size, style_));
     list.fillPath();
-    if (position_ == Position::First || position_ == Position::Middle) {
+    if (style_.separator && (position_ == Position::First || position_ == Position::Middle)) {
         list.setFillColor(lineColor());
-        list.fillRect(separatorRect(size));
+        list.fillRect(separatorRect(size, style_));
     }
 }
 

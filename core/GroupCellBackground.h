@@ -9,9 +9,15 @@
 // at their bottom, above the fill. The selected look fills and outlines the fill shape in one
 // colour, without separator.
 //
+// A Style varies the shape for the screens that draw their own rows: the side inset, an inset
+// from the top and bottom at the rounded ends (the tint-colour look's rows stand 1 point off
+// their neighbours' sections), and whether the hairline separator is drawn. The default style is
+// the one above. The selected look is either filled (fill and outline in one colour) or outlined
+// (outline in the colour over a clear fill).
+//
 // The view records its drawing into its display list, at its current size. MyTableView puts one
 // into every cell it is given; screens that draw this background with code of their own use it
-// with a fill colour of their choosing.
+// with a fill colour and style of their choosing.
 #pragma once
 
 #include <memory>
@@ -22,9 +28,22 @@
 
 namespace core {
 
+// The shape parameters of a GroupCellBackground (GroupCellBackground::Style).
+struct GroupCellStyle {
+    double sideInset = 10;  // from the cell's left and right sides
+    double endInset = 0;    // from the top of first/single rows and the bottom of last/single
+    bool separator = true;  // hairline under first and middle rows
+
+    // The tint-colour look's rows: inset 11, 1 point off at the rounded ends, no separator.
+    static GroupCellStyle tinted() { return {11, 1, false}; }
+};
+
 class GroupCellBackground : public kit::View {
 public:
     enum class Position { Single, First, Middle, Last };
+    enum class SelectedLook { Filled, Outlined };
+
+    using Style = GroupCellStyle;
 
     static constexpr double kInset = 10;
     static constexpr double kCornerRadius = 5;
@@ -37,22 +56,26 @@ public:
     // middle rows.
     static std::shared_ptr<GroupCellBackground> panel(Position position,
                                                       const kit::Rect& frame = {},
-                                                      kit::Color fill = kit::Color::white());
-    // The selected look: the fill shape filled and outlined in `color`.
+                                                      kit::Color fill = kit::Color::white(),
+                                                      const Style& style = {});
+    // The selected look: the fill shape filled and outlined in `color` (Filled), or outlined in
+    // `color` over a clear fill (Outlined); never a separator.
     static std::shared_ptr<GroupCellBackground> selected(Position position, const kit::Rect& frame,
-                                                         kit::Color color);
+                                                         kit::Color color, const Style& style = {},
+                                                         SelectedLook look = SelectedLook::Filled);
 
     GroupCellBackground(Position position, const kit::Rect& frame, kit::Color fill,
-                        kit::Color stroke, bool selectedLook);
+                        kit::Color stroke, bool selectedLook, const Style& style = {});
 
     Position position() const { return position_; }
     const kit::Color& fillColor() const { return fill_; }
+    const Style& style() const { return style_; }
 
     // The shapes for a cell of `size`.
-    static kit::Path outlinePath(Position position, kit::Size size);
-    static kit::Path fillPath(Position position, kit::Size size);
+    static kit::Path outlinePath(Position position, kit::Size size, const Style& style = {});
+    static kit::Path fillPath(Position position, kit::Size size, const Style& style = {});
     // The separator's rectangle (first and middle rows), 1 / screen scale points high.
-    static kit::Rect separatorRect(kit::Size size);
+    static kit::Rect separatorRect(kit::Size size, const Style& style = {});
 
     void draw(kit::DisplayList& list) override;
 
@@ -61,6 +84,7 @@ private:
     kit::Color fill_;
     kit::Color stroke_;
     bool selectedLook_;
+    Style style_;
 };
 
 }  // namespace core

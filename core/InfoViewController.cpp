@@ -29,7 +29,7 @@ void InfoViewController::viewDidLoad() {
     titleLabel_ = ScreenChrome::installTitleLabel(*this);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock())
+        if (auto keep = weak.lock(); keep && !isBackHeld())
             backAction();
     });
     auto background = std::make_shared<kit::ImageView>(v.bounds());
@@ -107,6 +107,19 @@ std::shared_ptr<HttpDownLoad> InfoViewController::startRequest(int number, const
                                                                const std::optional<Form>& form,
                                                                int tag) {
     return dataDict_.startRequest(number, sharedAs<HttpDownLoadDelegate>(), url, form, tag);
+}
+
+void InfoViewController::holdBackWhileRequestRuns(int number) {
+    if (std::find(backHeldRequests_.begin(), backHeldRequests_.end(), number) ==
+        backHeldRequests_.end())
+        backHeldRequests_.push_back(number);
+}
+
+bool InfoViewController::isBackHeld() const {
+    for (int number : backHeldRequests_)
+        if (auto request = dataDict_.existingRequest(number); request && request->isRunning())
+            return true;
+    return false;
 }
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DataDict.h"
 #include "core/FormData.h"
@@ -61,6 +62,13 @@ public:
 
     virtual void backAction();
 
+    // The back hold: while request `number` of `dataDict` runs, the back button does nothing
+    // (overrides of backAction included), so that a payment or transfer in flight is neither
+    // torn down nor left without its outcome being shown. Several numbers may be held.
+    void holdBackWhileRequestRuns(int number);
+    // Whether one of the held requests is running now.
+    bool isBackHeld() const;
+
     // Starts a request on the request object of `number` in `dataDict` (made on first use),
     // with this screen as its delegate. Returns the object.
     std::shared_ptr<HttpDownLoad> startRequest(int number, const std::string& url,
@@ -73,6 +81,7 @@ private:
     DataDict dataDict_;
     std::shared_ptr<kit::ActivityIndicator> aiv_;
     std::shared_ptr<kit::Label> titleLabel_;
+    std::vector<int> backHeldRequests_;
 };
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "core/ViewController.h"
 
+#include <algorithm>
+
 #include "core/FunctionOfClass.h"
 #include "core/ScreenChrome.h"
 #include "kit/ui/NavigationController.h"
@@ -13,7 +15,7 @@ void ViewController::viewDidLoad() {
     titleLabel_ = ScreenChrome::installTitleLabel(*this);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock())
+        if (auto keep = weak.lock(); keep && !isBackHeld())
             backAction();
     });
     // The client's back button stands in for the bar's own.
@@ -45,6 +47,19 @@ std::shared_ptr<HttpDownLoad> ViewController::startRequest(int number, const std
                                                            const std::optional<Form>& form,
                                                            int tag) {
     return dataDict_.startRequest(number, sharedAs<HttpDownLoadDelegate>(), url, form, tag);
+}
+
+void ViewController::holdBackWhileRequestRuns(int number) {
+    if (std::find(backHeldRequests_.begin(), backHeldRequests_.end(), number) ==
+        backHeldRequests_.end())
+        backHeldRequests_.push_back(number);
+}
+
+bool ViewController::isBackHeld() const {
+    for (int number : backHeldRequests_)
+        if (auto request = dataDict_.existingRequest(number); request && request->isRunning())
+            return true;
+    return false;
 }
 
 }  // namespace core

@@ -227,6 +227,7 @@ std::optional<SampleData> SampleData::load(
     const std::filesystem::path& folder,
     const std::vector<std::pair<std::string, std::string>>& overrides, std::string& error) {
     SampleData data;
+    data.folder = folder;
     try {
         loadConfig(data, readJson(folder, "config.json"));
         loadFunctions(data, readJson(folder, "functions.json"));

@@ -57,6 +57,7 @@ struct SampleData {
     nlohmann::json personalMessages = nlohmann::json::array();  // MyMsg elements with Receivers
     std::string updatePage;
     std::string passwordKey;
+    std::filesystem::path folder;  // the data folder, for the families' own data files
 
     // The value of a configuration item as text ("" when there is none).
     std::string config(const std::string& key) const;

@@ -2,43 +2,21 @@
 
 #include <httplib.h>
 
+#include "sampleserver/CardRoutes.h"
+#include "sampleserver/InfoRoutes.h"
+#include "sampleserver/PaymentRoutes.h"
+#include "sampleserver/RouteKit.h"
+#include "sampleserver/ShellRoutes.h"
+
 namespace sampleserver {
 
 using nlohmann::json;
 
-namespace {
-
-constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kTokenField = "iPlanetDirectoryPro";
-
-void answer(httplib::Response& res, bool success, const std::string& msg,
-            const json& obj = nullptr) {
-    json envelope = {{"success", success}, {"msg", msg}, {"obj", obj}};
-    res.status = 200;
-    res.set_content(envelope.dump(-1, ' ', false, json::error_handler_t::replace), kJson);
-}
-
-void notSignedIn(httplib::Response& res) {
-    answer(res, false, "NL");
-}
-
-// A form field: URL-encoded or a text part of a multipart body; "" when absent.
-std::string field(const httplib::Request& req, const std::string& name) {
-    if (req.has_param(name.c_str()))
-        return req.get_param_value(name.c_str());
-    if (req.has_file(name.c_str()))
-        return req.get_file_value(name.c_str()).content;
-    return {};
-}
-
-// Wipes a text that held a password before its memory is given back.
-void wipe(std::string& text) {
-    volatile char* p = text.data();
-    for (size_t i = 0; i < text.size(); ++i)
-        p[i] = 0;
-}
-
-}  // namespace
+using route::answer;
+using route::field;
+using route::kTokenField;
+using route::notSignedIn;
+using route::wipe;
 
 SampleRoutes::SampleRoutes(const SampleData& data, SchoolState& state)
     : data_(data), state_(state), cipher_(data.passwordKey) {}
@@ -78,6 +56,10 @@ void SampleRoutes::install(httplib::Server& server) {
     server.Get("/download/main", bind(&SampleRoutes::updatePage));
     server.Post("/download/main", bind(&SampleRoutes::updatePage));
     server.Get("/pictures/[^/]+", bind(&SampleRoutes::picture));
+    installCardRoutes(server, data_, state_);
+    installPaymentRoutes(server, data_, state_);
+    installInfoRoutes(server, data_, state_);
+    installShellRoutes(server, data_, state_);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;

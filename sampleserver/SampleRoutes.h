@@ -28,6 +28,8 @@ public:
     // `data` and `state` must outlive the server the routes are installed on.
     SampleRoutes(const SampleData& data, SchoolState& state);
 
+    // Installs every family's endpoints; throws std::runtime_error when a family's data file is
+    // missing or damaged.
     void install(httplib::Server& server);
 
 private:

@@ -174,6 +174,19 @@ bool SchoolState::mayLookUpOthers(UserIndex user) const {
     return std::find(codes.begin(), codes.end(), "SerchUser") != codes.end();
 }
 
+bool SchoolState::checkQueryPassword(UserIndex user, const std::string& password) const {
+    PasswordHash digest = [&] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return users_[user].password;
+    }();
+    return digest.matches(password);  // the slow part, outside the lock
+}
+
+std::string SchoolState::profileText(UserIndex user, const char* member) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return users_[user].text(member);
+}
+
 json SchoolState::cardAccount(UserIndex user) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return users_[user].card;

@@ -49,6 +49,30 @@ public:
     bool mayLookUpOthers(UserIndex user) const;
 
     nlohmann::json cardAccount(UserIndex user) const;
+
+    // The users' mutable state, for the families' endpoints. Each runs `fn` under the state's
+    // lock and returns what it returns; `fn` must not call back into the state (the lock is not
+    // recursive).
+    //   withCard: fn(nlohmann::json& card), the card-account object as the client receives it
+    //     (`cardbalance`, `tmpbalance`, `state`... in fen and as the card answer carries them).
+    //   withLedger: fn(nlohmann::json& ledger), an object per user, empty at start, in which each
+    //     family keeps its own members under a name of its own ("card", "payment", "info").
+    template <class F>
+    auto withCard(UserIndex user, F&& fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fn(users_[user].card);
+    }
+    template <class F>
+    auto withLedger(UserIndex user, F&& fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fn(ledgers_[user]);
+    }
+    // Whether `password` is the user's card query password (which is also the sign-in password
+    // of the sample school).
+    bool checkQueryPassword(UserIndex user, const std::string& password) const;
+    // A profile member of the user as text ("" when absent).
+    std::string profileText(UserIndex user, const char* member) const;
+    size_t userCount() const { return users_.size(); }
     std::string photo(UserIndex user) const;  // PNG bytes, drawn on first use
 
     // The poll's `obj`: {"CardMsg": the holder's card messages with IDs above `cardMark`, or
@@ -66,7 +90,8 @@ private:
     static constexpr size_t kMaxSessions = 10000;
 
     mutable std::mutex mutex_;
-    std::vector<SampleUser> users_;  // fixed after construction; indices stay valid
+    std::vector<SampleUser> users_;  // none added or removed after construction; indices stay valid
+    std::map<UserIndex, nlohmann::json> ledgers_;
     mutable std::map<UserIndex, std::string> photos_;  // PNG bytes, drawn on first use
     std::vector<SignType> signTypes_;
     nlohmann::json cardMessages_;

@@ -90,7 +90,12 @@ int main(int argc, char** argv) {
     sampleserver::SchoolState state(*data);
     sampleserver::SampleRoutes routes(*data, state);
     httplib::Server server;
-    routes.install(server);
+    try {
+        routes.install(server);
+    } catch (const std::exception& e) {
+        std::cerr << "sampleserver: " << e.what() << "\n";
+        return 1;
+    }
     // Idle connections are closed after a second: a stop waits for them, and a burst of the
     // client's requests (the start-up and its pictures) still shares its connections.
     server.set_keep_alive_timeout(1);

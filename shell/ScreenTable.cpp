@@ -1,8 +1,12 @@
-// The one table of the client's screen classes by name. Add a row for every screen class that
-// is made by name, in the group of its part of the client.
+// The one table of the client's screen classes by name. Add a row for every shell screen class
+// that is made by name, in the group of its part of the client; the card, payment and
+// information screens are rows of their folders' own tables, called at the end.
 #include "shell/ScreenTable.h"
 
+#include "card/CardScreens.h"
 #include "core/ScreenRegistry.h"
+#include "info/InfoScreens.h"
+#include "payment/PaymentScreens.h"
 
 // Start-up, guide and update pages.
 #include "shell/BootScreenView.h"
@@ -60,6 +64,11 @@ void registerClientScreens(core::ScreenRegistry& registry) {
     registry.registerClass<FreeRiceView>("FreeRiceView");
     registry.registerClass<FeeQueryView>("FeeQueryView");
     registry.registerClass<AppPlatformView>("AppPlatformView");
+
+    // The screen families keep their own tables.
+    card::registerCardScreens(registry);
+    payment::registerPaymentScreens(registry);
+    info::registerInfoScreens(registry);
 }
 
 }  // namespace shell

@@ -1,0 +1,11 @@
+#include "info/InfoScreens.h"
+
+#include "core/ScreenRegistry.h"
+
+namespace info {
+
+void registerInfoScreens(core::ScreenRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace info

@@ -1,0 +1,15 @@
+#include "sampleserver/CardRoutes.h"
+
+#include <httplib.h>
+
+#include "sampleserver/RouteKit.h"
+
+namespace sampleserver {
+
+void installCardRoutes(httplib::Server& server, const SampleData& data, SchoolState& state) {
+    (void)server;
+    (void)data;
+    (void)state;
+}
+
+}  // namespace sampleserver
