@@ -33,14 +33,19 @@ void runRoundTrips(benchmark::State& state, int parallel) {
     core::Form form{{"iPlanetDirectoryPro", "token"}, {"account", ""}};
     for (auto _ : state) {
         counter->done = 0;
-        for (int i = 0; i < parallel; ++i) requests[i]->downLoadWithUrl(url, form, i);
+        for (int i = 0; i < parallel; ++i)
+            requests[i]->downLoadWithUrl(url, form, i);
         kit::RunLoop::main().runUntil([&] { return counter->done == parallel; }, 30);
     }
     state.SetItemsProcessed(state.iterations() * parallel);
 }
 
-void BM_HttpDownLoadSequential(benchmark::State& state) { runRoundTrips(state, 1); }
-void BM_HttpDownLoadParallel64(benchmark::State& state) { runRoundTrips(state, 64); }
+void BM_HttpDownLoadSequential(benchmark::State& state) {
+    runRoundTrips(state, 1);
+}
+void BM_HttpDownLoadParallel64(benchmark::State& state) {
+    runRoundTrips(state, 64);
+}
 
 }  // namespace
 

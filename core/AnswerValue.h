@@ -18,15 +18,23 @@ using kit::OptJson;
 // The text form of an answer value: the text itself, a whole number in decimal, another number
 // in its shortest decimal form, "1"/"0" for true/false, "<null>" for a JSON null and "(null)"
 // for a missing key.
-inline std::string textForm(const OptJson& value) { return kit::describe(value); }
-inline std::string textForm(const Json& value) { return kit::describe(value); }
+inline std::string textForm(const OptJson& value) {
+    return kit::describe(value);
+}
+inline std::string textForm(const Json& value) {
+    return kit::describe(value);
+}
 
 // Truth reading of `success`: a JSON true, a non-zero number, or a text whose first character
 // after blanks, an optional sign and leading zeros is Y, y, T, t or 1-9.
-inline bool truthReading(const OptJson& success) { return kit::truthValue(success); }
+inline bool truthReading(const OptJson& success) {
+    return kit::truthValue(success);
+}
 
 // Text reading of `success`: its text form is exactly "1".
-inline bool textReading(const OptJson& success) { return textForm(success) == "1"; }
+inline bool textReading(const OptJson& success) {
+    return textForm(success) == "1";
+}
 
 // The member `key` of `object`, or nullopt when `object` is not an object or lacks the key.
 OptJson member(const Json& object, std::string_view key);

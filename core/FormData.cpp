@@ -3,7 +3,8 @@
 namespace core {
 
 FormValue::FormValue(const kit::OptJson& value) {
-    if (!value) return;
+    if (!value)
+        return;
     kind_ = Kind::Text;
     text_ = kit::describe(*value);
 }

@@ -13,7 +13,8 @@ kit::HttpRequest makeFormRequest(const std::string& url, const std::optional<For
     std::vector<kit::FormPart> parts;
     if (data) {
         for (const auto& [name, value] : *data) {
-            if (value.isAbsent()) continue;
+            if (value.isAbsent())
+                continue;
             parts.push_back({name, value.text(), value.isBytes()});
         }
     }
@@ -23,10 +24,13 @@ kit::HttpRequest makeFormRequest(const std::string& url, const std::optional<For
     return request;
 }
 
-HttpDownLoad::~HttpDownLoad() { cancelRunning(); }
+HttpDownLoad::~HttpDownLoad() {
+    cancelRunning();
+}
 
 void HttpDownLoad::cancelRunning() {
-    if (running_ == 0) return;
+    if (running_ == 0)
+        return;
     kit::HttpClient::shared().cancel(running_);
     running_ = 0;
 }
@@ -40,10 +44,12 @@ void HttpDownLoad::downLoadWithUrl(const std::string& url, const std::optional<F
     running_ = kit::HttpClient::shared().start(
         makeFormRequest(url, data, timeout_),
         [weak](const kit::HttpResponse& response) {
-            if (auto self = weak.lock()) self->requestFinished(response);
+            if (auto self = weak.lock())
+                self->requestFinished(response);
         },
         [weak](kit::HttpError) {
-            if (auto self = weak.lock()) self->requestFailed();
+            if (auto self = weak.lock())
+                self->requestFailed();
         });
 }
 
@@ -51,17 +57,23 @@ void HttpDownLoad::requestFinished(const kit::HttpResponse& response) {
     running_ = 0;
     auto keep = weak_from_this().lock();  // a callback may release this object
     data_ = response.body;
-    if (auto d = delegate()) d->downLoadComplete(*this);
-    if (auto d = infoDelegate()) d->HttpInfoComplete(*this);
-    if (auto d = listQueryDelegate()) d->HttpListQueryComplete(*this);
+    if (auto d = delegate())
+        d->downLoadComplete(*this);
+    if (auto d = infoDelegate())
+        d->HttpInfoComplete(*this);
+    if (auto d = listQueryDelegate())
+        d->HttpListQueryComplete(*this);
 }
 
 void HttpDownLoad::requestFailed() {
     running_ = 0;
     auto keep = weak_from_this().lock();
-    if (auto d = delegate()) d->downLoadFailed(*this);
-    if (auto d = infoDelegate()) d->HttpInfoFailed(*this);
-    if (auto d = listQueryDelegate()) d->HttpListQueryFailed(*this);
+    if (auto d = delegate())
+        d->downLoadFailed(*this);
+    if (auto d = infoDelegate())
+        d->HttpInfoFailed(*this);
+    if (auto d = listQueryDelegate())
+        d->HttpListQueryFailed(*this);
 }
 
 }  // namespace core

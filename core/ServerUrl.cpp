@@ -4,12 +4,15 @@
 
 namespace core {
 
-std::string baseUrl() { return "http://" + kit::UserDefaults::standard().text("Server") + ":8070"; }
+std::string baseUrl() {
+    return "http://" + kit::UserDefaults::standard().text("Server") + ":8070";
+}
 
 std::string serverUrl(std::string_view pathFormat) {
     std::string format(pathFormat);
     auto at = format.find("%@");
-    if (at == std::string::npos) return format;
+    if (at == std::string::npos)
+        return format;
     return format.replace(at, 2, baseUrl());
 }
 

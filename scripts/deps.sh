@@ -1,7 +1,7 @@
 # Installs the Debian packages the build, the tests and the client need, when any is missing.
 # Sourced by scripts/test and scripts/run.
 CAMPUSCARD_PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev nettle-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libsdl2-dev libstb-dev fonts-wqy-microhei xvfb xauth xdotool openssl

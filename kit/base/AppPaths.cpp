@@ -42,38 +42,54 @@ void AppPaths::setHome(const fs::path& home) {
 
 fs::path AppPaths::ensure(const fs::path& dir) {
     std::error_code ec;
-    if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);
+    if (fs::create_directories(dir, ec))
+        fs::permissions(dir, fs::perms::owner_all, ec);
     return dir;
 }
 
-fs::path AppPaths::documents() { return ensure(home() / "Documents"); }
-fs::path AppPaths::tmp() { return ensure(home() / "tmp"); }
-fs::path AppPaths::library() { return ensure(home() / "Library"); }
+fs::path AppPaths::documents() {
+    return ensure(home() / "Documents");
+}
+fs::path AppPaths::tmp() {
+    return ensure(home() / "tmp");
+}
+fs::path AppPaths::library() {
+    return ensure(home() / "Library");
+}
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode) {
     std::string tmpl = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmpl.c_str());
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmpl.c_str());
     return ok;
 }
 
 bool readFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return false;
+    if (in.bad())
+        return false;
     out = ss.str();
     return true;
 }

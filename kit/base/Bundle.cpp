@@ -20,11 +20,16 @@ std::string& versionSlot() {
 }
 }  // namespace
 
-std::string Bundle::shortVersion() { return versionSlot(); }
-void Bundle::setShortVersion(const std::string& version) { versionSlot() = version; }
+std::string Bundle::shortVersion() {
+    return versionSlot();
+}
+void Bundle::setShortVersion(const std::string& version) {
+    versionSlot() = version;
+}
 
 fs::path Bundle::resourceFolder() {
-    if (const char* env = std::getenv("CAMPUSCARD_RESOURCES"); env && *env) return env;
+    if (const char* env = std::getenv("CAMPUSCARD_RESOURCES"); env && *env)
+        return env;
     return CAMPUSCARD_RESOURCE_DIR;
 }
 
@@ -37,7 +42,8 @@ std::optional<fs::path> Bundle::resourcePath(const std::string& name) {
     std::string ext = base.extension().empty() ? ".png" : base.extension().string();
     for (const auto& candidate : {stem + "@2x" + ext, stem + ext, name}) {
         std::error_code ec;
-        if (fs::is_regular_file(dir / candidate, ec)) return dir / candidate;
+        if (fs::is_regular_file(dir / candidate, ec))
+            return dir / candidate;
     }
     return std::nullopt;
 }

@@ -11,7 +11,8 @@ std::atomic<double> gManualNow{0.0};
 }  // namespace
 
 double Clock::now() {
-    if (gManual.load()) return gManualNow.load();
+    if (gManual.load())
+        return gManualNow.load();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -21,10 +22,16 @@ void Clock::useManual(double start) {
     gManual.store(true);
 }
 
-void Clock::useReal() { gManual.store(false); }
+void Clock::useReal() {
+    gManual.store(false);
+}
 
-bool Clock::isManual() { return gManual.load(); }
+bool Clock::isManual() {
+    return gManual.load();
+}
 
-void Clock::advance(double seconds) { gManualNow.store(gManualNow.load() + seconds); }
+void Clock::advance(double seconds) {
+    gManualNow.store(gManualNow.load() + seconds);
+}
 
 }  // namespace kit

@@ -48,7 +48,8 @@ void DispatchQueue::loop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !work_.empty(); });
-            if (work_.empty()) return;
+            if (work_.empty())
+                return;
             next = std::move(work_.front());
             work_.pop_front();
         }

@@ -31,21 +31,33 @@ std::string describe(const Json& value) {
     }
 }
 
-std::string describe(const OptJson& value) { return value ? describe(*value) : "(null)"; }
+std::string describe(const OptJson& value) {
+    return value ? describe(*value) : "(null)";
+}
 
 bool truthValue(const OptJson& value) {
-    if (!value) return false;
-    if (value->is_boolean()) return value->get<bool>();
-    if (value->is_number_integer()) return value->get<int64_t>() != 0;
-    if (value->is_number_unsigned()) return value->get<uint64_t>() != 0;
-    if (value->is_number_float()) return value->get<double>() != 0;
-    if (!value->is_string()) return false;
+    if (!value)
+        return false;
+    if (value->is_boolean())
+        return value->get<bool>();
+    if (value->is_number_integer())
+        return value->get<int64_t>() != 0;
+    if (value->is_number_unsigned())
+        return value->get<uint64_t>() != 0;
+    if (value->is_number_float())
+        return value->get<double>() != 0;
+    if (!value->is_string())
+        return false;
     const auto& s = value->get_ref<const std::string&>();
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    while (i < s.size() && s[i] == '0') ++i;
-    if (i >= s.size()) return false;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    while (i < s.size() && s[i] == '0')
+        ++i;
+    if (i >= s.size())
+        return false;
     char c = s[i];
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
@@ -58,15 +70,19 @@ bool nestedDeeperThan(std::string_view text, int limit) {
     bool escaped = false;
     for (char c : text) {
         if (inText) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inText = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
             continue;
         }
         if (c == '"') {
             inText = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
+            if (++depth > limit)
+                return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -78,9 +94,11 @@ bool nestedDeeperThan(std::string_view text, int limit) {
 OptJson parseJson(std::string_view text) {
     // A value nested without bound would make every later walk of it (copy, text form, store)
     // recurse without bound; the client's data is never nested deeply.
-    if (nestedDeeperThan(text, kMaxJsonDepth)) return std::nullopt;
+    if (nestedDeeperThan(text, kMaxJsonDepth))
+        return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
+    if (parsed.is_discarded())
+        return std::nullopt;
     return parsed;
 }
 

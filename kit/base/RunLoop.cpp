@@ -22,7 +22,9 @@ void RunLoop::post(std::function<void()> task) {
     wake_.notify_all();
 }
 
-void RunLoop::addTimer(std::shared_ptr<Timer> timer) { timers_.push_back(std::move(timer)); }
+void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
+    timers_.push_back(std::move(timer));
+}
 
 void RunLoop::removeTimer(const Timer* timer) {
     // Keep the timer alive until this call returns: it may be removing itself from its action.
@@ -46,11 +48,14 @@ bool RunLoop::fireDueTimers() {
     // Fire each due timer once per pass; timers added meanwhile wait for the next pass.
     std::vector<std::shared_ptr<Timer>> due;
     for (auto& t : timers_)
-        if (t && t->isValid() && t->fireDate() <= now) due.push_back(t);
+        if (t && t->isValid() && t->fireDate() <= now)
+            due.push_back(t);
     for (auto& t : due) {
-        if (!t->isValid()) continue;
+        if (!t->isValid())
+            continue;
         ran = true;
-        if (!t->fire()) removeTimer(t.get());
+        if (!t->fire())
+            removeTimer(t.get());
     }
     timers_.erase(std::remove(timers_.begin(), timers_.end(), nullptr), timers_.end());
     return ran;
@@ -59,8 +64,10 @@ bool RunLoop::fireDueTimers() {
 double RunLoop::secondsToNextTimer() const {
     double next = Timer::kDistantFuture;
     for (auto& t : timers_)
-        if (t && t->isValid()) next = std::min(next, t->fireDate());
-    if (std::isinf(next)) return next;
+        if (t && t->isValid())
+            next = std::min(next, t->fireDate());
+    if (std::isinf(next))
+        return next;
     return std::max(0.0, next - Clock::now());
 }
 
@@ -76,11 +83,14 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         ran = true;
     }
     batch.clear();
-    if (fireDueTimers()) ran = true;
-    if (ran || maxWaitSeconds <= 0) return ran;
+    if (fireDueTimers())
+        ran = true;
+    if (ran || maxWaitSeconds <= 0)
+        return ran;
 
     double wait = maxWaitSeconds;
-    if (!Clock::isManual()) wait = std::min(wait, secondsToNextTimer());
+    if (!Clock::isManual())
+        wait = std::min(wait, secondsToNextTimer());
     std::unique_lock<std::mutex> lock(mutex_);
     if (tasks_.empty() && wait > 0)
         wake_.wait_for(lock, std::chrono::duration<double>(wait),
@@ -89,10 +99,13 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (!done()) {
-        auto left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) break;
+        auto left =
+            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
         runOnce(std::min(left, 0.05));
     }
     return done();
@@ -111,7 +124,8 @@ void RunLoop::run() {
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (quit_) break;
+            if (quit_)
+                break;
         }
         runOnce(0.5);
     }
@@ -135,7 +149,8 @@ void RunLoop::reset() {
     auto timers = std::move(timers_);
     timers_.clear();
     for (auto& t : timers)
-        if (t) t->invalidate();
+        if (t)
+            t->invalidate();
     dropped.clear();
     // Tasks posted by the invalidations above only hold references: drop them outside the lock,
     // since a released object may post again from its destructor.

@@ -24,19 +24,25 @@ const std::map<std::string, std::string>& builtIn() {
 }  // namespace
 
 Settings& Settings::shared() {
-    if (!slot()) slot().reset(new Settings());
+    if (!slot())
+        slot().reset(new Settings());
     return *slot();
 }
 
-void Settings::resetShared() { slot().reset(); }
+void Settings::resetShared() {
+    slot().reset();
+}
 
 Settings::Settings() : values_(builtIn()) {
     std::string text;
-    if (!readFile(AppPaths::library() / "settings.json", text)) return;
+    if (!readFile(AppPaths::library() / "settings.json", text))
+        return;
     OptJson file = parseJson(text);
-    if (!file || !file->is_object()) return;
+    if (!file || !file->is_object())
+        return;
     for (auto& [name, value] : file->items())
-        if (value.is_string()) values_[name] = value.get<std::string>();
+        if (value.is_string())
+            values_[name] = value.get<std::string>();
 }
 
 std::string Settings::get(const std::string& name) const {
@@ -44,6 +50,8 @@ std::string Settings::get(const std::string& name) const {
     return it == values_.end() ? std::string() : it->second;
 }
 
-void Settings::set(const std::string& name, const std::string& value) { values_[name] = value; }
+void Settings::set(const std::string& name, const std::string& value) {
+    values_[name] = value;
+}
 
 }  // namespace kit

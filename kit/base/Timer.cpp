@@ -16,7 +16,8 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, Action ac
 }
 
 void Timer::invalidate() {
-    if (!valid_) return;
+    if (!valid_)
+        return;
     valid_ = false;
     // The action may own the last reference to whoever owns the timer; release it later.
     auto action = std::move(action_);
@@ -24,18 +25,24 @@ void Timer::invalidate() {
     RunLoop::main().removeTimer(this);
 }
 
-void Timer::fireNow() { fireDate_ = Clock::now(); }
+void Timer::fireNow() {
+    fireDate_ = Clock::now();
+}
 
-void Timer::pauseUntilDistantFuture() { fireDate_ = kDistantFuture; }
+void Timer::pauseUntilDistantFuture() {
+    fireDate_ = kDistantFuture;
+}
 
 bool Timer::fire() {
-    if (!valid_) return false;
+    if (!valid_)
+        return false;
     auto keep = shared_from_this();
     if (repeats_) {
         // Step past now, so a clock that jumped fires the timer once, not once per interval.
         double now = Clock::now();
         fireDate_ += interval_ > 0 ? interval_ : 0.0001;
-        if (fireDate_ <= now) fireDate_ = now + interval_;
+        if (fireDate_ <= now)
+            fireDate_ = now + interval_;
     } else {
         valid_ = false;
     }
@@ -43,7 +50,8 @@ bool Timer::fire() {
         Action action = action_;  // the action may invalidate the timer
         action(*this);
     }
-    if (!repeats_) action_ = nullptr;
+    if (!repeats_)
+        action_ = nullptr;
     return valid_;
 }
 

@@ -25,7 +25,7 @@ public:
     double interval() const { return interval_; }
     double fireDate() const { return fireDate_; }
     void setFireDate(double when) { fireDate_ = when; }
-    void fireNow();               // next firing at once
+    void fireNow();                  // next firing at once
     void pauseUntilDistantFuture();  // no firing until the fire date is moved again
     static constexpr double kDistantFuture = std::numeric_limits<double>::infinity();
 

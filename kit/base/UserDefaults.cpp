@@ -18,17 +18,23 @@ std::shared_ptr<UserDefaults>& sharedSlot() {
 
 UserDefaults& UserDefaults::standard() {
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<UserDefaults>(AppPaths::library() / "Preferences.json");
+    if (!slot)
+        slot = std::make_shared<UserDefaults>(AppPaths::library() / "Preferences.json");
     return *slot;
 }
 
-void UserDefaults::resetStandard() { sharedSlot().reset(); }
+void UserDefaults::resetStandard() {
+    sharedSlot().reset();
+}
 
-UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { load(); }
+UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
+    load();
+}
 
 void UserDefaults::load() {
     std::string text;
-    if (!readFile(file_, text)) return;
+    if (!readFile(file_, text))
+        return;
     OptJson parsed = parseJson(text);
     if (parsed && parsed->is_object()) {
         values_ = std::move(*parsed);
@@ -41,26 +47,36 @@ void UserDefaults::load() {
 
 OptJson UserDefaults::object(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    if (it == values_.end())
+        return std::nullopt;
     return *it;
 }
 
 std::optional<std::string> UserDefaults::string(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    if (it == values_.end())
+        return std::nullopt;
     return describe(*it);
 }
 
-std::string UserDefaults::text(const std::string& key) const { return describe(object(key)); }
+std::string UserDefaults::text(const std::string& key) const {
+    return describe(object(key));
+}
 
-bool UserDefaults::boolValue(const std::string& key) const { return truthValue(object(key)); }
+bool UserDefaults::boolValue(const std::string& key) const {
+    return truthValue(object(key));
+}
 
 long long UserDefaults::integer(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    if (it->is_number_integer()) return it->get<long long>();
-    if (it->is_number()) return static_cast<long long>(it->get<double>());
-    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    if (it == values_.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<long long>();
+    if (it->is_number())
+        return static_cast<long long>(it->get<double>());
+    if (it->is_boolean())
+        return it->get<bool>() ? 1 : 0;
     if (it->is_string()) {
         try {
             return std::stoll(it->get_ref<const std::string&>());
@@ -77,15 +93,18 @@ void UserDefaults::set(const std::string& key, Json value) {
 }
 
 void UserDefaults::remove(const std::string& key) {
-    if (values_.erase(key)) scheduleWrite();
+    if (values_.erase(key))
+        scheduleWrite();
 }
 
 void UserDefaults::scheduleWrite() {
     dirty_ = true;
-    if (writeScheduled_) return;
+    if (writeScheduled_)
+        return;
     writeScheduled_ = true;
     std::weak_ptr<UserDefaults> weak;
-    if (sharedSlot().get() == this) weak = sharedSlot();
+    if (sharedSlot().get() == this)
+        weak = sharedSlot();
     if (weak.expired()) {
         writeScheduled_ = false;  // a private store writes on synchronize() only
         return;
@@ -99,11 +118,14 @@ void UserDefaults::scheduleWrite() {
 }
 
 bool UserDefaults::synchronize() {
-    if (!dirty_ && fs::exists(file_)) return true;
+    if (!dirty_ && fs::exists(file_))
+        return true;
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
-    bool ok = writeFileAtomically(file_, values_.dump(1, '\t', false, Json::error_handler_t::replace));
-    if (ok) dirty_ = false;
+    bool ok =
+        writeFileAtomically(file_, values_.dump(1, '\t', false, Json::error_handler_t::replace));
+    if (ok)
+        dirty_ = false;
     return ok;
 }
 

@@ -29,7 +29,7 @@ public:
     std::optional<std::string> string(const std::string& key) const;
     // The value's text form, "(null)" when absent: what a format "%@" shows.
     std::string text(const std::string& key) const;
-    bool boolValue(const std::string& key) const;   // true, non-zero, "1"/"YES"/"true"...
+    bool boolValue(const std::string& key) const;     // true, non-zero, "1"/"YES"/"true"...
     long long integer(const std::string& key) const;  // 0 when absent or not a number
 
     void set(const std::string& key, Json value);

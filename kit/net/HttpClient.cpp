@@ -95,7 +95,8 @@ struct HttpClient::Impl {
     void deliver(Id id, std::function<void(Callbacks&)> call) {
         RunLoop::main().post([this, id, call = std::move(call)] {
             auto it = live.find(id);
-            if (it == live.end()) return;  // cancelled meanwhile
+            if (it == live.end())
+                return;  // cancelled meanwhile
             Callbacks callbacks = std::move(it->second);
             live.erase(it);
             call(callbacks);
@@ -134,7 +135,8 @@ struct HttpClient::Impl {
         }
         for (auto& [name, value] : t.request.headers)
             t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        if (t.headers)
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
 
     static void tearDown(Transfer& t) {
@@ -160,7 +162,8 @@ struct HttpClient::Impl {
             }
             for (Id id : dropped) {
                 auto it = running.find(id);
-                if (it == running.end()) continue;
+                if (it == running.end())
+                    continue;
                 curl_multi_remove_handle(multi, it->second->easy);
                 tearDown(*it->second);
                 running.erase(it);
@@ -169,7 +172,8 @@ struct HttpClient::Impl {
             curl_multi_perform(multi, &active);
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
+                if (msg->msg != CURLMSG_DONE)
+                    continue;
                 Transfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 CURLcode code = msg->data.result;
@@ -178,14 +182,17 @@ struct HttpClient::Impl {
                     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
                     char* type = nullptr;
                     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
-                    if (type) t->response.contentType = type;
+                    if (type)
+                        t->response.contentType = type;
                     deliver(t->id, [response = std::move(t->response)](Callbacks& c) {
-                        if (c.onComplete) c.onComplete(response);
+                        if (c.onComplete)
+                            c.onComplete(response);
                     });
                 } else {
                     HttpError error = errorFor(code, t->receivedAny);
                     deliver(t->id, [error](Callbacks& c) {
-                        if (c.onFailure) c.onFailure(error);
+                        if (c.onFailure)
+                            c.onFailure(error);
                     });
                 }
                 Id id = t->id;
@@ -224,7 +231,8 @@ HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Fai
 }
 
 void HttpClient::cancel(Id id) {
-    if (impl_->live.erase(id) == 0) return;
+    if (impl_->live.erase(id) == 0)
+        return;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->cancelled.push_back(id);
@@ -232,7 +240,9 @@ void HttpClient::cancel(Id id) {
     curl_multi_wakeup(impl_->multi);
 }
 
-size_t HttpClient::pendingCount() const { return impl_->live.size(); }
+size_t HttpClient::pendingCount() const {
+    return impl_->live.size();
+}
 
 std::string escapeUrl(const std::string& url) {
     static const char* hex = "0123456789ABCDEF";
@@ -271,13 +281,16 @@ std::string formEscape(const std::string& text) {
 
 EncodedForm encodeForm(const std::vector<FormPart>& parts) {
     EncodedForm form;
-    if (parts.empty()) return form;
+    if (parts.empty())
+        return form;
     bool multipart = false;
-    for (auto& p : parts) multipart = multipart || p.isFile;
+    for (auto& p : parts)
+        multipart = multipart || p.isFile;
     if (!multipart) {
         form.contentType = "application/x-www-form-urlencoded; charset=utf-8";
         for (auto& p : parts) {
-            if (!form.body.empty()) form.body += '&';
+            if (!form.body.empty())
+                form.body += '&';
             form.body += formEscape(p.name) + "=" + formEscape(p.value);
         }
         return form;

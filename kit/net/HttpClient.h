@@ -20,7 +20,7 @@ namespace kit {
 struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Post;
-    std::string url;  // already escaped (see escapeUrl)
+    std::string url;          // already escaped (see escapeUrl)
     std::string contentType;  // for a POST body
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;

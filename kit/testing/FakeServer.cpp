@@ -40,7 +40,8 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
         logged.path = req.path;
         logged.contentType = req.get_header_value("Content-Type");
         logged.body = req.body;
-        for (auto& [k, v] : req.params) logged.form[k] = v;
+        for (auto& [k, v] : req.params)
+            logged.form[k] = v;
         for (auto& [k, f] : req.files) {
             if (f.filename.empty()) {
                 logged.form[k] = f.content;
@@ -59,20 +60,20 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
             auto wait = a.stall ? std::chrono::duration<double>(3600)
                                 : std::chrono::duration<double>(a.delaySeconds);
             stopped_.wait_for(lock, wait, [this] { return stopping_; });
-            if (a.stall) return;
+            if (a.stall)
+                return;
         }
         res.status = a.status;
         if (a.dropMidBody) {
             auto body = std::make_shared<std::string>(a.body);
-            res.set_content_provider(
-                body->size() * 2 + 16, a.contentType,
-                [body](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset == 0) {
-                        sink.write(body->data(), body->size() / 2 + 1);
-                        return true;
-                    }
-                    return false;  // close the connection mid-body
-                });
+            res.set_content_provider(body->size() * 2 + 16, a.contentType,
+                                     [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write(body->data(), body->size() / 2 + 1);
+                                             return true;
+                                         }
+                                         return false;  // close the connection mid-body
+                                     });
             return;
         }
         res.set_content(a.body, a.contentType.c_str());
@@ -97,8 +98,10 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
             break;
         }
     }
-    if (host_.empty()) return;
-    if (*listening >= 0) ::listen(*listening, 1024);
+    if (host_.empty())
+        return;
+    if (*listening >= 0)
+        ::listen(*listening, 1024);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop() before the listening loop runs would be missed and leave the loop running for
     // ever, so return only once it runs.
@@ -106,7 +109,9 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-FakeServer::~FakeServer() { stop(); }
+FakeServer::~FakeServer() {
+    stop();
+}
 
 void FakeServer::stop() {
     {
@@ -114,8 +119,10 @@ void FakeServer::stop() {
         stopping_ = true;
     }
     stopped_.notify_all();
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (server_)
+        server_->stop();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void FakeServer::answer(const std::string& path, FakeAnswer answer) {
@@ -133,9 +140,12 @@ FakeAnswer FakeServer::answerFor(const LoggedRequest& request) {
     std::function<FakeAnswer(const LoggedRequest&)> handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (auto h = handlers_.find(request.path); h != handlers_.end()) handler = h->second;
-        else if (auto a = answers_.find(request.path); a != answers_.end()) return a->second;
-        else return FakeAnswer{404, "", "text/plain"};
+        if (auto h = handlers_.find(request.path); h != handlers_.end())
+            handler = h->second;
+        else if (auto a = answers_.find(request.path); a != answers_.end())
+            return a->second;
+        else
+            return FakeAnswer{404, "", "text/plain"};
     }
     return handler(request);
 }
@@ -149,7 +159,8 @@ std::vector<LoggedRequest> FakeServer::requestsTo(const std::string& path) const
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<LoggedRequest> out;
     for (auto& r : log_)
-        if (r.path == path) out.push_back(r);
+        if (r.path == path)
+            out.push_back(r);
     return out;
 }
 

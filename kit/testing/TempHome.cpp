@@ -27,7 +27,8 @@ void resetShared() {
 
 TempHome::TempHome() {
     std::string tmpl = (fs::temp_directory_path() / "campuscard-test-XXXXXX").string();
-    if (char* made = ::mkdtemp(tmpl.data())) path_ = made;
+    if (char* made = ::mkdtemp(tmpl.data()))
+        path_ = made;
     AppPaths::setHome(path_);
     resetShared();
 }

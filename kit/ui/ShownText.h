@@ -1,5 +1,5 @@
-// What a view shows a person. The text: a label's text, a button's current title, a text field's text
-// (its placeholder while empty), a text view's text; empty for any other view. The test driver
+// What a view shows a person. The text: a label's text, a button's current title, a text field's
+// text (its placeholder while empty), a text view's text; empty for any other view. The test driver
 // and the script runner find views by it.
 #pragma once
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/ContainerView.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 
 namespace kit {

@@ -17,7 +17,9 @@ using kit::testing::FakeServer;
 namespace {
 
 // A screen-like target taking all three roles, recording what reached it.
-class Recorder : public HttpDownLoadDelegate, public HttpInfoDelegate, public HttpListQueryDelegate {
+class Recorder : public HttpDownLoadDelegate,
+                 public HttpInfoDelegate,
+                 public HttpListQueryDelegate {
 public:
     std::vector<std::string> calls;
     std::vector<int> tags;
@@ -41,7 +43,8 @@ class HttpDownLoadTest : public ::testing::Test {
 protected:
     void SetUp() override { kit::UserDefaults::standard().set("Server", server.host()); }
     bool settle(size_t calls, double seconds = 10) {
-        bool ok = kit::RunLoop::main().runUntil([&] { return rec->calls.size() >= calls; }, seconds);
+        bool ok =
+            kit::RunLoop::main().runUntil([&] { return rec->calls.size() >= calls; }, seconds);
         kit::RunLoop::main().runUntil([] { return false; }, 0.2);  // anything extra shows up
         return ok;
     }
@@ -54,7 +57,8 @@ TEST_F(HttpDownLoadTest, UrlIsFormedFromTheServerDefaultEachTime) {
     EXPECT_EQ(serverUrl("%@/Api/Card/GetCardEaccInfo"),
               "http://" + server.host() + ":8070/Api/Card/GetCardEaccInfo");
     kit::UserDefaults::standard().set("Server", "other.host");
-    EXPECT_EQ(serverUrl("%@//Api/News/GetCategory"), "http://other.host:8070//Api/News/GetCategory");
+    EXPECT_EQ(serverUrl("%@//Api/News/GetCategory"),
+              "http://other.host:8070//Api/News/GetCategory");
 }
 
 TEST_F(HttpDownLoadTest, AbsentFieldsAreLeftOutAndTheRestSent) {
@@ -176,11 +180,11 @@ TEST(SuccessReadings, TruthAndTextReadings) {
         bool truth;
         bool text;
     } cases[] = {
-        {Json(true), true, true},     {Json(1), true, true},       {Json("1"), true, true},
-        {Json("true"), true, false},  {Json("Yes"), true, false},  {Json(" +007"), true, false},
-        {Json(2), true, false},       {Json(0.5), true, false},    {Json(false), false, false},
-        {Json(0), false, false},      {Json("0"), false, false},   {Json("false"), false, false},
-        {Json("000"), false, false},  {Json(""), false, false},    {Json(nullptr), false, false},
+        {Json(true), true, true},     {Json(1), true, true},         {Json("1"), true, true},
+        {Json("true"), true, false},  {Json("Yes"), true, false},    {Json(" +007"), true, false},
+        {Json(2), true, false},       {Json(0.5), true, false},      {Json(false), false, false},
+        {Json(0), false, false},      {Json("0"), false, false},     {Json("false"), false, false},
+        {Json("000"), false, false},  {Json(""), false, false},      {Json(nullptr), false, false},
         {std::nullopt, false, false}, {Json::array(), false, false}, {Json("no"), false, false},
     };
     for (auto& c : cases) {

@@ -136,10 +136,19 @@ TEST(JsonTextForm, ValuesReadAsText) {
         OptJson value;
         std::string text;
     } cases[] = {
-        {Json("abc"), "abc"},      {Json(12), "12"},        {Json(-3), "-3"},
-        {Json(2.5), "2.5"},        {Json(5.0), "5"},        {Json(0.1), "0.1"},
-        {Json(true), "1"},         {Json(false), "0"},      {Json(nullptr), "<null>"},
-        {std::nullopt, "(null)"},  {Json(""), ""},          {Json(18446744073709551615ULL), "18446744073709551615"},
+        {Json("abc"), "abc"},
+        {Json(12), "12"},
+        {Json(-3), "-3"},
+        {Json(2.5), "2.5"},
+        {Json(5.0), "5"},
+        {Json(0.1), "0.1"},
+        {Json(true), "1"},
+        {Json(false), "0"},
+        {Json(nullptr), "<null>"},
+        {std::nullopt, "(null)"},
+        {Json(""), ""},
+        {Json(18446744073709551615ULL), "18446744073709551615"},
     };
-    for (auto& c : cases) EXPECT_EQ(describe(c.value), c.text) << describe(c.value);
+    for (auto& c : cases)
+        EXPECT_EQ(describe(c.value), c.text) << describe(c.value);
 }

@@ -92,7 +92,8 @@ TEST_F(HttpClientTest, ACancelledRequestDeliversNothingEvenWhenItsAnswerIsQueued
     auto id = startPost(server.baseUrl() + "/a", cancelled);
     startPost(server.baseUrl() + "/a", other);
     // Let both answers arrive at the worker and be queued, then cancel before delivery.
-    while (server.count("/a") < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (server.count("/a") < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     HttpClient::shared().cancel(id);
     HttpClient::shared().cancel(id);
@@ -105,11 +106,13 @@ TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
     server.answer("/slow", FakeAnswer{.body = "ok", .delaySeconds = 0.5});
     std::vector<Outcome> outs(16);
     auto start = std::chrono::steady_clock::now();
-    for (auto& o : outs) startPost(server.baseUrl() + "/slow", o);
+    for (auto& o : outs)
+        startPost(server.baseUrl() + "/slow", o);
     EXPECT_TRUE(RunLoop::main().runUntil(
         [&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done; }); }, 10));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4);
-    for (auto& o : outs) EXPECT_EQ(o.response ? o.response->body : "", "ok");
+    for (auto& o : outs)
+        EXPECT_EQ(o.response ? o.response->body : "", "ok");
 }
 
 TEST(UrlEscaping, BlanksAndChineseBecomeUtf8Escapes) {

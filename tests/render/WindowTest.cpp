@@ -180,8 +180,8 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     // event an input method would produce, through SDL's own queue.
     SDL_Event composed{};
     composed.type = SDL_TEXTINPUT;
-    composed.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus()
-                                                                    : SDL_GetMouseFocus());
+    composed.text.windowID =
+        SDL_GetWindowID(SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus() : SDL_GetMouseFocus());
     std::snprintf(composed.text.text, sizeof composed.text.text, "%s", "张三");
     ASSERT_EQ(SDL_PushEvent(&composed), 1);
     ASSERT_TRUE(host.runUntil([&] { return form()->field->text() == "abc张三"; }, 10))
