@@ -10,6 +10,7 @@
 
 #include "core/AnswerValue.h"
 #include "kit/base/AppPaths.h"
+#include "kit/base/Log.h"
 
 namespace core {
 
@@ -29,6 +30,12 @@ struct Database::Table {
 };
 
 namespace {
+
+// SQLite's message names the failure (a missing table, a full disk, a locked file); the values
+// are bound as arguments, so no stored value ever appears in it.
+void logFailure(const char* operation, const std::string& table, const std::exception& e) {
+    kit::Log::debug("Database", std::string(operation) + " " + table + ": " + e.what());
+}
 
 // The creation statements, in the order they run.
 constexpr std::array<const char*, 4> kCreateStatements = {
@@ -147,14 +154,16 @@ bool Database::ensureOpen() {
     try {
         db_ = std::make_unique<SQLite::Database>(file_.string(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("open", file_.filename().string(), e);
         db_.reset();
         return false;
     }
     try {
         for (const char* statement : kCreateStatements)
             db_->exec(statement);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("create", "tables", e);
         // A failing creation statement leaves the later tables uncreated; their statements fail.
     }
     return true;
@@ -202,8 +211,10 @@ void Database::insertArray(const ItemList& items, const std::string& tableName) 
         return;
     try {
         insertRows(items, *table);
-    } catch (const std::exception&) {
-        // Failures are not reported; the rows inserted before stay, as each insert stands alone.
+    } catch (const std::exception& e) {
+        logFailure("insertArray", tableName, e);
+        // Failures are not reported to the caller; the rows inserted before stay, as each insert
+        // stands alone.
     }
 }
 
@@ -213,7 +224,8 @@ bool Database::isExistItem(const ItemList& items, const std::string& tableName) 
         return false;
     try {
         return existsIn(items, *table);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("isExistItem", tableName, e);
         return false;
     }
 }
@@ -238,7 +250,8 @@ ItemList Database::readItem(size_t offset, size_t count, const std::string& tabl
             }
             rows.push_back(std::move(record));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("readItem", tableName, e);
         return {};
     }
     return rows;
@@ -250,7 +263,8 @@ void Database::deleteHeadLinesDb(const std::string& tableName) {
         return;
     try {
         db_->exec(std::string("delete from ") + table->name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("deleteHeadLinesDb", tableName, e);
     }
 }
 
@@ -263,7 +277,8 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const Json& value
                                  std::string("delete from ") + table->name + " where name = ?");
         bindValue(remove, 1, value);
         remove.exec();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("deleteHeadLinesDb", tableName, e);
     }
 }
 
@@ -282,7 +297,8 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const HttpDataIte
         bindValue(remove, 1, message.obj6());
         bindValue(remove, 2, message.obj7());
         remove.exec();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("deleteHeadLinesDb", tableName, e);
     }
 }
 
@@ -296,7 +312,8 @@ bool Database::rewriteTable(const ItemList& items, const std::string& tableName)
         insertRows(items, *table);
         transaction.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logFailure("rewriteTable", tableName, e);
         return false;  // the transaction rolled back: the table is as it was
     }
 }

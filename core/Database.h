@@ -13,8 +13,9 @@
 // and NULL an absent slot, so a JSON null comes back absent.
 //
 // Table names are checked against the four literal names above; any other name makes an
-// operation do nothing (reads give an empty list). SQLite failures are never reported: reads
-// give empty lists, writes change nothing. One shared instance, main thread only.
+// operation do nothing (reads give an empty list). SQLite failures never reach the caller: reads
+// give empty lists, writes change nothing, and the debug log (kit::Log) names the failure. One
+// shared instance, main thread only.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 #include "core/HttpDownLoad.h"
 
+#include <string>
 #include <vector>
+
+#include "kit/base/Log.h"
 
 namespace core {
 
@@ -39,6 +42,7 @@ void HttpDownLoad::downLoadWithUrl(const std::string& url, const std::optional<F
                                    int32_t tag) {
     data_ = std::string();
     cancelRunning();
+    failureKind_ = FailureKind::None;
     number_ = tag;
     std::weak_ptr<HttpDownLoad> weak = weak_from_this();
     running_ = kit::HttpClient::shared().start(
@@ -47,9 +51,9 @@ void HttpDownLoad::downLoadWithUrl(const std::string& url, const std::optional<F
             if (auto self = weak.lock())
                 self->requestFinished(response);
         },
-        [weak](kit::HttpError) {
+        [weak](kit::HttpError error) {
             if (auto self = weak.lock())
-                self->requestFailed();
+                self->requestFailed(failureKindFor(error));
         });
 }
 
@@ -65,8 +69,46 @@ void HttpDownLoad::requestFinished(const kit::HttpResponse& response) {
         d->HttpListQueryComplete(*this);
 }
 
-void HttpDownLoad::requestFailed() {
+HttpDownLoad::FailureKind HttpDownLoad::failureKindFor(kit::HttpError error) {
+    switch (error) {
+        case kit::HttpError::TimedOut:
+            return FailureKind::TimedOut;
+        case kit::HttpError::CannotConnect:
+            return FailureKind::Refused;
+        case kit::HttpError::ConnectionLost:
+            return FailureKind::Cut;
+        case kit::HttpError::TooLarge:
+            return FailureKind::TooLarge;
+        case kit::HttpError::BadUrl:
+        case kit::HttpError::Other:
+            return FailureKind::Other;
+    }
+    return FailureKind::Other;
+}
+
+const char* HttpDownLoad::failureKindName(FailureKind kind) {
+    switch (kind) {
+        case FailureKind::None:
+            return "none";
+        case FailureKind::TimedOut:
+            return "timed out";
+        case FailureKind::Refused:
+            return "refused";
+        case FailureKind::Cut:
+            return "cut";
+        case FailureKind::TooLarge:
+            return "too large";
+        case FailureKind::Other:
+            return "other";
+    }
+    return "other";
+}
+
+void HttpDownLoad::requestFailed(FailureKind kind) {
     running_ = 0;
+    failureKind_ = kind;
+    kit::Log::debug("HttpDownLoad", std::string("request ") + std::to_string(number_) +
+                                        " failed: " + failureKindName(kind));
     auto keep = weak_from_this().lock();
     if (auto d = delegate())
         d->downLoadFailed(*this);

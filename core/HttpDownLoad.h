@@ -5,7 +5,9 @@
 // are held without owning them. Only the latest request of an object reports, once: starting a
 // request cancels and detaches one that still runs, and destroying the object cancels its
 // transfer, so a screen that has gone gets no call. Any completed HTTP exchange is an answer,
-// whatever its status code. Main thread only; create it with make().
+// whatever its status code. A failure keeps its kind (failureKind) until the next request
+// starts, so screens and tests can tell a time-out from a refused or cut connection; the debug
+// log names the kind and the tag, never the form. Main thread only; create it with make().
 #pragma once
 
 #include <cstdint>
@@ -73,9 +75,24 @@ public:
 
     bool isRunning() const { return running_ != 0; }
 
+    // Why the latest request failed; None while it runs, after an answer, and before any request.
+    enum class FailureKind {
+        None,
+        TimedOut,  // no byte moved within the time-out
+        Refused,   // no connection could be made (refused, unreachable, unknown host)
+        Cut,       // the connection broke after the exchange had begun
+        TooLarge,  // the answer passed the allowed size
+        Other,     // a malformed URL, or anything else the transfer reports
+    };
+    FailureKind failureKind() const { return failureKind_; }
+    // The kind for an HTTP client failure.
+    static FailureKind failureKindFor(kit::HttpError error);
+    // A short English name of the kind ("timed out", "refused", ...), for logs and tests.
+    static const char* failureKindName(FailureKind kind);
+
     // The HTTP client's completion callbacks; not called by screens.
     void requestFinished(const kit::HttpResponse& response);
-    void requestFailed();
+    void requestFailed(FailureKind kind = FailureKind::Other);
 
     // Inactivity time-out of later requests, seconds (15 unless changed).
     void setTimeout(double seconds) { timeout_ = seconds; }
@@ -90,6 +107,7 @@ private:
     std::weak_ptr<HttpInfoDelegate> infoDelegate_;
     std::weak_ptr<HttpListQueryDelegate> listQueryDelegate_;
     kit::HttpClient::Id running_ = 0;
+    FailureKind failureKind_ = FailureKind::None;
     double timeout_ = kDefaultTimeout;
 };
 

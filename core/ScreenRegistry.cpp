@@ -1,5 +1,7 @@
 #include "core/ScreenRegistry.h"
 
+#include "kit/base/Log.h"
+
 namespace core {
 
 ScreenRegistry& ScreenRegistry::shared() {
@@ -10,9 +12,11 @@ ScreenRegistry& ScreenRegistry::shared() {
 std::shared_ptr<kit::ViewController> ScreenRegistry::make(const std::string& name) const {
     auto found = entries_.find(name);
     // A missing class is reported as nothing; no other class is tried. The callers show the
-    // user their own message ("暂未启用 , 敬请期待"); the client writes no log.
-    if (found == entries_.end())
+    // user their own message ("暂未启用 , 敬请期待"); the debug log names the class.
+    if (found == entries_.end()) {
+        kit::Log::debug("ScreenRegistry", "no screen class named " + name);
         return nullptr;
+    }
     return found->second.make();
 }
 

@@ -3,11 +3,11 @@
 // Screens are found by name (a function code followed by "View", a tab's class): the application
 // shell fills the registry with one explicit table of every screen class and its factory; tests
 // register small screens of their own. A name that is not in the table is a missing class: make()
-// reports it and returns null, and nothing is ever guessed in its place. A class registered under
-// a name need not be a screen controller; make() builds it and drops it, returning null, as the
-// dispatcher does with such an object. The registry also answers whether a screen is of a
-// registered class or derives from it (isKindOf), which the back actions use to find the function
-// menus in a navigation stack. One shared instance, main thread only.
+// names it in the debug log and returns null, and nothing is ever guessed in its place. A class
+// registered under a name need not be a screen controller; make() builds it and drops it, returning
+// null, as the dispatcher does with such an object. The registry also answers whether a screen is
+// of a registered class or derives from it (isKindOf), which the back actions use to find the
+// function menus in a navigation stack. One shared instance, main thread only.
 #pragma once
 
 #include <functional>
@@ -54,8 +54,8 @@ public:
     }
 
     bool contains(const std::string& name) const { return entries_.count(name) > 0; }
-    // A new screen of the class named `name`; null when the name is missing (reported on the
-    // standard error stream) or when the class is not a screen controller.
+    // A new screen of the class named `name`; null when the name is missing (named in the debug
+    // log, kit::Log) or when the class is not a screen controller.
     std::shared_ptr<kit::ViewController> make(const std::string& name) const;
     // Whether `screen` is of the class registered under `name` or of a class derived from it;
     // false when the name is missing.

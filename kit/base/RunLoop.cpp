@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "kit/base/Clock.h"
+#include "kit/base/Log.h"
 #include "kit/base/Timer.h"
 
 namespace kit {
@@ -112,8 +114,13 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void RunLoop::drain() {
-    for (int i = 0; i < 10000 && runOnce(0); ++i) {
-    }
+    // Tasks that keep posting tasks would never let a drain end: stop after a bound of turns.
+    constexpr int kMaxTurns = 10000;
+    for (int i = 0; i < kMaxTurns; ++i)
+        if (!runOnce(0))
+            return;
+    Log::debug("RunLoop",
+               "drain stopped after " + std::to_string(kMaxTurns) + " turns with work still ready");
 }
 
 void RunLoop::run() {

@@ -33,7 +33,8 @@ public:
     // Returns done().
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
-    // Runs whatever is ready now, without waiting, until nothing more is ready.
+    // Runs whatever is ready now, without waiting, until nothing more is ready; after 10000 turns
+    // it stops and says so in the debug log (tasks that keep posting tasks).
     void drain();
 
     // The program's loop: runs until quit().

@@ -49,6 +49,8 @@ HttpError errorFor(CURLcode code, bool receivedAny) {
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
             return HttpError::BadUrl;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::TooLarge;
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:

@@ -33,7 +33,8 @@ struct HttpResponse {
     std::string contentType;
 };
 
-enum class HttpError { CannotConnect, TimedOut, ConnectionLost, BadUrl, Other };
+// Why an exchange failed. TooLarge: the answer passed the size the request allows.
+enum class HttpError { CannotConnect, TimedOut, ConnectionLost, BadUrl, TooLarge, Other };
 
 class HttpClient {
 public:

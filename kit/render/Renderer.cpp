@@ -7,6 +7,7 @@
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Clock.h"
+#include "kit/base/Log.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/render/Canvas.h"
 #include "kit/render/TextPainter.h"
@@ -151,8 +152,14 @@ cairo_surface_t* Renderer::surfaceFor(int width, int height) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
-    if (!surface_)
+    if (!surface_) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        // cairo hands out an inert surface on failure: drawing on it does nothing.
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+            Log::debug("Renderer",
+                       "no " + std::to_string(width) + "x" + std::to_string(height) +
+                           " surface: " + cairo_status_to_string(cairo_surface_status(surface_)));
+    }
     return surface_;
 }
 

@@ -1,5 +1,9 @@
 #include "kit/render/SurfaceCache.h"
 
+#include <string>
+
+#include "kit/base/Log.h"
+
 namespace kit {
 
 namespace {
@@ -8,6 +12,9 @@ cairo_surface_t* makeSurface(const Image& image) {
     int w = image.pixelWidth(), h = image.pixelHeight();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        Log::debug("SurfaceCache",
+                   "no surface for a " + std::to_string(w) + "x" + std::to_string(h) +
+                       " image: " + cairo_status_to_string(cairo_surface_status(surface)));
         cairo_surface_destroy(surface);
         return nullptr;
     }

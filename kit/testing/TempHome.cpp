@@ -5,6 +5,7 @@
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Clock.h"
+#include "kit/base/Log.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/base/UserDefaults.h"
@@ -22,6 +23,8 @@ void resetShared() {
     Clock::useReal();
     UserDefaults::resetStandard();
     Settings::resetShared();
+    Log::setSink({});
+    Log::setEnabled(std::nullopt);
 }
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <typeinfo>
 
+#include "kit/base/Log.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
@@ -360,7 +362,10 @@ void View::layoutIfNeeded() {
 }
 
 void View::layoutAllWindows() {
-    for (int round = 0; round < 4; ++round) {
+    // A layout that marks views for layout again would loop: a few rounds, then the rest waits
+    // for the next pass.
+    constexpr int kMaxRounds = 4;
+    for (int round = 0; round < kMaxRounds; ++round) {
         bool any = false;
         for (Window* w : Window::allWindows()) {
             if (w->needsLayout_ || w->subtreeNeedsLayout_) {
@@ -369,7 +374,14 @@ void View::layoutAllWindows() {
             }
         }
         if (!any)
-            break;
+            return;
+    }
+    for (Window* w : Window::allWindows()) {
+        if (w->needsLayout_ || w->subtreeNeedsLayout_) {
+            Log::debug("View",
+                       "layout still pending after " + std::to_string(kMaxRounds) + " rounds");
+            return;
+        }
     }
 }
 

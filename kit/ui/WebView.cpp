@@ -153,6 +153,7 @@ WebError WebError::from(HttpError code) {
         case HttpError::BadUrl:
             e.localizedDescription = "不支持的URL";
             break;
+        case HttpError::TooLarge:
         case HttpError::Other:
             e.localizedDescription = "发生了未知错误。";
             break;

@@ -156,6 +156,35 @@ TEST_F(HttpDownLoadTest, FailuresGoToTheFailedCallbacksWithEmptyData) {
     EXPECT_EQ(rec->calls.back(), "downLoadFailed");
 }
 
+TEST_F(HttpDownLoadTest, AFailureKeepsItsKindUntilTheNextRequest) {
+    server.answer("/stall", FakeAnswer{.stall = true});
+    server.answer("/cut", FakeAnswer{.body = std::string(4000, 'x'), .dropMidBody = true});
+    server.answerJson("/ok", "{}");
+    using Kind = HttpDownLoad::FailureKind;
+    struct Case {
+        std::string url;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {serverUrl("%@/stall"), Kind::TimedOut},
+        {"http://127.0.0.1:9/x", Kind::Refused},  // nothing listens on the discard port
+        {serverUrl("%@/cut"), Kind::Cut},
+        {serverUrl("%@/ok"), Kind::None},
+    };
+    auto r = HttpDownLoad::make();
+    EXPECT_EQ(r->failureKind(), Kind::None);
+    r->setTimeout(1);
+    r->setDelegate(rec);
+    size_t calls = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        r->downLoadWithUrl(c.url, std::nullopt, 3);
+        EXPECT_EQ(r->failureKind(), Kind::None);  // a new request forgets the last failure
+        ASSERT_TRUE(settle(++calls));
+        EXPECT_EQ(r->failureKind(), c.kind) << HttpDownLoad::failureKindName(r->failureKind());
+    }
+}
+
 TEST_F(HttpDownLoadTest, ATargetOrRequestObjectThatHasGoneGetsNoCall) {
     server.answer("/slow", FakeAnswer{.body = "x", .delaySeconds = 0.3});
     auto kept = HttpDownLoad::make();

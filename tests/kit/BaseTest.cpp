@@ -7,7 +7,9 @@
 #include "kit/base/AppPaths.h"
 #include "kit/base/Clock.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Log.h"
 #include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
 #include "kit/base/Timer.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/testing/TempHome.h"
@@ -129,6 +131,34 @@ TEST_F(BaseTest, ACorruptDefaultsFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
     d.set("a", "b");
     EXPECT_TRUE(d.synchronize());
+}
+
+TEST_F(BaseTest, TheDebugLogFollowsTheSettingAndWritesOneLineAFailure) {
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    std::ofstream(AppPaths::library() / "settings.json") << R"({"debugLog": "1"})";
+    Settings::resetShared();
+    Log::setEnabled(std::nullopt);  // read the choice again, from the file above
+    EXPECT_TRUE(Log::enabled());
+    Log::debug("Database", "readItem UI: disk I/O error");
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"campuscard: Database: readItem UI: disk I/O error"}));
+
+    Log::setEnabled(false);
+    Log::debug("Database", "not written");
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(BaseTest, ADrainOfTasksThatKeepPostingStopsAndSaysSo) {
+    std::vector<std::string> lines;
+    Log::setEnabled(true);
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    std::function<void()> again = [&] { RunLoop::main().post(again); };
+    RunLoop::main().post(again);
+    RunLoop::main().drain();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("campuscard: RunLoop: drain stopped"), std::string::npos);
+    RunLoop::main().reset();
 }
 
 TEST(JsonTextForm, ValuesReadAsText) {
