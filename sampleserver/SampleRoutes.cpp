@@ -4,6 +4,7 @@
 
 #include "sampleserver/CardRoutes.h"
 #include "sampleserver/InfoRoutes.h"
+#include "sampleserver/OARoutes.h"
 #include "sampleserver/PaymentRoutes.h"
 #include "sampleserver/RouteKit.h"
 #include "sampleserver/ShellRoutes.h"
@@ -59,6 +60,7 @@ void SampleRoutes::install(httplib::Server& server) {
     installCardRoutes(server, data_, state_);
     installPaymentRoutes(server, data_, state_);
     installInfoRoutes(server, data_, state_);
+    installOARoutes(server, data_, state_);
     installShellRoutes(server, data_, state_);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())

@@ -738,6 +738,22 @@ int main(int argc, char** argv) {
         cairo_fill(cr);
     });
 
+    // Office items: the unread mark of a row.
+    image("notreadI", 32, 34, [](cairo_t* cr) {
+        roundedRect(cr, 3, 8, 26, 18, 3);
+        set(cr, hex(0x3587d9));
+        cairo_fill(cr);
+        cairo_move_to(cr, 5, 10);
+        cairo_line_to(cr, 16, 18);
+        cairo_line_to(cr, 27, 10);
+        set(cr, kWhite);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        circle(cr, 27, 8, 4.5);
+        set(cr, hex(0xd2574a));
+        cairo_fill(cr);
+    });
+
     // First-run guide pages.
     guidePage("0", kBlueLight, kBlue, gCard, "一卡在手", "消费、充值、查询，校园生活一卡通行");
     guidePage("1", hex(0xf0a040), hex(0xd0701a), gBolt, "缴费更轻松",

@@ -281,6 +281,23 @@ std::string formEscape(const std::string& text) {
     return out;
 }
 
+std::string escapeQueryValue(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '.' || c == '_' || c == '~';
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 EncodedForm encodeForm(const std::vector<FormPart>& parts) {
     EncodedForm form;
     if (parts.empty())

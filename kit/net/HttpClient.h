@@ -66,6 +66,10 @@ std::string escapeUrl(const std::string& url);
 // application/x-www-form-urlencoded escaping of one name or value (UTF-8 bytes).
 std::string formEscape(const std::string& text);
 
+// Escaping of one value placed in a URL's query: every UTF-8 byte but ASCII letters, digits and
+// "-._~" becomes a percent escape, so "&", "=", "+", "/", "#" and blanks arrive as they were.
+std::string escapeQueryValue(const std::string& text);
+
 // One field of a form body.
 struct FormPart {
     std::string name;

@@ -1,0 +1,15 @@
+#include "info/OAChildrenView.h"
+
+#include "core/AnswerValue.h"
+#include "kit/base/UserDefaults.h"
+
+namespace info {
+
+// The category is read before the list base asks its first page.
+void OAChildrenView::viewDidLoad() {
+    codeString_ = core::textForm(kit::UserDefaults::standard().object("OAJudgeCode"));
+    OATaskListView::viewDidLoad();
+    tableView()->setUserInteractionEnabled(true);
+}
+
+}  // namespace info
