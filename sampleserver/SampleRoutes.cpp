@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "sampleserver/CardRoutes.h"
+#include "sampleserver/FinanceRoutes.h"
 #include "sampleserver/InfoRoutes.h"
 #include "sampleserver/OARoutes.h"
 #include "sampleserver/PaymentRoutes.h"
@@ -59,6 +60,7 @@ void SampleRoutes::install(httplib::Server& server) {
     server.Get("/pictures/[^/]+", bind(&SampleRoutes::picture));
     installCardRoutes(server, data_, state_);
     installPaymentRoutes(server, data_, state_);
+    installFinanceRoutes(server, data_, state_);
     installInfoRoutes(server, data_, state_);
     installOARoutes(server, data_, state_);
     installShellRoutes(server, data_, state_);

@@ -7,10 +7,16 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,37 @@ void image(const std::string& name, double w, double h, const std::function<void
     cairo_destroy(cr);
     std::string file = gOut + "/" + name + "@2x.png";
     if (cairo_surface_write_to_png(s, file.c_str()) != CAIRO_STATUS_SUCCESS)
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    cairo_surface_destroy(s);
+}
+
+// The same for a JPEG resource ("NAME@2x.jpg", quality 90, on white: JPEG has no alpha).
+void jpegImage(const std::string& name, double w, double h,
+               const std::function<void(cairo_t*)>& draw) {
+    int pw = static_cast<int>(std::lround(w * 2)), ph = static_cast<int>(std::lround(h * 2));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, 2, 2);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::vector<unsigned char> rgb(static_cast<size_t>(pw) * ph * 3);
+    for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) {
+            uint32_t px;
+            std::memcpy(&px, data + y * stride + x * 4, 4);
+            unsigned char* out = &rgb[(static_cast<size_t>(y) * pw + x) * 3];
+            out[0] = (px >> 16) & 0xff;
+            out[1] = (px >> 8) & 0xff;
+            out[2] = px & 0xff;
+        }
+    }
+    std::string file = gOut + "/" + name + "@2x.jpg";
+    if (!stbi_write_jpg(file.c_str(), pw, ph, 3, rgb.data(), 90))
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     cairo_surface_destroy(s);
 }
@@ -735,6 +772,19 @@ int main(int argc, char** argv) {
     image("importbj", 280, 8, [](cairo_t* cr) {
         cairo_rectangle(cr, 0, 3.5, 280, 1);
         set(cr, hex(0xd0d5da));
+        cairo_fill(cr);
+    });
+
+    // Finance: the drop-down buttons of the salary query (a JPEG, as the screen names it).
+    jpegImage("triclick", 160, 61, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 160, 61);
+        verticalGradient(cr, 0, 61, hex(0xf4f5f7), hex(0xd9dde2));
+        cairo_fill(cr);
+        cairo_move_to(cr, 138, 27);
+        cairo_line_to(cr, 150, 27);
+        cairo_line_to(cr, 144, 35);
+        cairo_close_path(cr);
+        set(cr, hex(0x6b7785));
         cairo_fill(cr);
     });
 

@@ -1,0 +1,267 @@
+#include "payment/TeacherSalaryView.h"
+
+#include "core/AnswerValue.h"
+#include "core/FunctionOfClass.h"
+#include "core/GetsJSONValues.h"
+#include "core/ServerUrl.h"
+#include "kit/base/Clock.h"
+#include "kit/base/DateMath.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Toast.h"
+#include "payment/FinanceBack.h"
+#include "payment/TeachersSalaryCell.h"
+
+namespace payment {
+
+namespace {
+
+constexpr double kRowHeight = 38;
+constexpr double kHeaderHeight = 40;
+constexpr const char* kNoYear = "请选择年份";
+
+// The header of a drop-down list: blue, a grey border, the white title shrinking to fit.
+std::shared_ptr<kit::View> listHeader(double width, const std::string& text) {
+    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, width, kHeaderHeight});
+    header->setBackgroundColor(kit::Color::rgba(0.12, 0.56, 1.0));
+    header->setBorderWidth(1);
+    header->setBorderColor(kit::Color::white(0.36));
+    auto label = std::make_shared<kit::Label>(header->bounds());
+    label->setText(text);
+    label->setTextColor(kit::Color::white());
+    label->setTextAlignment(kit::TextAlignment::Center);
+    label->setBackgroundColor(kit::Color::clear());
+    label->setAdjustsFontSizeToFitWidth(true);
+    header->addSubview(label);
+    return header;
+}
+
+}  // namespace
+
+TeacherSalaryView::TeacherSalaryView() {
+    setTitle("工资查询");
+}
+
+void TeacherSalaryView::viewDidLoad() {
+    core::InfoViewController::viewDidLoad();
+    auto& v = *view();
+    basicView_ = std::make_shared<kit::ScrollView>(v.bounds());
+    v.addSubview(basicView_);
+    if (aiv()) {
+        v.bringSubviewToFront(*aiv());
+        aiv()->startAnimating();
+    }
+    setAutomaticallyAdjustsScrollViewInsets(true);
+    v.setBackgroundColor(kit::Color::white(0.96));
+
+    getTime();
+
+    const double w = basicView_->bounds().width(), h = basicView_->bounds().height();
+    double bar = 44;
+    if (auto nav = navigationController())
+        bar = nav->navigationBar()->frame().height();
+
+    vageTable_ = std::make_shared<kit::TableView>(
+        kit::Rect{w / 24, h / 42 + 8, 11 * w / 12, 20.5 * h / 21 - bar - 28},
+        kit::TableStyle::Plain);
+    vageTable_->setHidden(true);
+    vageTable_->setShowsVerticalScrollIndicator(false);
+    vageTable_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    vageTable_->setDataSource(sharedAs<kit::TableViewDataSource>());
+    vageTable_->setDelegate(sharedAs<kit::TableViewDelegate>());
+    basicView_->addSubview(vageTable_);
+
+    auto dropDown = [&](const kit::Rect& frame, const std::string& title, int tag, double grey) {
+        auto button = std::make_shared<kit::Button>(kit::ButtonType::Custom, frame);
+        button->setTitle(title);
+        button->setTitleColor(kit::Color::black());
+        button->setTag(tag);
+        button->setBackgroundImage(kit::Image::named("triclick.jpg"));
+        button->setBackgroundColor(kit::Color::white(grey));
+        button->setBorderWidth(1);
+        button->setBorderColor(kit::Color::white(0.97));
+        button->addTarget(this, &TeacherSalaryView::BtnClick);
+        basicView_->addSubview(button);
+        return button;
+    };
+    yearButton_ = dropDown({0, 0, w / 2, h / 42 + 40}, year_ + "年", kYearButtonTag, 0.81);
+    moonButton_ = dropDown({w / 2, 0, w / 2, h / 42 + 40}, month_ + "月", kMonthButtonTag, 0.91);
+
+    yearTable_ = makeList({w / 12, h / 42 + 70, 5 * w / 6, 240});
+    moonTable_ = makeList({w / 12, h / 42 + 70, 5 * w / 6, 240});
+}
+
+std::shared_ptr<kit::TableView> TeacherSalaryView::makeList(const kit::Rect& frame) {
+    auto list = std::make_shared<kit::TableView>(frame, kit::TableStyle::Plain);
+    list->setHidden(true);
+    list->setShowsVerticalScrollIndicator(false);
+    list->setBorderWidth(1);
+    list->setBorderColor(kit::Color::white(0.76));
+    list->setCornerRadius(3);
+    list->setClipsToBounds(true);
+    list->setBackgroundColor(kit::Color::white(0.96));
+    list->setDataSource(sharedAs<kit::TableViewDataSource>());
+    list->setDelegate(sharedAs<kit::TableViewDelegate>());
+    basicView_->addSubview(list);
+    return list;
+}
+
+// The offered years and months, from today in the Gregorian calendar ("yyyyMMdd": characters
+// 1 to 4 the calendar year, 5 and 6 the month).
+void TeacherSalaryView::getTime() {
+    double today = kit::Clock::now();
+    dateArray_.clear();
+    monthDateArray_.clear();
+    for (int i = 1; i <= 5; ++i)
+        dateArray_.push_back(
+            kit::DateMath::format(kit::DateMath::addYears(today, -i), "yyyyMMdd").substr(0, 4));
+    year_ = dateArray_.front();
+    for (int j = 0; j < 12; ++j)
+        monthDateArray_.push_back(
+            kit::DateMath::format(kit::DateMath::addMonths(today, -j), "yyyyMMdd").substr(4, 2));
+    month_ = monthDateArray_[1];
+    startDownload(kSalaryRequest);
+}
+
+void TeacherSalaryView::setListOpen(kit::TableView& list, bool& flag, bool open) {
+    flag = open;
+    list.setHidden(!open);
+    if (open)
+        basicView_->bringSubviewToFront(list);
+}
+
+void TeacherSalaryView::BtnClick(kit::Button& sender) {
+    yearTable_->reloadData();
+    moonTable_->reloadData();
+    if (sender.tag() == kYearButtonTag) {
+        if (isMoonOrNo_)
+            setListOpen(*moonTable_, isMoonOrNo_, false);
+        setListOpen(*yearTable_, isYearOrNo_, !isYearOrNo_);
+    } else if (sender.tag() == kMonthButtonTag) {
+        if (isYearOrNo_)
+            setListOpen(*yearTable_, isYearOrNo_, false);
+        if (yearButton_->title() == kNoYear) {
+            kit::Toast::show(*view(), kNoYear);
+            return;
+        }
+        setListOpen(*moonTable_, isMoonOrNo_, !isMoonOrNo_);
+    }
+}
+
+void TeacherSalaryView::startDownload(int number) {
+    if (number != kSalaryRequest)
+        return;
+    if (aiv())
+        aiv()->startAnimating();
+    core::Form form{
+        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
+        {"year", year_},
+        {"month", month_},
+    };
+    startRequest(number, core::serverUrl("%@/Api/Finance/GetSalaries"), form, number);
+}
+
+void TeacherSalaryView::backAction() {
+    FinanceBack::backAction(*this);
+}
+
+void TeacherSalaryView::downLoadComplete(core::HttpDownLoad& request) {
+    if (aiv())
+        aiv()->stopAnimating();
+    if (request.number() != kSalaryRequest)
+        return;
+    dataArray_ = core::GetsJSONValues::getsFianacyListPayData(request.dataText());
+    if (dataArray_.empty()) {
+        kit::Toast::show(*view(), "没有您要查询的记录了");
+        return;
+    }
+    vageTable_->reloadData();
+    vageTable_->setHidden(false);
+}
+
+void TeacherSalaryView::downLoadFailed(core::HttpDownLoad&) {
+    if (aiv())
+        aiv()->stopAnimating();
+    core::FunctionOfClass::alertViewWithTitle("连接失败了...", "稍后再试", std::nullopt,
+                                              sharedAs<kit::AlertViewDelegate>(), -1);
+}
+
+int TeacherSalaryView::numberOfRowsInSection(kit::TableView& table, int) {
+    if (&table == yearTable_.get())
+        return static_cast<int>(dateArray_.size());
+    if (&table == moonTable_.get())
+        return 12;
+    return static_cast<int>(dataArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    const size_t row = static_cast<size_t>(path.row);
+    if (&table == vageTable_.get()) {
+        auto cell = std::dynamic_pointer_cast<TeachersSalaryCell>(
+            table.dequeueReusableCellWithIdentifier("cell"));
+        if (!cell)
+            cell = std::make_shared<TeachersSalaryCell>();
+        cell->contentView()->setBackgroundColor(kit::Color::white());
+        cell->setSelectionStyle(kit::CellSelectionStyle::None);
+        if (row < dataArray_.size()) {
+            cell->leftlabel()->setText(core::textForm(dataArray_[row]->obj()));
+            cell->rightLabel()->setText("￥" + core::textForm(dataArray_[row]->obj1()));
+        }
+        return cell;
+    }
+    auto cell = table.dequeueReusableCellWithIdentifier("cell");
+    if (!cell)
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    std::string text;
+    std::string buttonTitle;
+    if (&table == yearTable_.get()) {
+        text = row < dateArray_.size() ? dateArray_[row] + "年" : "";
+        buttonTitle = yearButton_->title();
+    } else {
+        text = std::to_string(path.row + 1) + "月";
+        buttonTitle = moonButton_->title();
+    }
+    cell->textLabel()->setText(text);
+    cell->setAccessoryType(text == buttonTitle ? kit::CellAccessory::Checkmark
+                                               : kit::CellAccessory::None);
+    return cell;
+}
+
+double TeacherSalaryView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return kRowHeight;
+}
+
+double TeacherSalaryView::heightForHeaderInSection(kit::TableView&, int) {
+    return kHeaderHeight;
+}
+
+std::shared_ptr<kit::View> TeacherSalaryView::viewForHeaderInSection(kit::TableView& table, int) {
+    if (&table == yearTable_.get())
+        return listHeader(table.bounds().width(), "请选择年份");
+    if (&table == moonTable_.get())
+        return listHeader(table.bounds().width(), "请选择月份");
+    return nullptr;  // the salary table's header lies under the two buttons
+}
+
+void TeacherSalaryView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
+    if (&table == yearTable_.get()) {
+        if (static_cast<size_t>(path.row) >= dateArray_.size())
+            return;
+        year_ = dateArray_[static_cast<size_t>(path.row)];
+        yearButton_->setTitle(year_ + "年");
+        setListOpen(*yearTable_, isYearOrNo_, false);
+    } else if (&table == moonTable_.get()) {
+        moonButton_->setTitle(std::to_string(path.row + 1) + "月");
+        month_ = std::to_string(path.row + 1);
+        setListOpen(*moonTable_, isMoonOrNo_, false);
+        vageTable_->setHidden(true);
+        startDownload(kSalaryRequest);
+    }
+}
+
+}  // namespace payment
