@@ -35,6 +35,12 @@
 #include "shell/OAOfficeView.h"
 #include "shell/SingleUIView.h"
 
+// Settings and its functions.
+#include "shell/AboutUsView.h"
+#include "shell/ChangeTelView.h"
+#include "shell/QuestionAndFeedbackView.h"
+#include "shell/SystemSetView.h"
+
 namespace shell {
 
 void registerClientScreens(core::ScreenRegistry& registry) {
@@ -64,6 +70,12 @@ void registerClientScreens(core::ScreenRegistry& registry) {
     registry.registerClass<FreeRiceView>("FreeRiceView");
     registry.registerClass<FeeQueryView>("FeeQueryView");
     registry.registerClass<AppPlatformView>("AppPlatformView");
+
+    // Settings and its functions.
+    registry.registerClass<SystemSetView>("SystemSetView");
+    registry.registerClass<ChangeTelView>("ChangeTelView");
+    registry.registerClass<AboutUsView>("AboutUsView");
+    registry.registerClass<QuestionAndFeedbackView>("QuestionAndFeedbackView");
 
     // The screen families keep their own tables.
     card::registerCardScreens(registry);
