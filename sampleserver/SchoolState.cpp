@@ -187,6 +187,13 @@ std::string SchoolState::profileText(UserIndex user, const char* member) const {
     return users_[user].text(member);
 }
 
+void SchoolState::setPhone(UserIndex user, const std::string& phone) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Every profile has a phone (the data check requires it): this replaces a value and never
+    // changes the profile's shape, whose other members are read without the lock.
+    users_[user].profile["phone"] = phone;
+}
+
 json SchoolState::cardAccount(UserIndex user) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return users_[user].card;

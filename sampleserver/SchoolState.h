@@ -72,6 +72,8 @@ public:
     bool checkQueryPassword(UserIndex user, const std::string& password) const;
     // A profile member of the user as text ("" when absent).
     std::string profileText(UserIndex user, const char* member) const;
+    // Binds a new phone number: later sign-ins' profiles carry it.
+    void setPhone(UserIndex user, const std::string& phone);
     size_t userCount() const { return users_.size(); }
     std::string photo(UserIndex user) const;  // PNG bytes, drawn on first use
 

@@ -106,6 +106,17 @@ void SystemSetView::viewDidLoad() {
     dataDict().setObject(kBadgeKey, badge);
 }
 
+void SystemSetView::viewWillAppear(bool animated) {
+    MyViewController::viewWillAppear(animated);
+    // Reached from the More list, the screen hides the tab bar: without a back button there
+    // would be no way back from it.
+    auto nav = navigationController();
+    bool overAnother =
+        nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this;
+    if (backButton_)
+        backButton_->setHidden(!singlePageLook() && !overAnother);
+}
+
 void SystemSetView::backAction() {
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);

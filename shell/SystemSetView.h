@@ -11,8 +11,10 @@
 //   1        message push, version check            44
 //   2        "退出程序"                              35
 //
-// each drawn on the rounded group-cell background. The push row flips the application
-// delegate's `isMessage` (which the background poll reads). The version row posts
+// each drawn on the rounded group-cell background. In the tab look the back button shows only
+// when the screen lies over another one (opened from the More list), never on its own tab. The push
+// row flips the application delegate's `isMessage` (which the background poll reads). The version
+// row posts
 // "%@/Api/System/GetLatestUpgrade" (request 0, tag 42) and, when the server names another
 // version, sets the user default `new` to "1" and offers "立即更新", which pushes the update
 // page. The exit row asks "确定退出程序?" (tag 10) and ends the process with status 0.
@@ -49,6 +51,8 @@ public:
     // Builds the title, the back button, the lists and the table; not the base's strip,
     // header or table.
     void viewDidLoad() override;
+    // The back button's visibility (see above), then the base's appearance rules.
+    void viewWillAppear(bool animated) override;
     // Pops this screen, animated.
     void backAction() override;
 

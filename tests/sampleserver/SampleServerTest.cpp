@@ -526,3 +526,83 @@ TEST(SampleServerSettingsTest, OptionsChangeTheConfigurationAndBadStartsAreRefus
         EXPECT_EQ(ended.errorText.find("k3y!"), std::string::npos) << "the key is never shown";
     }
 }
+
+// The client's own settings: the update on offer, the phone binding, the contact records and the
+// feedback.
+TEST_F(SampleServerTest, UpdateCheckOffersTheConfiguredVersion) {
+    Json plain = post("/Api/System/GetLatestUpgrade", {{"type", "ios"}}).json();
+    EXPECT_EQ(plain["obj"]["Vesion"], "1.2.0.6");
+    EXPECT_EQ(plain["obj"]["Remark"], "新版本优化了校园卡服务,建议立即更新。");
+
+    SampleServerProcess newer({"--config", "Vesion=9.9"});
+    ASSERT_TRUE(newer.running()) << newer.startError();
+    Json offered = exchange({formRequest(newer.baseUrl() + "/Api/System/GetLatestUpgrade",
+                                         {{"type", "ios"}})})[0]
+                       .json();
+    EXPECT_EQ(offered.value("success", false), true);
+    EXPECT_EQ(offered["obj"]["Vesion"], "9.9");
+}
+
+TEST_F(SampleServerTest, PhoneBindingNeedsTheSessionAndTheQueryPassword) {
+    std::string token = tokenOf("20150101", "123456");
+    ASSERT_FALSE(token.empty());
+    auto bind = [&](const std::string& withToken, const std::string& phone,
+                    const std::string& password, const std::string& userId = "1001") {
+        return post("/Api/Account/UpdatePhone", {{"iPlanetDirectoryPro", withToken},
+                                                 {"phone", phone},
+                                                 {"password", password},
+                                                 {"systemUserID", userId}});
+    };
+    EXPECT_TRUE(isNL(bind("", "13712345678", "123456")));
+    EXPECT_TRUE(isNL(bind("0123abcd", "13712345678", "123456")));
+    struct Refusal {
+        const char* phone;
+        const char* password;
+        const char* userId;
+    } refusals[] = {
+        {"13712345678", "654321", "1001"},  // wrong query password
+        {"13712345678", "", "1001"},       {"1371234567", "123456", "1001"},  // ten digits
+        {"1371234567x", "123456", "1001"}, {"一二三四五六七八九十百", "123456", "1001"},
+        {"13712345678", "123456", "1002"},  // another user's id
+    };
+    for (const auto& r : refusals) {
+        Json refused = bind(token, r.phone, r.password, r.userId).json();
+        EXPECT_EQ(refused.value("success", true), false) << r.phone << " " << r.userId;
+        EXPECT_FALSE(refused.value("msg", std::string()).empty());
+    }
+    EXPECT_EQ(signIn("VelSno", "20150101", encipher("123456"))["obj"]["phone"], "13800000001");
+
+    Json bound = bind(token, "13712345678", "123456").json();
+    EXPECT_EQ(bound.value("success", false), true);
+    EXPECT_FALSE(bound.value("msg", std::string()).empty());
+    // The next sign-in carries the new number; the other user keeps theirs.
+    EXPECT_EQ(signIn("VelCard", "300101", encipher("123456"))["obj"]["phone"], "13712345678");
+    EXPECT_EQ(signIn("VelSno", "T2008016", encipher("246810"))["obj"]["phone"], "13900000002");
+}
+
+TEST_F(SampleServerTest, ContactRecordsAndFeedback) {
+    Json contacts = post("/Api/System/GetCopyrightContact", {}).json();
+    ASSERT_TRUE(contacts["obj"].is_array());
+    ASSERT_EQ(contacts["obj"].size(), 3u);
+    for (const auto& record : contacts["obj"])
+        for (const char* key : {"Code", "ID", "Name", "Value"})
+            EXPECT_TRUE(record.contains(key)) << record.dump();
+
+    auto ask = [&](const Fields& fields) {
+        return post("/Api/Question/AddQuestion", fields).json();
+    };
+    Json taken = ask({{"question", "食堂刷卡机经常断网"}, {"clienttype", "IOS"}});
+    EXPECT_EQ(taken.value("success", false), true);
+    EXPECT_FALSE(taken.value("msg", std::string()).empty());
+    EXPECT_EQ(ask({{"id", "1001"}, {"question", "补卡要多久"}, {"clienttype", "IOS"}})
+                  .value("success", false),
+              true);
+    for (const Fields& refused :
+         {Fields{{"id", "1001"}, {"question", ""}, {"clienttype", "IOS"}},
+          Fields{{"id", "1001"}, {"clienttype", "IOS"}},
+          Fields{{"question", std::string(5000, 'x')}, {"clienttype", "IOS"}}}) {
+        Json answer = ask(refused);
+        EXPECT_EQ(answer.value("success", true), false);
+        EXPECT_FALSE(answer.value("msg", std::string()).empty());
+    }
+}

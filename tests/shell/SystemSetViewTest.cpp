@@ -12,6 +12,7 @@
 #include "kit/ui/Image.h"
 #include "shell/AboutUsView.h"
 #include "shell/AppDelegate.h"
+#include "shell/MoreView.h"
 #include "shell/MyTabBarController.h"
 #include "shell/SystemSetView.h"
 #include "shell/UpdatesView.h"
@@ -143,6 +144,37 @@ TEST_F(SystemSetViewTest, TabLookShowsTheTabsNameWithoutBackButton) {
     EXPECT_EQ(badge->frame(), (kit::Rect{T - 80, 8, 66, 28}));
     EXPECT_EQ(imageName(*badge), "setup_new");
     EXPECT_TRUE(badge->isHidden()) << "no offer stored";
+}
+
+TEST_F(SystemSetViewTest, FromTheMoreListTheTabLookHasAWayBack) {
+    std::vector<Point> points;
+    for (int i = 1; i <= 5; ++i) {
+        std::string code = "Group" + std::to_string(i);
+        registerFunction(code + "View");
+        points.push_back({i, 0, code, "组" + std::to_string(i)});
+    }
+    points.insert(points.end(), kSettingsGroup.begin(), kSettingsGroup.end());
+    menutest::storeFunctions(points);
+    defaults().set("FirstPage", "3");
+    tabs = shell::MyTabBarController::make();
+    driver.setRoot(tabs);
+    ASSERT_TRUE(driver.tap(*tabs->buttonArray().back()));
+    auto more = std::dynamic_pointer_cast<shell::MoreView>(driver.topViewController());
+    ASSERT_TRUE(more);
+    ASSERT_EQ(more->dataArray().back().value("Code", ""), "SystemSet");
+    ASSERT_TRUE(
+        driver.selectRow(*more->tableView(), {0, static_cast<int>(more->dataArray().size()) - 1}));
+    auto screen = std::dynamic_pointer_cast<SystemSetView>(driver.topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel()->text(), "设置");
+    EXPECT_EQ(screen->table()->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(tabs->isTabBarShown());
+    ASSERT_FALSE(screen->backButton()->isHidden());
+
+    ASSERT_TRUE(driver.tap(*screen->backButton()));
+    driver.settle();
+    EXPECT_EQ(driver.topViewController(), more);
+    EXPECT_TRUE(tabs->isTabBarShown());
 }
 
 TEST_F(SystemSetViewTest, GroupCellsAreDrawnWithTheirColours) {
