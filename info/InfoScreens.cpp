@@ -1,9 +1,12 @@
 #include "info/InfoScreens.h"
 
 #include "core/ScreenRegistry.h"
+#include "info/MyBorrowView.h"
+#include "info/MyHoldeBookView.h"
 #include "info/OAChildrenView.h"
 #include "info/OADetailView.h"
 #include "info/OASystemView.h"
+#include "info/QuerySubscribeView.h"
 
 namespace info {
 
@@ -12,6 +15,11 @@ void registerInfoScreens(core::ScreenRegistry& registry) {
     registry.registerClass<OASystemView>("OASystemView");
     registry.registerClass<OAChildrenView>("OAChildrenView");
     registry.registerClass<OADetailView>("OADetailView");
+
+    // The library: borrowings, reservations, the catalogue search.
+    registry.registerClass<MyBorrowView>("MyBorrowView");
+    registry.registerClass<MyHoldeBookView>("MyHoldeBookView");
+    registry.registerClass<QuerySubscribeView>("QuerySubscribeView");
 }
 
 }  // namespace info

@@ -5,6 +5,7 @@
 #include "sampleserver/CardRoutes.h"
 #include "sampleserver/FinanceRoutes.h"
 #include "sampleserver/InfoRoutes.h"
+#include "sampleserver/LibraryRoutes.h"
 #include "sampleserver/OARoutes.h"
 #include "sampleserver/PaymentRoutes.h"
 #include "sampleserver/RouteKit.h"
@@ -63,6 +64,7 @@ void SampleRoutes::install(httplib::Server& server) {
     installFinanceRoutes(server, data_, state_);
     installInfoRoutes(server, data_, state_);
     installOARoutes(server, data_, state_);
+    installLibraryRoutes(server, data_, state_);
     installShellRoutes(server, data_, state_);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())

@@ -788,6 +788,31 @@ int main(int argc, char** argv) {
         cairo_fill(cr);
     });
 
+    // Library rows: the book icon, the renewal button, the reservation button's background.
+    image("bookicon", 32, 40, [](cairo_t* cr) {
+        roundedRect(cr, 4, 2, 24, 34, 2);
+        set(cr, hex(0x3aa05a));
+        cairo_fill(cr);
+        cairo_rectangle(cr, 8, 2, 2, 34);
+        set(cr, kWhite, 0.7);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 13, 9, 11, 2);
+        cairo_rectangle(cr, 13, 14, 11, 2);
+        cairo_fill(cr);
+    });
+    image("borrow_icon", 45, 22, [](cairo_t* cr) {
+        roundedRect(cr, 0.5, 0.5, 44, 21, 4);
+        set(cr, hex(0x3587d9));
+        cairo_fill(cr);
+        text(cr, "续借", 11, 0, 4, 45, true);
+    });
+    image("elecBookOrder", 45, 22, [](cairo_t* cr) {
+        roundedRect(cr, 0.5, 0.5, 44, 21, 4);
+        set(cr, hex(0xe08a1e));
+        cairo_fill(cr);
+        text(cr, "预约", 11, 0, 4, 45, true);
+    });
+
     // Office items: the unread mark of a row.
     image("notreadI", 32, 34, [](cairo_t* cr) {
         roundedRect(cr, 3, 8, 26, 18, 3);

@@ -1,0 +1,110 @@
+#include "info/MyBorrowDetailsView.h"
+
+#include <utility>
+
+#include "core/AnswerValue.h"
+
+namespace info {
+
+namespace {
+
+constexpr const char* kCellId = "MyBorrowDetailsCell";
+constexpr int kCaptionTag = 1;
+constexpr int kValueTag = 2;
+
+struct Row {
+    const char* caption;
+    int slot;
+};
+
+// The rows of each kind of list: caption and slot.
+const std::vector<Row>& rowsOf(int showOrder) {
+    static const std::vector<Row> borrowing = {
+        {"图书名称：", 13}, {"作者：", 6},     {"版本号：", 4},  {"出版社：", 7},
+        {"出版日期：", 8},  {"页数：", 10},    {"编号：", 11},   {"售价：", 9},
+        {"借出时间：", 0},  {"限还时间：", 1}, {"借阅次数：", 2}};
+    static const std::vector<Row> reservation = {
+        {"图书名称：", 7}, {"分册号：", 9},   {"条形码：", 10},  {"操作员：", 4},
+        {"标准编号：", 6}, {"处理状态：", 3}, {"预约时间：", 0}, {"到书时间：", 1},
+        {"取书时间：", 2}, {"类型：", 8}};
+    static const std::vector<Row> searchResult = {
+        {"图书名称：", 13}, {"作者：", 6},      {"价格：", 9},
+        {"分册号：", 15},   {"出版社：", 7},    {"页卷数：", 10},
+        {"出版日期：", 8},  {"标准编号：", 12}, {"类型：", 14}};
+    static const std::vector<Row> none;
+    switch (showOrder) {
+        case 80:
+            return borrowing;
+        case 86:
+            return reservation;
+        case 82:
+            return searchResult;
+        default:
+            return none;
+    }
+}
+
+std::shared_ptr<kit::TableViewCell> makeCell() {
+    auto cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kCellId);
+    const int w = static_cast<int>(cell->bounds().width());
+    const int h = static_cast<int>(cell->bounds().height());
+    auto label = [&](const kit::Rect& frame, int tag) {
+        auto l = std::make_shared<kit::Label>(frame);
+        l->setFont(kit::Font::systemFont(14));
+        l->setTextAlignment(kit::TextAlignment::Right);
+        l->setBackgroundColor(kit::Color::clear());
+        l->setTag(tag);
+        cell->contentView()->addSubview(l);
+    };
+    label({10, static_cast<double>(h / 4), 70, static_cast<double>(h / 2)}, kCaptionTag);
+    label({static_cast<double>(3 * w / 10), static_cast<double>(h / 4),
+           static_cast<double>(6 * w / 10), static_cast<double>(h / 2)},
+          kValueTag);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    return cell;
+}
+
+}  // namespace
+
+MyBorrowDetailsView::MyBorrowDetailsView() : core::MyTableViewController(kit::TableStyle::Plain) {}
+
+void MyBorrowDetailsView::viewDidLoad() {
+    core::MyTableViewController::viewDidLoad();
+    setTitle("借阅详情");
+    if (aiv())
+        aiv()->stopAnimating();
+    dataKey_.clear();
+    dataValue_.clear();
+    for (const Row& row : rowsOf(showOrder_)) {
+        dataKey_.push_back(row.caption);
+        const kit::OptJson& value = data_ ? data_->slot(row.slot) : kit::OptJson();
+        dataValue_.push_back(value ? core::textForm(value) : std::string());
+    }
+}
+
+int MyBorrowDetailsView::numberOfRowsInSection(kit::TableView&, int) {
+    return static_cast<int>(dataKey_.size());
+}
+
+double MyBorrowDetailsView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return 40;
+}
+
+std::shared_ptr<kit::TableViewCell> MyBorrowDetailsView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
+    if (!cell)
+        cell = makeCell();
+    size_t row = static_cast<size_t>(path.row);
+    auto caption =
+        std::dynamic_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kCaptionTag));
+    auto value = std::dynamic_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kValueTag));
+    if (caption && value && row < dataKey_.size()) {
+        caption->setText(dataKey_[row]);
+        value->setText(dataValue_[row]);
+    }
+    return cell;
+}
+
+}  // namespace info

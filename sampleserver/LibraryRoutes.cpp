@@ -1,0 +1,246 @@
+#include "sampleserver/LibraryRoutes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "sampleserver/RouteKit.h"
+
+namespace sampleserver {
+
+using nlohmann::json;
+
+namespace {
+
+int number(const std::string& text, int fallback) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return fallback;
+    return std::stoi(text);
+}
+
+// The date `days` from today, "yyyy-MM-dd" in the server's time zone.
+std::string dayFromToday(int days) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_mday += days;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    std::mktime(&t);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &t);
+    return text;
+}
+
+// "yyyy-MM-dd" moved by `days`.
+std::string addDays(const std::string& date, int days) {
+    std::tm t{};
+    if (date.size() < 10)
+        return date;
+    t.tm_year = std::stoi(date.substr(0, 4)) - 1900;
+    t.tm_mon = std::stoi(date.substr(5, 2)) - 1;
+    t.tm_mday = std::stoi(date.substr(8, 2)) + days;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    std::mktime(&t);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &t);
+    return text;
+}
+
+json pageOf(const json& list, const httplib::Request& req) {
+    int page = std::max(1, number(route::field(req, "pageIndex"), 1));
+    int size = std::clamp(number(route::field(req, "pageSize"), 10), 1, 100);
+    json out = json::array();
+    size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(size);
+    for (size_t i = first; i < list.size() && i < first + static_cast<size_t>(size); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+bool contains(const json& book, const char* member, const std::string& part) {
+    return part.empty() || book.value(member, "").find(part) != std::string::npos;
+}
+
+// `pubdate`: "0" or "" any; else a four-digit year and a month number (0: any month).
+bool publishedIn(const json& book, const std::string& pubdate) {
+    if (pubdate.empty() || pubdate == "0")
+        return true;
+    std::string date = book.value("CBSJ", "");
+    if (pubdate.size() < 4 || date.size() < 7 || date.compare(0, 4, pubdate, 0, 4) != 0)
+        return false;
+    int month = number(pubdate.substr(4), 0);
+    return month == 0 || month == number(date.substr(5, 2), -1);
+}
+
+class Library {
+public:
+    Library(const SampleData& data, SchoolState& state)
+        : data_(route::dataFile(data, "info/library.json")), state_(state) {}
+
+    const json* book(const std::string& id) const {
+        for (const auto& b : data_["catalogue"])
+            if (b.value("ID", "") == id)
+                return &b;
+        return nullptr;
+    }
+
+    // Runs fn on the reader's library state, made from the data file on first use.
+    template <class F>
+    auto withReader(SchoolState::UserIndex user, F&& fn) {
+        std::string sno = state_.profileText(user, "sno");
+        return state_.withLedger(user, [&](json& ledger) {
+            json& mine = ledger["library"];
+            if (mine.is_null()) {
+                mine = {{"borrowings", json::array()}, {"holds", json::array()}};
+                for (const auto& b : data_["borrowings"].value(sno, json::array()))
+                    mine["borrowings"].push_back(
+                        {{"ID", b.value("Book", "")},
+                         {"JYSJ", dayFromToday(-b.value("BorrowedDaysAgo", 30))},
+                         {"YHSJ", dayFromToday(b.value("DueInDays", 0))},
+                         {"XJCS", b.value("Renewals", 0)}});
+                for (const auto& h : data_["holds"].value(sno, json::array()))
+                    mine["holds"].push_back({{"ID", h.value("Book", "")},
+                                             {"YYSJ", dayFromToday(-h.value("ReservedDaysAgo", 1))},
+                                             {"ZT", h.value("State", "处理中")},
+                                             {"CZY", h.value("Operator", "")}});
+            }
+            return fn(mine);
+        });
+    }
+
+    json borrowingRecord(const json& b) const {
+        json record = b;
+        if (const json* found = book(b.value("ID", ""))) {
+            for (const char* m : {"BB", "ZZ", "CBS", "CBSJ", "JG", "YM", "BT"})
+                record[m] = found->value(m, "");
+        }
+        record["XJCS"] = std::to_string(b.value("XJCS", 0));
+        return record;
+    }
+
+    json holdRecord(const json& h) const {
+        json record = {{"YYSJ", h.value("YYSJ", "")},
+                       {"ZT", h.value("ZT", "")},
+                       {"CZY", h.value("CZY", "")},
+                       {"ID", h.value("ID", "")}};
+        bool arrived = h.value("ZT", "") == "已到书";
+        record["DSSJ"] = arrived ? addDays(h.value("YYSJ", ""), 2) : "";
+        record["QSSJ"] = arrived ? addDays(h.value("YYSJ", ""), 9) : "";
+        if (const json* found = book(h.value("ID", ""))) {
+            record["ISBN"] = found->value("ISBN", "");
+            record["BT"] = found->value("BT", "");
+            record["LX"] = found->value("LX", "");
+            record["JCH"] = found->value("JCH", "");
+            record["TXM"] = "T" + found->value("ID", "");
+        }
+        return record;
+    }
+
+    const json& catalogue() const { return data_["catalogue"]; }
+
+private:
+    json data_;
+    SchoolState& state_;
+};
+
+}  // namespace
+
+void installLibraryRoutes(httplib::Server& server, const SampleData& data, SchoolState& state) {
+    auto library = std::make_shared<Library>(data, state);
+
+    server.Post("/Api/Library/GetMyBorrow",
+                [library, &state](const httplib::Request& req, httplib::Response& res) {
+                    auto user = route::sessionUser(req, state);
+                    if (!user)
+                        return route::notSignedIn(res);
+                    json list = library->withReader(*user, [&](json& mine) {
+                        json out = json::array();
+                        for (const auto& b : mine["borrowings"])
+                            out.push_back(library->borrowingRecord(b));
+                        return out;
+                    });
+                    route::answer(res, true, "", pageOf(list, req));
+                });
+
+    server.Post("/Api/Library/GetMyHoldBook",
+                [library, &state](const httplib::Request& req, httplib::Response& res) {
+                    auto user = route::sessionUser(req, state);
+                    if (!user)
+                        return route::notSignedIn(res);
+                    json list = library->withReader(*user, [&](json& mine) {
+                        json out = json::array();
+                        for (const auto& h : mine["holds"])
+                            out.push_back(library->holdRecord(h));
+                        return out;
+                    });
+                    route::answer(res, true, "", pageOf(list, req));
+                });
+
+    server.Post("/Api/Library/ReBorrowBook", [library, &state](const httplib::Request& req,
+                                                               httplib::Response& res) {
+        auto user = route::sessionUser(req, state);
+        if (!user)
+            return route::notSignedIn(res);
+        std::string id = route::field(req, "bookID");
+        std::string today = dayFromToday(0);
+        std::string refusal = library->withReader(*user, [&](json& mine) -> std::string {
+            for (auto& b : mine["borrowings"]) {
+                if (b.value("ID", "") != id)
+                    continue;
+                if (b.value("XJCS", 0) != 0)
+                    return "该书已续借过，不能再次续借";
+                if (b.value("YHSJ", "") < today)
+                    return "该书已超期，不能续借";
+                b["YHSJ"] = addDays(b.value("YHSJ", ""), 30);
+                b["XJCS"] = 1;
+                return "";
+            }
+            return "您没有借阅这本书";
+        });
+        if (!refusal.empty())
+            return route::answer(res, false, refusal);
+        route::answer(res, true, "续借成功");
+    });
+
+    server.Post("/Api/Library/QueryBook",
+                [library, &state](const httplib::Request& req, httplib::Response& res) {
+                    if (!route::sessionUser(req, state))
+                        return route::notSignedIn(res);
+                    json found = json::array();
+                    for (const auto& b : library->catalogue()) {
+                        if (contains(b, "BT", route::field(req, "title")) &&
+                            contains(b, "ZZ", route::field(req, "author")) &&
+                            contains(b, "LX", route::field(req, "barcode")) &&
+                            contains(b, "CBS", route::field(req, "publisher")) &&
+                            contains(b, "ISBN", route::field(req, "isbn")) &&
+                            publishedIn(b, route::field(req, "pubdate")))
+                            found.push_back(b);
+                    }
+                    route::answer(res, true, "", found);
+                });
+
+    server.Post("/Api/Library/HoldBook", [library, &state](const httplib::Request& req,
+                                                           httplib::Response& res) {
+        auto user = route::sessionUser(req, state);
+        if (!user)
+            return route::notSignedIn(res);
+        std::string id = route::field(req, "bookID");
+        if (!library->book(id))
+            return route::answer(res, false, "查无此书");
+        bool added = library->withReader(*user, [&](json& mine) {
+            for (const auto& h : mine["holds"])
+                if (h.value("ID", "") == id)
+                    return false;
+            mine["holds"].push_back(
+                {{"ID", id}, {"YYSJ", dayFromToday(0)}, {"ZT", "处理中"}, {"CZY", "自助预约"}});
+            return true;
+        });
+        route::answer(res, added, added ? "预约成功" : "您已预约过这本书");
+    });
+}
+
+}  // namespace sampleserver
