@@ -130,11 +130,14 @@ TEST_F(LibraryTest, RenewalAnswersMarkTheRowOrGiveTheButtonBack) {
     EXPECT_TRUE(cell(*screen, 1)->reBorrow()->isEnabled());
 
     // Held: the row is renewed and its button stays off after a reload.
-    server.answer(kRenewPath, FakeAnswer{.body = envelope(nullptr, true, "续借成功")});
+    // The answer is held back a moment, so that the button is seen off while the request runs.
+    server.answer(kRenewPath,
+                  FakeAnswer{.body = envelope(nullptr, true, "续借成功"), .delaySeconds = 0.5});
     auto button = cell(*screen, 1)->reBorrow();
     ASSERT_TRUE(driver.tap(*button));
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->alpha(), 0.4);
+    EXPECT_FALSE(screen->isButtonEnabled(1));
     ASSERT_TRUE(driver.runUntil([&] { return driver.toastHistory().back() == "续借成功"; }));
     auto record = screen->dataDict().listOrEmpty(MyBorrowView::kRowsKey)[1];
     EXPECT_EQ(core::textForm(record->obj2()), "1");
