@@ -1,0 +1,29 @@
+#include "payment/MerchantListPayCell.h"
+
+namespace payment {
+
+namespace {
+
+std::shared_ptr<kit::Label> makeLabel(kit::View& content, const kit::Rect& frame, double size) {
+    auto label = std::make_shared<kit::Label>(frame);
+    label->setFont(kit::Font::systemFont(size));
+    label->setTextColor(kit::Color::black());
+    label->setTextAlignment(kit::TextAlignment::Left);
+    content.addSubview(label);
+    return label;
+}
+
+}  // namespace
+
+MerchantListPayCell::MerchantListPayCell(kit::CellStyle style, const std::string& reuseIdentifier)
+    : kit::TableViewCell(style, reuseIdentifier) {
+    auto& content = *contentView();
+    const double w = content.bounds().width();
+    const double h = content.bounds().height();
+    Mylabel_ = makeLabel(content, {w / 32, 0, 2 * w / 3, 4 * h / 5}, 16);
+    Youlabel_ = makeLabel(content, {w / 32, 0.84 * h, 2 * w / 3, 0.75 * h}, 16);
+    rightUpLabel_ = makeLabel(content, {0.74 * w, 0, 0.4 * w, 0.8 * h}, 14);
+    rightDownlabel_ = makeLabel(content, {0.74 * w, 0.84 * h, 0.4 * w, 0.75 * h}, 14);
+}
+
+}  // namespace payment

@@ -1,0 +1,37 @@
+// OptionTabs: the tab buttons across the top of the payment screens that show their lists on
+// tabs (two or three), and the underline under the selected tab.
+//
+// For n titles and a view W points wide, button i lies at (i × (W/n + 0.25), 0, W/n − 0.25, 40),
+// so that a quarter point of the view shows between neighbours; background "#e8eaea", black
+// title, tag i, `action` on touch-up. The underline is the image "options", 5 points high at the
+// bottom edge of button 0, added above the buttons. The view owns the buttons and the underline;
+// OptionTabs keeps handles to them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+
+namespace payment {
+
+class OptionTabs {
+public:
+    OptionTabs() = default;
+    OptionTabs(kit::View& view, const std::vector<std::string>& titles,
+               kit::Control::Action action);
+
+    const std::vector<std::shared_ptr<kit::Button>>& buttons() const { return buttons_; }
+    const std::shared_ptr<kit::ImageView>& underline() const { return underline_; }
+
+    // Puts the underline at the bottom edge of `button`: (x, y + height − 5, width, 5).
+    void moveUnderline(const kit::View& button);
+
+private:
+    std::vector<std::shared_ptr<kit::Button>> buttons_;
+    std::shared_ptr<kit::ImageView> underline_;
+};
+
+}  // namespace payment

@@ -1,0 +1,437 @@
+#include "payment/PaymentTypeViewController.h"
+
+#include <algorithm>
+
+#include "core/AnswerValue.h"
+#include "core/FunctionOfClass.h"
+#include "core/GetsJSONValues.h"
+#include "core/GroupCellBackground.h"
+#include "core/Schoolcard_jbxxCell.h"
+#include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Toast.h"
+
+namespace payment {
+
+namespace {
+
+constexpr const char* kOrdersKey = "JLData";
+constexpr const char* kCaptionsKey = "TextLabel";
+const char* const kCaptions[5] = {"缴费时间", "缴费金额", "缴费结果", "支付结果", "备注"};
+
+// An empty view for a section header or footer; only the orders table's take touches.
+std::shared_ptr<kit::View> emptySupplementary(bool takesTouches) {
+    auto view = std::make_shared<kit::View>();
+    view->setUserInteractionEnabled(takesTouches);
+    return view;
+}
+
+std::shared_ptr<kit::View> emptyBlackFooter() {
+    auto end = std::make_shared<kit::View>();
+    end->setBackgroundColor(kit::Color::black());
+    return end;
+}
+
+std::string successOrFailure(const kit::OptJson& state) {
+    return core::textForm(state) == "0" ? "失败" : "成功";
+}
+
+}  // namespace
+
+PaymentTypeViewController::~PaymentTypeViewController() {
+    if (footer_)
+        footer_->detach();
+}
+
+core::ItemList PaymentTypeViewController::orders() const {
+    return dataDict().listOrEmpty(kOrdersKey);
+}
+
+void PaymentTypeViewController::viewDidLoad() {
+    core::InfoViewController::viewDidLoad();
+    auto& v = *view();
+    const double W = v.bounds().width();
+    const double H = v.bounds().height();
+    pageIndex_ = 1;
+    kit::Json captions = kit::Json::array();
+    for (const char* caption : kCaptions)
+        captions.push_back(caption);
+    dataDict().setJson(kCaptionsKey, captions);
+
+    auto makeTable = [this](const kit::Rect& frame) {
+        auto table = std::make_shared<kit::TableView>(frame, kit::TableStyle::Plain);
+        table->setDataSource(sharedAs<kit::TableViewDataSource>());
+        table->setDelegate(sharedAs<kit::TableViewDelegate>());
+        table->setShowsVerticalScrollIndicator(false);
+        table->setSeparatorStyle(kit::SeparatorStyle::None);
+        table->setBackgroundColor(kit::Color::clear());
+        table->setTableFooterView(emptyBlackFooter());
+        return table;
+    };
+    tableView_ = makeTable({10, 40, W - 20, H - 40});
+    tableView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    jlTableView_ = makeTable({0, 40, W, H - 100});
+    jlTableView_->setHidden(true);
+    // Below the indicator, which stays on top.
+    for (auto& table : {tableView_, jlTableView_}) {
+        if (aiv() && aiv()->superview() == &v)
+            v.insertSubviewBelow(table, *aiv());
+        else
+            v.addSubview(table);
+    }
+    addFooter();
+
+    tabs_ = OptionTabs(v, {"缴费项目", "缴费记录"},
+                       kit::bindTarget<kit::Control>(this, &PaymentTypeViewController::optionsClicked));
+    if (aiv())
+        aiv()->stopAnimating();
+}
+
+// ---- Tables ----
+
+int PaymentTypeViewController::numberOfSectionsInTableView(kit::TableView& table) {
+    if (isOrders(table))
+        return static_cast<int>(orders().size());
+    return formNumberOfSections();
+}
+
+int PaymentTypeViewController::numberOfRowsInSection(kit::TableView& table, int section) {
+    if (isOrders(table))
+        return 5;
+    return formNumberOfRows(section);
+}
+
+std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    if (!isOrders(table))
+        return formCell(table, path);
+    static const std::string kReuse = "cell";
+    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
+        table.dequeueReusableCellWithIdentifier(kReuse));
+    if (!cell)
+        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
+    const auto* list = dataDict().list(kOrdersKey);
+    if (!list || path.section < 0 || path.section >= static_cast<int>(list->size()) ||
+        path.row < 0 || path.row >= 5)
+        return cell;
+    const auto& order = *(*list)[static_cast<size_t>(path.section)];
+    cell->textLabel()->setText(kCaptions[path.row]);
+    std::string value;
+    kit::Color color = kit::Color::black();
+    switch (path.row) {
+    case 0: value = core::textForm(order.obj7()); break;
+    case 1:
+        value = "￥" + core::textForm(order.obj());
+        color = core::FunctionOfClass::colorWithHexColor("#0000ff");
+        break;
+    case 2:
+        value = successOrFailure(order.obj3());
+        color = core::FunctionOfClass::colorWithHexColor("#ff0000");
+        break;
+    case 3:
+        value = successOrFailure(order.obj5());
+        color = core::FunctionOfClass::colorWithHexColor("#ff0000");
+        break;
+    default: value = core::textForm(order.obj4()); break;
+    }
+    cell->cardData()->setText(value);
+    cell->cardData()->setTextColor(color);
+    return cell;
+}
+
+double PaymentTypeViewController::heightForRowAtIndexPath(kit::TableView& table,
+                                                          const kit::IndexPath& path) {
+    if (isOrders(table))
+        return 44;
+    return formRowHeight(path);
+}
+
+double PaymentTypeViewController::heightForHeaderInSection(kit::TableView& table, int section) {
+    if (isOrders(table))
+        return orderHeaderHeight(section);
+    return formHeaderHeight(section);
+}
+
+double PaymentTypeViewController::heightForFooterInSection(kit::TableView& table, int section) {
+    if (isOrders(table))
+        return orderFooterHeight(section);
+    return formFooterHeight(section);
+}
+
+double PaymentTypeViewController::orderHeaderHeight(int section) const {
+    return section == 0 ? 10 : 20;
+}
+
+double PaymentTypeViewController::orderFooterHeight(int section) const {
+    return section == static_cast<int>(orders().size()) - 1 ? 20 : 0;
+}
+
+std::shared_ptr<kit::View> PaymentTypeViewController::viewForHeaderInSection(kit::TableView& table,
+                                                                           int) {
+    return emptySupplementary(&table != tableView_.get());
+}
+
+std::shared_ptr<kit::View> PaymentTypeViewController::viewForFooterInSection(kit::TableView& table,
+                                                                           int) {
+    return emptySupplementary(&table != tableView_.get());
+}
+
+void PaymentTypeViewController::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
+                                                const kit::IndexPath& path) {
+    // Only the order rows, and only on systems whose cells have a tint colour.
+    if (!isOrders(table) || kit::Device::systemMajorVersion() < 7)
+        return;
+    using Background = core::GroupCellBackground;
+    cell.setBackgroundColor(kit::Color::clear());
+    cell.setSelectionStyle(kit::CellSelectionStyle::None);
+    auto position = Background::positionOf(path.row, table.numberOfRowsInSection(path.section));
+    kit::Rect bounds = cell.bounds();
+    auto style = Background::Style::tinted();
+    cell.setBackgroundView(Background::panel(position, bounds, kit::Color::white(), style));
+    // A tapped row shows no highlight: the outline over a clear fill.
+    cell.setSelectedBackgroundView(Background::selected(position, bounds, Background::lineColor(),
+                                                        style, Background::SelectedLook::Outlined));
+}
+
+void PaymentTypeViewController::didSelectRowAtIndexPath(kit::TableView& table,
+                                                        const kit::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    if (!isOrders(table))
+        formDidSelect(path);
+}
+
+void PaymentTypeViewController::scrollViewWillBeginDragging(kit::ScrollView& view) {
+    dragStartOffset_ = view.contentOffset().y;
+}
+
+void PaymentTypeViewController::scrollViewWillBeginDecelerating(kit::ScrollView& view) {
+    // Content flung downwards puts the form back.
+    if (view.contentOffset().y < dragStartOffset_)
+        viewControllerRestore();
+}
+
+// ---- Requests ----
+
+core::Form PaymentTypeViewController::ordersForm() const {
+    auto& defaults = kit::UserDefaults::standard();
+    core::Form form{{"sno", defaults.object("snoKey")},
+                    {"feeType", feeType()},
+                    {"startDate", ""},
+                    {"endDate", ""},
+                    {"pageIndex", pageIndex_},
+                    {"pageSize", std::to_string(kPageSize)},
+                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+    if (ordersSendClientType())
+        form["clientType"] = "IOS";
+    return form;
+}
+
+void PaymentTypeViewController::startDownLoad(int number) {
+    if (number == kOrdersRequest)
+        startRequest(number, core::serverUrl("%@/Api/Order/GetOrderList"), ordersForm(), number);
+}
+
+void PaymentTypeViewController::startPayment(int number, const std::string& pathFormat,
+                                             const core::Form& form) {
+    kit::Toast::showActivity(*view(), " 请稍等...");
+    view()->setUserInteractionEnabled(false);
+    startRequest(number, core::serverUrl(pathFormat), form, number);
+    holdBackWhileRequestRuns(number);
+}
+
+void PaymentTypeViewController::downLoadComplete(core::HttpDownLoad& request) {
+    if (request.number() == kOrdersRequest)
+        ordersAnswer(request);
+    else
+        paymentAnswer(request);
+}
+
+void PaymentTypeViewController::ordersAnswer(core::HttpDownLoad& request) {
+    core::ItemList page = core::GetsJSONValues::getsOrderListData(request.dataText());
+    if (!page.empty()) {
+        dataDict().appendList(kOrdersKey, page);
+        jlTableView_->setHidden(false);
+    } else {
+        showToast("没有您要查询的记录了");
+        pageIndex_ = std::max(1, pageIndex_ - 1);
+    }
+    if (footer_)
+        footer_->setHidden(page.size() < static_cast<size_t>(kPageSize));
+    schoolCardEndRefreshing();
+    if (aiv())
+        aiv()->stopAnimating();
+}
+
+void PaymentTypeViewController::paymentAnswer(core::HttpDownLoad& request) {
+    auto answer = core::parseEnvelope(request.dataText());
+    auto msg = core::member(answer, "msg");
+    auto target = sharedAs<kit::AlertViewDelegate>();
+    if (msg && msg->is_string() && !msg->get<std::string>().empty())
+        core::FunctionOfClass::alertViewWithTitle(msg->get<std::string>(), "好的", std::nullopt,
+                                                  target, 0);
+    else
+        core::FunctionOfClass::alertViewWithTitle("服务端错误!", "晕", std::nullopt, target, 0);
+    tableView_->setHidden(false);
+    tableView_->reloadData();
+    kit::Toast::hideActivity(*view());
+    view()->setUserInteractionEnabled(true);
+    if (aiv())
+        aiv()->stopAnimating();
+}
+
+void PaymentTypeViewController::downLoadFailed(core::HttpDownLoad& request) {
+    if (request.number() == kOrdersRequest)
+        pageIndex_ = std::max(1, pageIndex_ - 1);
+    if (aiv())
+        aiv()->stopAnimating();
+    schoolCardEndRefreshing();
+    kit::Toast::hideActivity(*view());
+    showToast("数据获取失败");
+    view()->setUserInteractionEnabled(true);
+}
+
+void PaymentTypeViewController::showToast(const std::string& text) {
+    kit::Toast::show(*view(), text);
+}
+
+// ---- Paging and tabs ----
+
+void PaymentTypeViewController::addFooter() {
+    if (!jlTableView_)
+        return;
+    if (footer_)
+        footer_->detach();
+    footer_ = std::make_shared<kit::PullUpFooter>();
+    footer_->attach(*jlTableView_);
+    footer_->setDelegate(sharedAs<kit::PullUpFooterDelegate>());
+}
+
+void PaymentTypeViewController::schoolCardEndRefreshing() {
+    if (jlTableView_)
+        jlTableView_->reloadData();
+    if (footer_)
+        footer_->endRefreshing();
+}
+
+void PaymentTypeViewController::refreshViewBeginRefreshing(kit::PullUpFooter&) {
+    schoolCardStartDownLoadData();
+}
+
+void PaymentTypeViewController::schoolCardStartDownLoadData() {
+    ++pageIndex_;
+    startDownLoad(kOrdersRequest);
+}
+
+void PaymentTypeViewController::optionsClicked(kit::Button& button) {
+    tabs_.moveUnderline(button);
+    if (button.tag() == 0) {
+        tableView_->setHidden(false);
+        jlTableView_->setHidden(true);
+        if (aiv())
+            aiv()->stopAnimating();
+        return;
+    }
+    tableView_->setHidden(true);
+    if (!orders().empty()) {
+        jlTableView_->setHidden(false);
+        if (aiv())
+            aiv()->stopAnimating();
+        return;
+    }
+    jlTableView_->setHidden(true);
+    if (aiv())
+        aiv()->startAnimating();
+    // The orders are asked for on the first visit, and again only while none has come.
+    if (button.tag() == 1)
+        startDownLoad(kOrdersRequest);
+}
+
+// ---- Keyboard ----
+
+void PaymentTypeViewController::textFieldDidBeginEditing(kit::TextField&) {
+    auto v = view();
+    kit::Rect f = v->frame();
+    double lift = keyboardLiftY();
+    kit::View::animate(0.3, [v, f, lift] { v->setFrame({0, lift, f.width(), f.height()}); });
+}
+
+bool PaymentTypeViewController::textFieldShouldReturn(kit::TextField& field) {
+    viewControllerRestore();
+    field.resignFirstResponder();
+    return true;
+}
+
+void PaymentTypeViewController::viewControllerRestore() {
+    auto v = view();
+    kit::Rect f = v->frame();
+    kit::View::animate(0.3, [v, f] { v->setFrame({0, kFormY, f.width(), f.height()}); });
+    for (auto& field : textFieldArray_)
+        field->resignFirstResponder();
+}
+
+// ---- Form pieces ----
+
+std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
+    kit::TableView& table, int row, const std::string& placeholder, const std::string& icon) {
+    // A cell of its own per row, so that what one row sets on its field stays there.
+    const std::string reuse = "TextFieldCell" + std::to_string(row);
+    auto cell =
+        std::dynamic_pointer_cast<core::TextFieldCell>(table.dequeueReusableCellWithIdentifier(reuse));
+    if (!cell)
+        cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    auto& field = *cell->textField();
+    field.setDelegate(sharedAs<kit::TextFieldDelegate>());
+    field.setPlaceholder(placeholder);
+    field.setLeftView(std::make_shared<kit::ImageView>(kit::Image::named(icon)));
+    field.setLeftViewMode(kit::TextFieldViewMode::Always);
+    formRows_.bind(field, row);
+    cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
+    textFieldArray_.push_back(cell->textField());
+    return cell;
+}
+
+std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::chooserRow(kit::TableView& table,
+                                                                         const std::string& text) {
+    static const std::string kReuse = "cell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+    if (!cell)
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setBackgroundView(std::make_shared<kit::ImageView>(kit::Image::named("cellImage3")));
+    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+    cell->textLabel()->setTextAlignment(kit::TextAlignment::Left);
+    cell->textLabel()->setTextColor(kit::Color::black());
+    cell->textLabel()->setFont(kit::Font::systemFont(17));
+    cell->textLabel()->setText(text);
+    return cell;
+}
+
+std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::confirmRow(kit::TableView& table) {
+    static const std::string kReuse = "ConfirmCell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+    if (!cell)
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setAccessoryType(kit::CellAccessory::None);
+    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+    cell->setBackgroundView(std::make_shared<kit::ImageView>(
+        kit::Image::named(singlePage ? "SingleButton.png" : "button_click")));
+    auto& label = *cell->textLabel();
+    label.setText("确   定");
+    label.setTextAlignment(kit::TextAlignment::Center);
+    label.setTextColor(kit::Color::white());
+    label.setFont(kit::Font::systemFont(22));
+    return cell;
+}
+
+void PaymentTypeViewController::finishConfirm() {
+    if (view()->frame().y() != 0)
+        viewControllerRestore();
+    textFieldArray_.clear();
+    tableView_->reloadData();
+}
+
+}  // namespace payment

@@ -1,0 +1,81 @@
+#include "payment/TypePickerView.h"
+
+#include "core/AnswerValue.h"
+#include "core/ServerUrl.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Toast.h"
+
+namespace payment {
+
+TypePickerView::TypePickerView(Traits traits) : traits_(std::move(traits)) {
+    setTitle(traits_.title);
+}
+
+void TypePickerView::viewDidLoad() {
+    core::ViewController::viewDidLoad();
+    auto& v = *view();
+    tableView_ = std::make_shared<kit::TableView>(v.bounds(), kit::TableStyle::Plain);
+    tableView_->setHidden(true);
+    tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
+    tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
+    tableView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    if (aiv() && aiv()->superview() == &v)
+        v.insertSubviewBelow(tableView_, *aiv());
+    else
+        v.addSubview(tableView_);
+    startDownLoad(traits_.number);
+}
+
+void TypePickerView::startDownLoad(int number) {
+    startRequest(number, core::serverUrl(traits_.path), requestForm(), number);
+}
+
+void TypePickerView::downLoadComplete(core::HttpDownLoad& request) {
+    dataDict().setList(kListKey, listFor(traits_.parse(request.dataText())));
+    tableView_->reloadData();
+    tableView_->setHidden(false);
+    if (aiv())
+        aiv()->stopAnimating();
+}
+
+void TypePickerView::downLoadFailed(core::HttpDownLoad&) {
+    if (aiv())
+        aiv()->stopAnimating();
+    kit::Toast::show(*view(), "连接失败...");
+}
+
+int TypePickerView::numberOfRowsInSection(kit::TableView&, int) {
+    const auto* list = dataDict().list(kListKey);
+    return list ? static_cast<int>(list->size()) : 0;
+}
+
+std::shared_ptr<kit::TableViewCell> TypePickerView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    static const std::string kReuse = "Cell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+    if (!cell)
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    const auto* list = dataDict().list(kListKey);
+    if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
+        return cell;
+    std::string name = core::textForm((*list)[static_cast<size_t>(path.row)]->obj1());
+    cell->textLabel()->setText(name);
+    cell->setAccessoryType(checkmark_ && *checkmark_ == name ? kit::CellAccessory::Checkmark
+                                                            : kit::CellAccessory::None);
+    return cell;
+}
+
+void TypePickerView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
+    const auto* list = dataDict().list(kListKey);
+    if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
+        return;
+    auto item = (*list)[static_cast<size_t>(path.row)];
+    checkmark_ = core::textForm(item->obj1());
+    table.reloadData();
+    report(item);
+    if (!traits_.staysOpen)
+        if (auto nav = navigationController())
+            nav->popViewControllerAnimated(true);
+}
+
+}  // namespace payment

@@ -1,0 +1,70 @@
+// TypePickerView: the base of the list pickers the utility-fee forms push: the fee-type pickers
+// JdfTypeView (electricity), JsfTypeView (water), JwfTypeView (network) and the campus picker
+// SchoolTypeView. Each member is its Traits and its callback role.
+//
+// The build (after core::ViewController's) lays a hidden plain table over the view and sends
+// the picker's request; the answer's records are kept under "SchoolType_Data" and listed, one
+// row each with the text form of the record's `Name` (`obj1`), the row whose text equals
+// `checkmark` carrying the check mark. A failure stops the spinner and toasts "连接失败..."; the
+// table stays hidden. A tap moves the check mark, reports the record (report()) and pops back,
+// unless the picker stays open (Traits::staysOpen). The picker owns its table and, through
+// `dataDict`, its request and list; its callback target is held weakly by the subclass.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/HttpDataItem.h"
+#include "core/ViewController.h"
+#include "kit/ui/TableView.h"
+
+namespace payment {
+
+class TypePickerView : public core::ViewController,
+                       public kit::TableViewDataSource,
+                       public kit::TableViewDelegate {
+public:
+    static constexpr const char* kListKey = "SchoolType_Data";
+
+    struct Traits {
+        std::string title;
+        std::string path;  // path format, "%@/Api/..."
+        int number;        // request number and tag
+        core::ItemList (*parse)(const std::string& body);
+        bool staysOpen = false;
+    };
+
+    explicit TypePickerView(Traits traits);
+
+    const Traits& traits() const { return traits_; }
+    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    const std::optional<std::string>& checkmark() const { return checkmark_; }
+    void setCheckmark(std::optional<std::string> checkmark) { checkmark_ = std::move(checkmark); }
+    core::ItemList items() const { return dataDict().listOrEmpty(kListKey); }
+
+    void viewDidLoad() override;
+    virtual void startDownLoad(int number);
+    void downLoadComplete(core::HttpDownLoad& request) override;
+    void downLoadFailed(core::HttpDownLoad& request) override;
+
+    int numberOfRowsInSection(kit::TableView& table, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table,
+                                                              const kit::IndexPath& path) override;
+    void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
+
+protected:
+    // The request's form: none by default (an empty body).
+    virtual std::optional<core::Form> requestForm() const { return std::nullopt; }
+    // The list shown for a parsed answer (the parsed records by default).
+    virtual core::ItemList listFor(core::ItemList parsed) const { return parsed; }
+    // Hands the chosen record to the picker's callback target.
+    virtual void report(const std::shared_ptr<core::HttpDataItem>& item) = 0;
+
+private:
+    Traits traits_;
+    std::shared_ptr<kit::TableView> tableView_;
+    std::optional<std::string> checkmark_;
+};
+
+}  // namespace payment
