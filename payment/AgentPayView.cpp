@@ -1,6 +1,7 @@
 #include "payment/AgentPayView.h"
 
 #include "core/AnswerValue.h"
+#include "core/FenText.h"
 #include "core/FunctionOfClass.h"
 #include "core/GroupCellBackground.h"
 #include "core/ScreenChrome.h"

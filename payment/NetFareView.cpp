@@ -39,7 +39,7 @@ core::ItemList NetFareView::feeTypes() const {
     return dataDict().listOrEmpty(kTypesKey);
 }
 
-double NetFareView::u() const {
+double NetFareView::u() {
     return view()->bounds().height() / 560;
 }
 
@@ -80,13 +80,13 @@ void NetFareView::schoolType(const std::shared_ptr<core::HttpDataItem>& item) {
     tableView()->reloadData();
 }
 
-double NetFareView::orderHeaderHeight(int section) const {
+double NetFareView::orderHeaderHeight(int section) {
     if (section == 0)
         return (offersTypeChoice() ? 10 : 30) * u();
     return 20 * u();
 }
 
-double NetFareView::orderFooterHeight(int section) const {
+double NetFareView::orderFooterHeight(int section) {
     return section == static_cast<int>(orders().size()) - 1 ? 20 * u() : 0;
 }
 

@@ -49,8 +49,8 @@ protected:
     std::string feeType() const override { return "NetFee"; }
     bool ordersSendClientType() const override { return true; }
     double keyboardLiftY() const override { return -50; }
-    double orderHeaderHeight(int section) const override;
-    double orderFooterHeight(int section) const override;
+    double orderHeaderHeight(int section) override;
+    double orderFooterHeight(int section) override;
 
     int formNumberOfSections() override { return 3; }
     int formNumberOfRows(int section) override { return section == 1 ? 3 : 1; }
@@ -62,7 +62,7 @@ protected:
     void formDidSelect(const kit::IndexPath& path) override;
 
 private:
-    double u() const;
+    double u();
     bool offersTypeChoice() const { return feeTypes().size() >= 2; }
     void layAmountButtons(kit::TableViewCell& cell);
     void confirm();

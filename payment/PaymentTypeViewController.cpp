@@ -160,11 +160,11 @@ double PaymentTypeViewController::heightForFooterInSection(kit::TableView& table
     return formFooterHeight(section);
 }
 
-double PaymentTypeViewController::orderHeaderHeight(int section) const {
+double PaymentTypeViewController::orderHeaderHeight(int section) {
     return section == 0 ? 10 : 20;
 }
 
-double PaymentTypeViewController::orderFooterHeight(int section) const {
+double PaymentTypeViewController::orderFooterHeight(int section) {
     return section == static_cast<int>(orders().size()) - 1 ? 20 : 0;
 }
 

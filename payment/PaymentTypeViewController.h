@@ -116,8 +116,8 @@ protected:
     virtual bool ordersSendClientType() const { return false; }
     virtual double keyboardLiftY() const { return -80; }
     // Heights around the order sections.
-    virtual double orderHeaderHeight(int section) const;
-    virtual double orderFooterHeight(int section) const;
+    virtual double orderHeaderHeight(int section);
+    virtual double orderFooterHeight(int section);
 
     // The form.
     virtual int formNumberOfSections() = 0;
