@@ -835,5 +835,39 @@ int main(int argc, char** argv) {
               "电费、水费、网费，随时随地缴纳");
     guidePage("2", hex(0x45b36b), hex(0x2a8a4c), gNews, "资讯早知道",
               "新闻、通知与消息，第一时间送达");
+
+    // Payment screens: the chooser rows, the tab underline and the period header's calendar.
+    image("cellImage3", 300, 44, [](cairo_t* cr) {
+        roundedRect(cr, 0.5, 0.5, 299, 43, 5);
+        set(cr, kWhite);
+        cairo_fill_preserve(cr);
+        set(cr, hex(0xa9a9a9));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    });
+    image("options", 160, 5, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 2, 160, 3);
+        set(cr, kBlueLight);
+        cairo_fill(cr);
+    });
+    image("dat", 24, 24, [](cairo_t* cr) {
+        roundedRect(cr, 2, 4, 20, 18, 2.5);
+        set(cr, kWhite);
+        cairo_fill_preserve(cr);
+        set(cr, kBlue);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 2, 4, 20, 5);
+        cairo_fill(cr);
+        for (double x : {7.0, 17.0}) {
+            line(cr, x, 1.5, x, 6);
+            cairo_stroke(cr);
+        }
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                cairo_rectangle(cr, 5.5 + c * 5, 11.5 + r * 4.5, 3, 3);
+                cairo_fill(cr);
+            }
+    });
     return 0;
 }
