@@ -13,8 +13,8 @@
 
 namespace payment {
 
-const std::vector<std::string> AgentDetailView::kNameArray = {
-    "缴费项目", "起始时间", "结束时间", "商户名称", "缴费名称", "应缴金额"};
+const std::vector<std::string> AgentDetailView::kNameArray = {"缴费项目", "起始时间", "结束时间",
+                                                              "商户名称", "缴费名称", "应缴金额"};
 const std::vector<std::string> AgentDetailView::kHadArray = {
     "缴费项目", "起始时间", "结束时间", "商户名称", "缴费名称", "应缴金额", "实缴金额"};
 
@@ -53,7 +53,8 @@ void AgentDetailView::viewDidLoad() {
     core::InfoViewController::viewDidLoad();
     auto& v = *view();
     table_ = std::make_shared<kit::TableView>(
-        kit::Rect(10, 40, v.bounds().width() - 20, v.bounds().height() - 40), kit::TableStyle::Plain);
+        kit::Rect(10, 40, v.bounds().width() - 20, v.bounds().height() - 40),
+        kit::TableStyle::Plain);
     table_->setDataSource(sharedAs<kit::TableViewDataSource>());
     table_->setDelegate(sharedAs<kit::TableViewDelegate>());
     table_->setHidden(true);
@@ -142,7 +143,8 @@ std::shared_ptr<kit::TableViewCell> AgentDetailView::cellForRowAtIndexPath(
             cell->contentView()->addSubview(label);
         }
         bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-        if (auto image = std::dynamic_pointer_cast<kit::ImageView>(cell->contentView()->viewWithTag(1)))
+        if (auto image =
+                std::dynamic_pointer_cast<kit::ImageView>(cell->contentView()->viewWithTag(1)))
             image->setImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
         return cell;

@@ -63,7 +63,8 @@ void AgentEachDetailView::viewDidLoad() {
     v.addSubview(StatusLabel_);
 
     kit::Json values = kit::Json::array();
-    for (const auto* slot : {&item->obj2(), &item->obj3(), &item->obj6(), &item->obj(), &item->obj1()})
+    for (const auto* slot :
+         {&item->obj2(), &item->obj3(), &item->obj6(), &item->obj(), &item->obj1()})
         values.push_back(core::textForm(*slot));
     dataDict().setJson(kValuesKey, values);
     table.reloadData();

@@ -35,10 +35,14 @@ core::ItemList AgentFeeView::list(int index) const {
 
 std::shared_ptr<kit::TableView> AgentFeeView::tableOf(int index) const {
     switch (index) {
-    case 0: return leftTableView();
-    case 1: return MiddleTableView();
-    case 2: return rightTableview();
-    default: return nullptr;
+        case 0:
+            return leftTableView();
+        case 1:
+            return MiddleTableView();
+        case 2:
+            return rightTableview();
+        default:
+            return nullptr;
     }
 }
 
@@ -60,8 +64,8 @@ void AgentFeeView::viewDidLoad() {
     AgentPamentView::viewDidLoad();
     Mcount_ = 0;
     const double W = view()->bounds().width();
-    auto bar = std::make_shared<kit::Button>(kit::ButtonType::Custom,
-                                             kit::Rect(W * 290 / 320, 0, W * 30 / 320, W * 30 / 320));
+    auto bar = std::make_shared<kit::Button>(
+        kit::ButtonType::Custom, kit::Rect(W * 290 / 320, 0, W * 30 / 320, W * 30 / 320));
     bar->setTag(kBarButtonTag);
     bar->setImage(kit::Image::named("type_icon_click.png"));
     bar->addTarget(this, &AgentFeeView::btnClick);
@@ -158,8 +162,8 @@ int AgentFeeView::numberOfRowsInSection(kit::TableView& table, int) {
     return static_cast<int>(list(tabOf(table)).size());
 }
 
-std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(kit::TableView& table,
-                                                                       const kit::IndexPath& path) {
+std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "cell";
     auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
         table.dequeueReusableCellWithIdentifier(kReuse));

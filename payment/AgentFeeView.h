@@ -29,11 +29,11 @@ class AgentFeeView : public AgentPamentView, public kit::AlertViewDelegate {
 public:
     struct Tab {
         const char* title;
-        int number;               // request number and tag
+        int number;  // request number and tag
         const char* path;
         const char* listKey;
-        int amountSlot;           // the record slot shown as the amount
-        const char* mustOrChoose; // handed to the detail
+        int amountSlot;            // the record slot shown as the amount
+        const char* mustOrChoose;  // handed to the detail
     };
     static const Tab kTabs[3];
 

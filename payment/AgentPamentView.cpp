@@ -14,8 +14,8 @@ void AgentPamentView::viewDidLoad() {
     const double W = v.bounds().width();
     const double H = v.bounds().height();
     auto makeTable = [&]() {
-        auto table = std::make_shared<kit::TableView>(kit::Rect(0, 30, W, H - 30),
-                                                      kit::TableStyle::Plain);
+        auto table =
+            std::make_shared<kit::TableView>(kit::Rect(0, 30, W, H - 30), kit::TableStyle::Plain);
         table->setHidden(true);
         table->setDataSource(sharedAs<kit::TableViewDataSource>());
         table->setDelegate(sharedAs<kit::TableViewDelegate>());
@@ -69,7 +69,7 @@ int AgentPamentView::numberOfRowsInSection(kit::TableView&, int) {
 }
 
 std::shared_ptr<kit::TableViewCell> AgentPamentView::cellForRowAtIndexPath(kit::TableView& table,
-                                                                          const kit::IndexPath&) {
+                                                                           const kit::IndexPath&) {
     static const std::string kReuse = "cell";
     auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
     if (!cell)

@@ -69,7 +69,8 @@ void AgentPayView::viewDidLoad() {
     formRows_.addRow(kPasswordRow, true);
     setAutomaticallyAdjustsScrollViewInsets(false);
     table_ = std::make_shared<kit::TableView>(
-        kit::Rect(10, 0, v.bounds().width() - 20, v.bounds().height() + 66), kit::TableStyle::Plain);
+        kit::Rect(10, 0, v.bounds().width() - 20, v.bounds().height() + 66),
+        kit::TableStyle::Plain);
     table_->setDataSource(sharedAs<kit::TableViewDataSource>());
     table_->setDelegate(sharedAs<kit::TableViewDelegate>());
     table_->setShowsVerticalScrollIndicator(false);
@@ -184,92 +185,92 @@ void AgentPayView::PayType(const std::shared_ptr<core::HttpDataItem>& tool) {
     table_->reloadData();
 }
 
-std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(kit::TableView& table,
-                                                                       const kit::IndexPath& path) {
+std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
     const double H = view()->bounds().height();
     const double W = view()->bounds().width();
     switch (path.section) {
-    case kItem: {
-        static const std::string kReuse = "PayDelegateCell";
-        auto cell = std::dynamic_pointer_cast<PayDelegateCell>(
-            table.dequeueReusableCellWithIdentifier(kReuse));
-        if (!cell) {
-            cell = std::make_shared<PayDelegateCell>(kit::CellStyle::Default, kReuse);
-            auto line = std::make_shared<kit::View>(kit::Rect(0, H * 97 / 560, W, 1));
-            line->setBackgroundColor(kit::Color::lightGray());
-            cell->addSubview(line);
+        case kItem: {
+            static const std::string kReuse = "PayDelegateCell";
+            auto cell = std::dynamic_pointer_cast<PayDelegateCell>(
+                table.dequeueReusableCellWithIdentifier(kReuse));
+            if (!cell) {
+                cell = std::make_shared<PayDelegateCell>(kit::CellStyle::Default, kReuse);
+                auto line = std::make_shared<kit::View>(kit::Rect(0, H * 97 / 560, W, 1));
+                line->setBackgroundColor(kit::Color::lightGray());
+                cell->addSubview(line);
+            }
+            cell->Mylabel()->setText("缴费项目 :");
+            cell->Youlabel()->setText(core::textForm(value(kNameValue)));
+            cell->rightDownlabel()->setText(exactYuanText(value(kAmountValue)) + "元");
+            cell->rightDownlabel()->setTextAlignment(kit::TextAlignment::Right);
+            cell->setSelectionStyle(kit::CellSelectionStyle::None);
+            cell->setBackgroundColor(kit::Color::clear());
+            return cell;
         }
-        cell->Mylabel()->setText("缴费项目 :");
-        cell->Youlabel()->setText(core::textForm(value(kNameValue)));
-        cell->rightDownlabel()->setText(exactYuanText(value(kAmountValue)) + "元");
-        cell->rightDownlabel()->setTextAlignment(kit::TextAlignment::Right);
-        cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        cell->setBackgroundColor(kit::Color::clear());
-        return cell;
-    }
-    case kTool: {
-        static const std::string kReuse = "ToolCell";
-        auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-        if (!cell)
-            cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
-        auto tool = payType();
-        auto& label = *cell->textLabel();
-        label.setText(tool ? core::textForm(tool->obj()) : "请选择支付类型");
-        label.setFont(kit::Font::systemFont(15));
-        label.setTextColor(kit::Color::black());
-        label.setTextAlignment(kit::TextAlignment::Left);
-        cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
-        cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        return cell;
-    }
-    case kBalance:
-    case kPassword: {
-        const bool balance = path.section == kBalance;
-        const std::string reuse = balance ? "BalanceCell" : "PasswordCell";
-        auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
-            table.dequeueReusableCellWithIdentifier(reuse));
-        if (!cell)
-            cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
-        if (MtextFieldArray_.size() > 1)
-            MtextFieldArray_.clear();
-        auto& field = *cell->textField();
-        field.setDelegate(sharedAs<kit::TextFieldDelegate>());
-        cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
-        field.setLeftView(std::make_shared<kit::ImageView>(
-            kit::Image::named(balance ? "form_ico_money" : "form_ico_ps")));
-        field.setLeftViewMode(kit::TextFieldViewMode::Always);
-        if (balance) {
-            auto record = payTypeChild();
-            field.setPlaceholder("");
-            field.setText(record ? core::textForm(core::member(record, "K")) + "        " +
-                                       core::textForm(core::member(record, "M")) + "元"
-                                 : std::string());
-            field.setTag(0);
-            cell->setUserInteractionEnabled(false);
-        } else {
-            field.setPlaceholder("请输入校园卡查询密码");
-            formRows_.bind(field, kPasswordRow);
-            MtextFieldArray_.push_back(cell->textField());
+        case kTool: {
+            static const std::string kReuse = "ToolCell";
+            auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+            if (!cell)
+                cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+            auto tool = payType();
+            auto& label = *cell->textLabel();
+            label.setText(tool ? core::textForm(tool->obj()) : "请选择支付类型");
+            label.setFont(kit::Font::systemFont(15));
+            label.setTextColor(kit::Color::black());
+            label.setTextAlignment(kit::TextAlignment::Left);
+            cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+            cell->setSelectionStyle(kit::CellSelectionStyle::None);
+            return cell;
         }
-        return cell;
-    }
-    default: {
-        static const std::string kReuse = "ConfirmCell";
-        auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-        if (!cell)
-            cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
-        bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-        cell->setBackgroundView(std::make_shared<kit::ImageView>(
-            kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
-        auto& label = *cell->textLabel();
-        label.setText("确   认");
-        label.setTextAlignment(kit::TextAlignment::Center);
-        label.setTextColor(kit::Color::white());
-        label.setFont(kit::Font::systemFont(22));
-        cell->setBackgroundColor(kit::Color::clear());
-        cell->contentView()->setBackgroundColor(kit::Color::clear());
-        return cell;
-    }
+        case kBalance:
+        case kPassword: {
+            const bool balance = path.section == kBalance;
+            const std::string reuse = balance ? "BalanceCell" : "PasswordCell";
+            auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
+                table.dequeueReusableCellWithIdentifier(reuse));
+            if (!cell)
+                cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
+            if (MtextFieldArray_.size() > 1)
+                MtextFieldArray_.clear();
+            auto& field = *cell->textField();
+            field.setDelegate(sharedAs<kit::TextFieldDelegate>());
+            cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
+            field.setLeftView(std::make_shared<kit::ImageView>(
+                kit::Image::named(balance ? "form_ico_money" : "form_ico_ps")));
+            field.setLeftViewMode(kit::TextFieldViewMode::Always);
+            if (balance) {
+                auto record = payTypeChild();
+                field.setPlaceholder("");
+                field.setText(record ? core::textForm(core::member(record, "K")) + "        " +
+                                           core::textForm(core::member(record, "M")) + "元"
+                                     : std::string());
+                field.setTag(0);
+                cell->setUserInteractionEnabled(false);
+            } else {
+                field.setPlaceholder("请输入校园卡查询密码");
+                formRows_.bind(field, kPasswordRow);
+                MtextFieldArray_.push_back(cell->textField());
+            }
+            return cell;
+        }
+        default: {
+            static const std::string kReuse = "ConfirmCell";
+            auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+            if (!cell)
+                cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+            bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+            cell->setBackgroundView(std::make_shared<kit::ImageView>(
+                kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
+            auto& label = *cell->textLabel();
+            label.setText("确   认");
+            label.setTextAlignment(kit::TextAlignment::Center);
+            label.setTextColor(kit::Color::white());
+            label.setFont(kit::Font::systemFont(22));
+            cell->setBackgroundColor(kit::Color::clear());
+            cell->contentView()->setBackgroundColor(kit::Color::clear());
+            return cell;
+        }
     }
 }
 
@@ -309,8 +310,8 @@ void AgentPayView::willDisplayCell(kit::TableView&, kit::TableViewCell& cell,
         return;
     using Background = core::GroupCellBackground;
     Background::Style style{4, 1, false};
-    cell.setBackgroundView(Background::panel(Background::Position::Single, cell.bounds(),
-                                             kit::Color::white(), style));
+    cell.setBackgroundView(
+        Background::panel(Background::Position::Single, cell.bounds(), kit::Color::white(), style));
 }
 
 void AgentPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) {

@@ -79,7 +79,7 @@ std::shared_ptr<kit::TableViewCell> CarNumberTypeView::cellForRowAtIndexPath(
     std::string text = rowText(*(*list)[static_cast<size_t>(path.row)]);
     cell->textLabel()->setText(text);
     cell->setAccessoryType(checkmark_ && *checkmark_ == text ? kit::CellAccessory::Checkmark
-                                                            : kit::CellAccessory::None);
+                                                             : kit::CellAccessory::None);
     return cell;
 }
 

@@ -84,7 +84,8 @@ void DetailWaterMerchantPayView::downLoadComplete(core::HttpDownLoad& request) {
         return;
     label_->setText("交易金额");
     Mylabel_->setText(core::textForm(core::member(obj, "Amt")) + "元");
-    StatusLabel_->setText(core::truthReading(core::member(obj, "Status")) ? "交易失败" : "交易成功");
+    StatusLabel_->setText(core::truthReading(core::member(obj, "Status")) ? "交易失败"
+                                                                          : "交易成功");
     kit::Json values = kit::Json::array();
     for (const char* key : kMembers)
         values.push_back(core::textForm(core::member(obj, key)));
@@ -119,8 +120,7 @@ std::shared_ptr<kit::TableViewCell> DetailWaterMerchantPayView::cellForRowAtInde
     if (!cell)
         cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
     auto values = dataDict().json(kValuesKey);
-    if (path.row < 0 || path.row >= 4 || !values || !values->is_array() ||
-        values->size() < 4)
+    if (path.row < 0 || path.row >= 4 || !values || !values->is_array() || values->size() < 4)
         return cell;
     cell->Mylabel()->setText(kCaptions[path.row]);
     auto& value = *cell->Youlabel();

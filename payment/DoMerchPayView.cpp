@@ -111,8 +111,8 @@ void DoMerchPayView::downLoadComplete(core::HttpDownLoad& request) {
         } else {
             auto msg = core::member(answer, "msg");
             bool hasText = msg && msg->is_string() && !msg->get<std::string>().empty();
-            core::FunctionOfClass::alertViewWithTitle(hasText ? msg->get<std::string>() : "支付失败",
-                                                      "好的", std::nullopt, target, 0);
+            core::FunctionOfClass::alertViewWithTitle(
+                hasText ? msg->get<std::string>() : "支付失败", "好的", std::nullopt, target, 0);
         }
         kit::Toast::hideActivity(*view());
         table_->setUserInteractionEnabled(true);
@@ -162,7 +162,8 @@ void DoMerchPayView::clickedButtonAtIndex(kit::AlertView& alert, int) {
 
 std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& table) {
     static const std::string kReuse = "PayMoveCell";
-    auto cell = std::dynamic_pointer_cast<PayMoveCell>(table.dequeueReusableCellWithIdentifier(kReuse));
+    auto cell =
+        std::dynamic_pointer_cast<PayMoveCell>(table.dequeueReusableCellWithIdentifier(kReuse));
     if (!cell)
         cell = std::make_shared<PayMoveCell>(kit::CellStyle::Default, kReuse);
     // A reused header gets its button anew.
@@ -172,7 +173,8 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& t
             sub->removeFromSuperview();
     cell->setBackgroundColor(kit::Color::rgba(0.96, 0.95, 0.95));
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
-    cell->BusinessNameLabel()->setText(core::textForm(merchant_ ? merchant_->obj1() : kit::OptJson()));
+    cell->BusinessNameLabel()->setText(
+        core::textForm(merchant_ ? merchant_->obj1() : kit::OptJson()));
     cell->BusinessNumberlabel()->setText(totalText());
     if (merchant_)
         cell->lEFTImageView()->setImageWithUrl(
@@ -193,8 +195,8 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& t
 
 std::shared_ptr<kit::TableViewCell> DoMerchPayView::fieldCell(kit::TableView& table, int row) {
     const std::string reuse = "TextFieldCell" + std::to_string(row);
-    auto cell =
-        std::dynamic_pointer_cast<core::TextFieldCell>(table.dequeueReusableCellWithIdentifier(reuse));
+    auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
+        table.dequeueReusableCellWithIdentifier(reuse));
     if (!cell)
         cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
@@ -212,13 +214,17 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::fieldCell(kit::TableView& ta
     return cell;
 }
 
-std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(kit::TableView& table,
-                                                                         const kit::IndexPath& path) {
+std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
     switch (path.section) {
-    case 0: return headerCell(table);
-    case 2: return fieldCell(table, kAmountRow);
-    case 3: return fieldCell(table, kPasswordRow);
-    default: break;
+        case 0:
+            return headerCell(table);
+        case 2:
+            return fieldCell(table, kAmountRow);
+        case 3:
+            return fieldCell(table, kPasswordRow);
+        default:
+            break;
     }
     const bool toolRow = path.section == 1;
     const std::string reuse = toolRow ? "cell" : "ConfirmCell";
@@ -246,8 +252,8 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(kit::T
     label.setFont(kit::Font::systemFont(22));
     cell->setAccessoryType(kit::CellAccessory::None);
     bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-    cell->setBackgroundView(
-        std::make_shared<kit::ImageView>(kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
+    cell->setBackgroundView(std::make_shared<kit::ImageView>(
+        kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
     return cell;
 }
 

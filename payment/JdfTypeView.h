@@ -1,5 +1,5 @@
-// JdfTypeView: the electricity fee-type picker (TypePickerView): "%@/Api/PowerFee/GetPayTypeList" with an empty form
-// (request 23), the types of getsPayTypeListData. A tap reports the type to the
+// JdfTypeView: the electricity fee-type picker (TypePickerView): "%@/Api/PowerFee/GetPayTypeList"
+// with an empty form (request 23), the types of getsPayTypeListData. A tap reports the type to the
 // JdfTypeDelegate and pops back to the form.
 #pragma once
 

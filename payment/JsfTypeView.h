@@ -1,5 +1,5 @@
-// JsfTypeView: the water fee-type picker (TypePickerView): "%@/Api/WaterFee/GetPayTypeList" with an empty form
-// (request 23), the types of getsPayTypeListData. A tap reports the type to the
+// JsfTypeView: the water fee-type picker (TypePickerView): "%@/Api/WaterFee/GetPayTypeList" with an
+// empty form (request 23), the types of getsPayTypeListData. A tap reports the type to the
 // JsfTypeDelegate and pops back to the form.
 #pragma once
 

@@ -1,5 +1,5 @@
-// JwfTypeView: the network fee-type picker (TypePickerView): "%@/Api/VelNetFee/GetNetFeeType" with an empty form
-// (request 20), the types of getsNetFeeTypeData. A tap reports the type to the
+// JwfTypeView: the network fee-type picker (TypePickerView): "%@/Api/VelNetFee/GetNetFeeType" with
+// an empty form (request 20), the types of getsNetFeeTypeData. A tap reports the type to the
 // JwfTypeDelegate and pops back to the form.
 #pragma once
 

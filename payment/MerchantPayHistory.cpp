@@ -105,7 +105,8 @@ std::shared_ptr<kit::TableViewCell> MerchantPayHistory::cellForRowAtIndexPath(
     return cell;
 }
 
-void MerchantPayHistory::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
+void MerchantPayHistory::didSelectRowAtIndexPath(kit::TableView& table,
+                                                 const kit::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
     const auto* list = dataDict().list(kOrdersKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))

@@ -48,9 +48,7 @@ protected:
     bool holdsOrders() const override { return !orders().empty(); }
 
 private:
-    bool isMerchants(const kit::TableView& table) const {
-        return &table == leftTatbleView().get();
-    }
+    bool isMerchants(const kit::TableView& table) const { return &table == leftTatbleView().get(); }
     void stepPageBack();
 
     core::ItemList daArray_;

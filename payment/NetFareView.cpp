@@ -117,7 +117,9 @@ std::shared_ptr<kit::TableViewCell> NetFareView::formCell(kit::TableView& table,
         field.setUserInteractionEnabled(false);
     } else if (row == kAmountRow && amountButtonsShown()) {
         layAmountButtons(*cell);
+        // An empty field, its icon included: the buttons stand in for it.
         field.setFrame({});
+        field.setHidden(true);
     }
     return cell;
 }
@@ -175,17 +177,23 @@ void NetFareView::amtButtonClick(kit::Button& button) {
 
 double NetFareView::formRowHeight(const kit::IndexPath& path) {
     switch (path.section) {
-    case 0: return offersTypeChoice() ? 44 * u() : 0;
-    case 1: return 60 * u();
-    default: return 44 * u();
+        case 0:
+            return offersTypeChoice() ? 44 * u() : 0;
+        case 1:
+            return 60 * u();
+        default:
+            return 44 * u();
     }
 }
 
 double NetFareView::formHeaderHeight(int section) {
     switch (section) {
-    case 0: return offersTypeChoice() ? 20 * u() : 60;
-    case 1: return 10 * u();
-    default: return 100 * u();
+        case 0:
+            return offersTypeChoice() ? 20 * u() : 60;
+        case 1:
+            return 10 * u();
+        default:
+            return 100 * u();
     }
 }
 

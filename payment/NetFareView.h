@@ -33,7 +33,9 @@ public:
     void setIsAdd(bool on) { isAdd_ = on; }
     const std::shared_ptr<kit::Button>& frontClickButton() const { return frontClickButton_; }
     void setFrontClickButton(std::shared_ptr<kit::Button> b) { frontClickButton_ = std::move(b); }
-    const std::vector<std::shared_ptr<kit::Button>>& amountButtons() const { return amountButtons_; }
+    const std::vector<std::shared_ptr<kit::Button>>& amountButtons() const {
+        return amountButtons_;
+    }
     // The fee types of the load ("SchoolType_DataChoose"), empty before or without an answer.
     core::ItemList feeTypes() const;
 

@@ -56,8 +56,9 @@ void PamentMoveViewController::viewDidLoad() {
 }
 
 void PamentMoveViewController::creatChange() {
-    tabs_ = OptionTabs(*view(), {"商户列表", "交易记录"},
-                       kit::bindTarget<kit::Control>(this, &PamentMoveViewController::optionsClicked));
+    tabs_ =
+        OptionTabs(*view(), {"商户列表", "交易记录"},
+                   kit::bindTarget<kit::Control>(this, &PamentMoveViewController::optionsClicked));
 }
 
 void PamentMoveViewController::optionsClicked(kit::Button& button) {

@@ -83,8 +83,9 @@ void PaymentTypeViewController::viewDidLoad() {
     }
     addFooter();
 
-    tabs_ = OptionTabs(v, {"缴费项目", "缴费记录"},
-                       kit::bindTarget<kit::Control>(this, &PaymentTypeViewController::optionsClicked));
+    tabs_ =
+        OptionTabs(v, {"缴费项目", "缴费记录"},
+                   kit::bindTarget<kit::Control>(this, &PaymentTypeViewController::optionsClicked));
     if (aiv())
         aiv()->stopAnimating();
 }
@@ -121,20 +122,24 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::cellForRowAtIndex
     std::string value;
     kit::Color color = kit::Color::black();
     switch (path.row) {
-    case 0: value = core::textForm(order.obj7()); break;
-    case 1:
-        value = "￥" + core::textForm(order.obj());
-        color = core::FunctionOfClass::colorWithHexColor("#0000ff");
-        break;
-    case 2:
-        value = successOrFailure(order.obj3());
-        color = core::FunctionOfClass::colorWithHexColor("#ff0000");
-        break;
-    case 3:
-        value = successOrFailure(order.obj5());
-        color = core::FunctionOfClass::colorWithHexColor("#ff0000");
-        break;
-    default: value = core::textForm(order.obj4()); break;
+        case 0:
+            value = core::textForm(order.obj7());
+            break;
+        case 1:
+            value = "￥" + core::textForm(order.obj());
+            color = core::FunctionOfClass::colorWithHexColor("#0000ff");
+            break;
+        case 2:
+            value = successOrFailure(order.obj3());
+            color = core::FunctionOfClass::colorWithHexColor("#ff0000");
+            break;
+        case 3:
+            value = successOrFailure(order.obj5());
+            color = core::FunctionOfClass::colorWithHexColor("#ff0000");
+            break;
+        default:
+            value = core::textForm(order.obj4());
+            break;
     }
     cell->cardData()->setText(value);
     cell->cardData()->setTextColor(color);
@@ -169,12 +174,12 @@ double PaymentTypeViewController::orderFooterHeight(int section) {
 }
 
 std::shared_ptr<kit::View> PaymentTypeViewController::viewForHeaderInSection(kit::TableView& table,
-                                                                           int) {
+                                                                             int) {
     return emptySupplementary(&table != tableView_.get());
 }
 
 std::shared_ptr<kit::View> PaymentTypeViewController::viewForFooterInSection(kit::TableView& table,
-                                                                           int) {
+                                                                             int) {
     return emptySupplementary(&table != tableView_.get());
 }
 
@@ -377,8 +382,8 @@ std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
     kit::TableView& table, int row, const std::string& placeholder, const std::string& icon) {
     // A cell of its own per row, so that what one row sets on its field stays there.
     const std::string reuse = "TextFieldCell" + std::to_string(row);
-    auto cell =
-        std::dynamic_pointer_cast<core::TextFieldCell>(table.dequeueReusableCellWithIdentifier(reuse));
+    auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
+        table.dequeueReusableCellWithIdentifier(reuse));
     if (!cell)
         cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
@@ -394,7 +399,7 @@ std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
 }
 
 std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::chooserRow(kit::TableView& table,
-                                                                         const std::string& text) {
+                                                                          const std::string& text) {
     static const std::string kReuse = "cell";
     auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
     if (!cell)

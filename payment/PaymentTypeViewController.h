@@ -112,7 +112,7 @@ public:
 
 protected:
     // What a screen says about itself.
-    virtual std::string feeType() const = 0;          // the orders' `feeType`
+    virtual std::string feeType() const = 0;  // the orders' `feeType`
     virtual bool ordersSendClientType() const { return false; }
     virtual double keyboardLiftY() const { return -80; }
     // Heights around the order sections.

@@ -54,19 +54,20 @@ void RoomFareView::schoolType(const std::shared_ptr<core::HttpDataItem>& item) {
 std::shared_ptr<kit::TableViewCell> RoomFareView::formCell(kit::TableView& table,
                                                            const kit::IndexPath& path) {
     switch (path.section) {
-    case 0: {
-        auto type = feeTypeItem();
-        return chooserRow(table, type ? core::textForm(type->obj1()) : "选择缴费类型");
-    }
-    case 1: {
-        auto campus = campusItem();
-        return chooserRow(table, campus ? core::textForm(campus->obj1()) : "选择校区");
-    }
-    case 2: {
-        int row = path.row >= 0 && path.row < 4 ? path.row : 0;
-        return textFieldRow(table, row, kPlaceholders[row], kIcons[row]);
-    }
-    default: return confirmRow(table);
+        case 0: {
+            auto type = feeTypeItem();
+            return chooserRow(table, type ? core::textForm(type->obj1()) : "选择缴费类型");
+        }
+        case 1: {
+            auto campus = campusItem();
+            return chooserRow(table, campus ? core::textForm(campus->obj1()) : "选择校区");
+        }
+        case 2: {
+            int row = path.row >= 0 && path.row < 4 ? path.row : 0;
+            return textFieldRow(table, row, kPlaceholders[row], kIcons[row]);
+        }
+        default:
+            return confirmRow(table);
     }
 }
 
@@ -87,8 +88,8 @@ void RoomFareView::formDidSelect(const kit::IndexPath& path) {
     auto nav = navigationController();
     if (path.section == 0) {
         auto type = feeTypeItem();
-        auto picker = makeFeeTypePicker(type ? std::optional(core::textForm(type->obj1()))
-                                             : std::nullopt);
+        auto picker =
+            makeFeeTypePicker(type ? std::optional(core::textForm(type->obj1())) : std::nullopt);
         if (nav && picker)
             nav->pushViewController(picker, true);
     } else if (path.section == 1) {

@@ -3,12 +3,12 @@
 // the fee-type picker they push.
 //
 // Four form sections: the fee type (the chosen type's `Name`, or "选择缴费类型"), the campus
-// (the chosen campus's `Name`, or "选择校区"; asking for it before a type toasts "请先选择缴费类型"),
-// the four text fields (building, room, amount, the card's query password, secure) and the
-// confirm row. The confirm checks that every field holds text ("输入不能为空"), then that a type
-// is chosen ("请选择缴费类型"), and sends the payment with the campus or, without one, an empty
-// campus. The chosen type (under Traits::typeKey) and campus ("SchoolType") are answer records
-// kept in `dataDict` for the life of the screen.
+// (the chosen campus's `Name`, or "选择校区"; asking for it before a type toasts
+// "请先选择缴费类型"), the four text fields (building, room, amount, the card's query password,
+// secure) and the confirm row. The confirm checks that every field holds text ("输入不能为空"),
+// then that a type is chosen ("请选择缴费类型"), and sends the payment with the campus or, without
+// one, an empty campus. The chosen type (under Traits::typeKey) and campus ("SchoolType") are
+// answer records kept in `dataDict` for the life of the screen.
 #pragma once
 
 #include <memory>
@@ -23,11 +23,11 @@ namespace payment {
 class RoomFareView : public PaymentTypeViewController, public SchoolTypeDelegate {
 public:
     struct Traits {
-        std::string feeType;      // `feeType` of the orders request
-        std::string typeKey;      // where the chosen fee type is kept
-        std::string payPath;      // the payment's path format
-        int payNumber;            // the payment's request number and tag
-        bool sendsClientType;     // the payment carries `clientType` "IOS"
+        std::string feeType;   // `feeType` of the orders request
+        std::string typeKey;   // where the chosen fee type is kept
+        std::string payPath;   // the payment's path format
+        int payNumber;         // the payment's request number and tag
+        bool sendsClientType;  // the payment carries `clientType` "IOS"
     };
 
     explicit RoomFareView(Traits traits);

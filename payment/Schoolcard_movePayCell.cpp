@@ -7,7 +7,8 @@ Schoolcard_movePayCell::Schoolcard_movePayCell(kit::CellStyle style,
     : kit::TableViewCell(style, reuseIdentifier) {
     auto& content = *contentView();
     const double W = content.bounds().width();
-    imgeViewLeft_ = std::make_shared<kit::ImageView>(kit::Rect(W / 16, 40.0 / 3, 160.0 / 3, 160.0 / 3));
+    imgeViewLeft_ =
+        std::make_shared<kit::ImageView>(kit::Rect(W / 16, 40.0 / 3, 160.0 / 3, 160.0 / 3));
     imgeViewLeft_->setBorderWidth(1);
     imgeViewLeft_->setBorderColor(kit::Color::rgba(0.9, 0.9, 0.9));
     imgeViewLeft_->setCornerRadius(8);

@@ -49,10 +49,12 @@ void TransRecordsSearchView::viewDidLoad() {
     header->setBorderColor(kit::Color::white(0.8));
     const double hw = header->bounds().width();
     const double hh = header->bounds().height();
-    auto calendar = std::make_shared<kit::ImageView>(kit::Rect(hw / 8, 0.3 * hh, hw / 12, 0.4 * hh));
+    auto calendar =
+        std::make_shared<kit::ImageView>(kit::Rect(hw / 8, 0.3 * hh, hw / 12, 0.4 * hh));
     calendar->setImage(kit::Image::named("dat.png"));
     header->addSubview(calendar);
-    auto label = std::make_shared<kit::Label>(kit::Rect(8 * hw / 30, 0.4 * hh, 18 * hw / 30, hh / 5));
+    auto label =
+        std::make_shared<kit::Label>(kit::Rect(8 * hw / 30, 0.4 * hh, 18 * hw / 30, hh / 5));
     label->setFont(kit::Font::systemFont(14));
     label->setTextColor(kit::Color::white(0.1));
     label->setTextAlignment(kit::TextAlignment::Left);

@@ -39,7 +39,8 @@ void TransRecordsView::viewDidLoad() {
         button->addTarget(this, &TransRecordsView::btncLICK);
         const double bw = button->bounds().width();
         const double bh = button->bounds().height();
-        auto title = std::make_shared<kit::Label>(kit::Rect(bw / 20, bh / 8, 9 * bw / 20, 0.75 * bh));
+        auto title =
+            std::make_shared<kit::Label>(kit::Rect(bw / 20, bh / 8, 9 * bw / 20, 0.75 * bh));
         auto arrow = std::make_shared<kit::Label>(kit::Rect(17 * bw / 20, 0, 2 * bw / 20, bh));
         title->setText(kPeriods[i].title);
         arrow->setText(">");

@@ -61,7 +61,7 @@ std::shared_ptr<kit::TableViewCell> TypePickerView::cellForRowAtIndexPath(
     std::string name = core::textForm((*list)[static_cast<size_t>(path.row)]->obj1());
     cell->textLabel()->setText(name);
     cell->setAccessoryType(checkmark_ && *checkmark_ == name ? kit::CellAccessory::Checkmark
-                                                            : kit::CellAccessory::None);
+                                                             : kit::CellAccessory::None);
     return cell;
 }
 

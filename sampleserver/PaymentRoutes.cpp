@@ -40,7 +40,8 @@ std::optional<int64_t> typedFen(const std::string& text) {
 // Whole fen of an amount of the data (a number or a decimal text, in yuan).
 int64_t dataFen(const json& amount) {
     if (amount.is_number())
-        return static_cast<int64_t>(amount.get<double>() * 100 + (amount.get<double>() >= 0 ? 0.5 : -0.5));
+        return static_cast<int64_t>(amount.get<double>() * 100 +
+                                    (amount.get<double>() >= 0 ? 0.5 : -0.5));
     if (amount.is_string())
         return typedFen(amount.get<std::string>()).value_or(0);
     return 0;
@@ -112,13 +113,16 @@ public:
         // Utility fees.
         for (const char* kind : {"PowerFee", "WaterFee"}) {
             std::string fee = kind;
-            post(("/Api/" + fee + "/GetPayTypeList").c_str(),
-                 [this, fee](const auto&, auto& res) { route::answer(res, true, "", fees_["types"][fee]); });
+            post(("/Api/" + fee + "/GetPayTypeList").c_str(), [this, fee](const auto&, auto& res) {
+                route::answer(res, true, "", fees_["types"][fee]);
+            });
         }
-        post("/Api/VelNetFee/GetNetFeeType",
-             [this](const auto&, auto& res) { route::answer(res, true, "", fees_["types"]["NetFee"]); });
+        post("/Api/VelNetFee/GetNetFeeType", [this](const auto&, auto& res) {
+            route::answer(res, true, "", fees_["types"]["NetFee"]);
+        });
         post("/Api/PowerFee/GetXiaoQu", [this](const auto& req, auto& res) {
-            json campuses = fees_["campuses"].value(route::field(req, "paytypecode"), json::array());
+            json campuses =
+                fees_["campuses"].value(route::field(req, "paytypecode"), json::array());
             route::answer(res, true, "", campuses);
         });
         post("/Api/PowerFee/DoPay", session([this](auto user, const auto& req, auto& res) {
@@ -152,23 +156,29 @@ public:
                  for (const auto& order : myMerchantOrders(user))
                      if (order.value("merID", "") == id && order.value("Status", 0) == 0)
                          total += dataFen(order["Amt"]);
-                 route::answer(res, true, "",
-                               {{"ID", id}, {"Name", (*merchant)["Name"]}, {"TotalAmt", total / 100.0}});
+                 route::answer(
+                     res, true, "",
+                     {{"ID", id}, {"Name", (*merchant)["Name"]}, {"TotalAmt", total / 100.0}});
              }));
         post("/Api/Card/GetPayToolsInfo", session([this](auto user, const auto&, auto& res) {
                  route::answer(res, true, "",
-                               json::array({{{"Code", "card"}, {"Name", "校园卡"}, {"ID", 1},
+                               json::array({{{"Code", "card"},
+                                             {"Name", "校园卡"},
+                                             {"ID", 1},
                                              {"Value", yuan(cardFen(user))}},
-                                            {{"Code", "eacc"}, {"Name", "电子账户"}, {"ID", 2},
+                                            {{"Code", "eacc"},
+                                             {"Name", "电子账户"},
+                                             {"ID", 2},
                                              {"Value", yuan(eaccFen(user))}}}));
              }));
         post("/Api/VelPay/DoMercPay", session([this](auto user, const auto& req, auto& res) {
                  payMerchant(user, req, res);
              }));
         post("/Api/Order/GetMyOrders", session([this](auto user, const auto& req, auto& res) {
-                 route::answer(res, true, "",
-                               page(listed(myMerchantOrders(user)), number(route::field(req, "pageIndex"), 1),
-                                    number(route::field(req, "pageSize"), 10), 1));
+                 route::answer(
+                     res, true, "",
+                     page(listed(myMerchantOrders(user)), number(route::field(req, "pageIndex"), 1),
+                          number(route::field(req, "pageSize"), 10), 1));
              }));
         post("/Api/Order/GetMercOrders", session([this](auto user, const auto& req, auto& res) {
                  std::string id = route::field(req, "merID");
@@ -209,14 +219,16 @@ public:
             std::string which = kind;
             post(path, session([this, which](auto user, const auto& req, auto& res) {
                      route::answer(res, true, "",
-                                   page(agencyList(user, which), number(route::field(req, "pageIndex"), 0),
-                                        10, 0));
+                                   page(agencyList(user, which),
+                                        number(route::field(req, "pageIndex"), 0), 10, 0));
                  }));
         }
-        post("/Api/Tolvane/GetFeeTermDetail", session([this](auto user, const auto& req, auto& res) {
+        post("/Api/Tolvane/GetFeeTermDetail",
+             session([this](auto user, const auto& req, auto& res) {
                  agencyDetail(user, {"mandatory", "paid"}, route::field(req, "ID"), res);
              }));
-        post("/Api/Tolvane/GetSelectFeeDetail", session([this](auto user, const auto& req, auto& res) {
+        post("/Api/Tolvane/GetSelectFeeDetail",
+             session([this](auto user, const auto& req, auto& res) {
                  agencyDetail(user, {"optional"}, route::field(req, "ID"), res);
              }));
         post("/Api/Tolvane/GetPayTools", session([this](auto, const auto& req, auto& res) {
@@ -225,10 +237,12 @@ public:
                      return route::answer(res, false, "支付方式有误");
                  route::answer(res, true, "", agency_["tools"][kind]);
              }));
-        post("/Api/Card/GetPayToolsSimpleInfo", session([this](auto user, const auto& req, auto& res) {
+        post("/Api/Card/GetPayToolsSimpleInfo",
+             session([this](auto user, const auto& req, auto& res) {
                  std::string tool = route::field(req, "payType");
                  if (agency_.value("refusedBalance", json::object()).contains(tool))
-                     return route::answer(res, false, agency_["refusedBalance"][tool].get<std::string>());
+                     return route::answer(res, false,
+                                          agency_["refusedBalance"][tool].get<std::string>());
                  if (tool != "card" && tool != "eacc")
                      return route::answer(res, false, "支付方式有误");
                  json balance = {{"K", tool == "card" ? "校园卡" : "电子账户"},
@@ -236,9 +250,8 @@ public:
                                  {"V", tool}};
                  route::answer(res, true, "", json::array({balance}));
              }));
-        post("/Api/VelPay/DoTolvanePay", session([this](auto user, const auto& req, auto& res) {
-                 payAgency(user, req, res);
-             }));
+        post("/Api/VelPay/DoTolvanePay",
+             session([this](auto user, const auto& req, auto& res) { payAgency(user, req, res); }));
     }
 
 private:
@@ -246,7 +259,8 @@ private:
     using SessionHandler = std::function<void(User, const httplib::Request&, httplib::Response&)>;
 
     Handler session(SessionHandler handler) {
-        return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        return [this, handler = std::move(handler)](const httplib::Request& req,
+                                                    httplib::Response& res) {
             auto user = route::sessionUser(req, state_);
             if (!user)
                 return route::notSignedIn(res);
@@ -277,8 +291,9 @@ private:
                     records.push_back(record);
                 }
                 mine["records"] = records;
-                mine["agency"] = agency_["items"].value(
-                    number, json{{"mandatory", json::array()}, {"optional", json::array()}, {"paid", json::array()}});
+                mine["agency"] = agency_["items"].value(number, json{{"mandatory", json::array()},
+                                                                     {"optional", json::array()},
+                                                                     {"paid", json::array()}});
                 mine["serial"] = 0;
             }
             return fn(mine);
@@ -286,7 +301,8 @@ private:
     }
 
     int64_t cardFen(User user) {
-        return state_.withCard(user, [](json& card) { return card.value("cardbalance", int64_t{0}); });
+        return state_.withCard(user,
+                               [](json& card) { return card.value("cardbalance", int64_t{0}); });
     }
     int64_t eaccFen(User user) {
         return withPayments(user, [](json& mine) { return mine["eacc"].get<int64_t>(); });
@@ -316,17 +332,20 @@ private:
             int serial = mine["serial"].get<int>() + 1;
             mine["serial"] = serial;
             char text[32];
-            std::snprintf(text, sizeof text, "%s%s%04d", prefix, localTime("%Y%m%d").c_str(), serial);
+            std::snprintf(text, sizeof text, "%s%s%04d", prefix, localTime("%Y%m%d").c_str(),
+                          serial);
             return std::string(text);
         });
     }
     void addRecord(User user, json record) {
-        withPayments(user, [&](json& mine) { mine["records"].insert(mine["records"].begin(), std::move(record)); });
+        withPayments(user, [&](json& mine) {
+            mine["records"].insert(mine["records"].begin(), std::move(record));
+        });
     }
 
     // Checks the password and the amount; answers the refusal and returns nullopt when one fails.
-    std::optional<int64_t> checked(User user, const std::string& password, const std::string& amount,
-                                   httplib::Response& res) {
+    std::optional<int64_t> checked(User user, const std::string& password,
+                                   const std::string& amount, httplib::Response& res) {
         if (!state_.checkQueryPassword(user, password)) {
             route::answer(res, false, "查询密码错误");
             return std::nullopt;
@@ -340,10 +359,12 @@ private:
     }
 
     json feeOrders(User user, const std::string& fee) {
-        return withPayments(user, [&](json& mine) { return mine["feeOrders"].value(fee, json::array()); });
+        return withPayments(
+            user, [&](json& mine) { return mine["feeOrders"].value(fee, json::array()); });
     }
 
-    void payFee(User user, const httplib::Request& req, httplib::Response& res, const std::string& fee) {
+    void payFee(User user, const httplib::Request& req, httplib::Response& res,
+                const std::string& fee) {
         std::string password = route::field(req, "pwd");
         auto fen = checked(user, password, route::field(req, "amount"), res);
         route::wipe(password);
@@ -370,9 +391,13 @@ private:
         if (!charge(user, "card", *fen))
             return route::answer(res, false, "校园卡余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
-        json order = {{"Amount", route::field(req, "amount")}, {"Code", fee},
-                      {"CreateTime", localTime("%Y-%m-%dT%H:%M:%S")}, {"FeeState", "1"},
-                      {"NameMemo", memo}, {"PayState", 1}, {"SN", nextSerial(user, "E")},
+        json order = {{"Amount", route::field(req, "amount")},
+                      {"Code", fee},
+                      {"CreateTime", localTime("%Y-%m-%dT%H:%M:%S")},
+                      {"FeeState", "1"},
+                      {"NameMemo", memo},
+                      {"PayState", 1},
+                      {"SN", nextSerial(user, "E")},
                       {"StrCreateTime", now}};
         withPayments(user, [&](json& mine) {
             json& list = mine["feeOrders"][fee];
@@ -405,17 +430,24 @@ private:
     static json listed(const json& orders) {
         json out = json::array();
         for (const auto& order : orders)
-            out.push_back({{"ID", order["ID"]}, {"Name", order["Name"]}, {"Date", order["Date"]},
-                           {"Amt", order["Amt"]}, {"Status", order["Status"]}});
+            out.push_back({{"ID", order["ID"]},
+                           {"Name", order["Name"]},
+                           {"Date", order["Date"]},
+                           {"Amt", order["Amt"]},
+                           {"Status", order["Status"]}});
         return out;
     }
     static void orderDetail(const json& orders, const std::string& id, httplib::Response& res) {
         for (const auto& order : orders)
             if (order.value("ID", "") == id)
                 return route::answer(res, true, "",
-                                     {{"Amt", order["Amt"]}, {"Status", order["Status"]},
-                                      {"Date", order["Date"]}, {"Acc", order["Acc"]},
-                                      {"Name", order["Payer"]}, {"SN", order["SN"]}, {"ID", order["ID"]}});
+                                     {{"Amt", order["Amt"]},
+                                      {"Status", order["Status"]},
+                                      {"Date", order["Date"]},
+                                      {"Acc", order["Acc"]},
+                                      {"Name", order["Payer"]},
+                                      {"SN", order["SN"]},
+                                      {"ID", order["ID"]}});
         route::answer(res, false, "无此订单");
     }
 
@@ -436,21 +468,31 @@ private:
             return route::answer(res, false, "余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
         std::string id = nextSerial(user, "MO");
-        json order = {{"ID", id}, {"Name", (*merchant)["Name"]}, {"Date", now}, {"Amt", yuan(*fen)},
-                      {"Status", 0}, {"merID", (*merchant)["ID"]},
+        json order = {{"ID", id},
+                      {"Name", (*merchant)["Name"]},
+                      {"Date", now},
+                      {"Amt", yuan(*fen)},
+                      {"Status", 0},
+                      {"merID", (*merchant)["ID"]},
                       {"Acc", state_.profileText(user, "cardno")},
-                      {"Payer", state_.profileText(user, "name")}, {"SN", "SN" + id}};
+                      {"Payer", state_.profileText(user, "name")},
+                      {"SN", "SN" + id}};
         withPayments(user, [&](json& mine) {
             mine["merchantOrders"].insert(mine["merchantOrders"].begin(), order);
         });
-        addRecord(user, {{"RecName", (*merchant)["Name"]}, {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
-                         {"TradeTime", now}, {"TradeName", "商户支付"}, {"Amt", yuan(*fen)},
-                         {"Status", false}, {"Jnl", id}});
+        addRecord(user, {{"RecName", (*merchant)["Name"]},
+                         {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
+                         {"TradeTime", now},
+                         {"TradeName", "商户支付"},
+                         {"Amt", yuan(*fen)},
+                         {"Status", false},
+                         {"Jnl", id}});
         route::answer(res, true, "支付成功");
     }
 
     json agencyList(User user, const std::string& kind) {
-        return withPayments(user, [&](json& mine) { return mine["agency"].value(kind, json::array()); });
+        return withPayments(user,
+                            [&](json& mine) { return mine["agency"].value(kind, json::array()); });
     }
     void agencyDetail(User user, std::vector<std::string> kinds, const std::string& id,
                       httplib::Response& res) {
@@ -499,9 +541,13 @@ private:
             mine["agency"]["paid"].insert(mine["agency"]["paid"].begin(), item);
         });
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
-        addRecord(user, {{"RecName", item.value("MercName", "")}, {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
-                         {"TradeTime", now}, {"TradeName", item.value("Name", "")}, {"Amt", yuan(*fen)},
-                         {"Status", false}, {"Jnl", nextSerial(user, "T")}});
+        addRecord(user, {{"RecName", item.value("MercName", "")},
+                         {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
+                         {"TradeTime", now},
+                         {"TradeName", item.value("Name", "")},
+                         {"Amt", yuan(*fen)},
+                         {"Status", false},
+                         {"Jnl", nextSerial(user, "T")}});
         route::answer(res, true, "缴费成功");
     }
 

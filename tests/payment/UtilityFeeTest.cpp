@@ -73,10 +73,10 @@ std::shared_ptr<core::HttpDataItem> record(const kit::Json& code, const kit::Jso
 std::string types(int n) {
     kit::Json list = kit::Json::array();
     for (int i = 1; i <= n; ++i)
-    list.push_back({{"Code", "N" + std::to_string(i)},
-            {"Name", "套餐" + std::to_string(i)},
-            {"ID", i},
-            {"Value", 10 * i}});
+        list.push_back({{"Code", "N" + std::to_string(i)},
+                        {"Name", "套餐" + std::to_string(i)},
+                        {"ID", i},
+                        {"Value", 10 * i}});
     return envelope(list);
 }
 
@@ -88,7 +88,8 @@ protected:
     void answerOrderPages(std::vector<kit::Json> pages) {
         server.handle(kOrdersPath, [pages](const LoggedRequest& r) {
             size_t page = static_cast<size_t>(std::stoi(r.field("pageIndex")));
-            kit::Json list = page >= 1 && page <= pages.size() ? pages[page - 1] : kit::Json::array();
+            kit::Json list =
+                page >= 1 && page <= pages.size() ? pages[page - 1] : kit::Json::array();
             return FakeAnswer{200, envelope(list)};
         });
     }
@@ -143,13 +144,14 @@ TEST_F(UtilityFeeTest, FirstVisitAsksPageOneOnceAndPullUpAppendsTheNextPage) {
     ASSERT_TRUE(settled(*screen, 27));
     auto asked = server.requestsTo(kOrdersPath);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].form, (std::map<std::string, std::string>{{"sno", "20150101"},
-                                                                  {"feeType", "PowerFee"},
-                                                                  {"startDate", ""},
-                                                                  {"endDate", ""},
-                                                                  {"pageIndex", "1"},
-                                                                  {"pageSize", "10"},
-                                                                  {"iPlanetDirectoryPro", "token-1"}}));
+    EXPECT_EQ(asked[0].form,
+              (std::map<std::string, std::string>{{"sno", "20150101"},
+                                                  {"feeType", "PowerFee"},
+                                                  {"startDate", ""},
+                                                  {"endDate", ""},
+                                                  {"pageIndex", "1"},
+                                                  {"pageSize", "10"},
+                                                  {"iPlanetDirectoryPro", "token-1"}}));
     auto& table = *screen->jlTableView();
     EXPECT_TRUE(table.isShownInWindow());
     EXPECT_FALSE(screen->tableView()->isShownInWindow());
@@ -258,18 +260,18 @@ TEST_P(OrderRowTest, ShowsTheValue) {
     EXPECT_EQ(table.rectForRowAtIndexPath({0, c.row}).height(), 44);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, OrderRowTest,
-    ::testing::Values(RowCase{"time", {}, 0, "2014-09-05 10:00"},
-                      RowCase{"amountNumber", {{"Amount", 35.5}}, 1, "￥35.5"},
-                      RowCase{"amountText", {{"Amount", "2.00"}}, 1, "￥2.00"},
-                      RowCase{"feeFailed", {{"FeeState", "0"}}, 2, "失败"},
-                      RowCase{"feeDone", {{"FeeState", "1"}}, 2, "成功"},
-                      RowCase{"payNumberOne", {{"PayState", 1}}, 3, "成功"},
-                      RowCase{"payMissing", {{"PayState", nullptr}}, 3, "成功"},
-                      RowCase{"payZeroNumber", {{"PayState", 0}}, 3, "失败"},
-                      RowCase{"memo", {}, 4, "3-100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, OrderRowTest,
+                         ::testing::Values(RowCase{"time", {}, 0, "2014-09-05 10:00"},
+                                           RowCase{"amountNumber", {{"Amount", 35.5}}, 1, "￥35.5"},
+                                           RowCase{"amountText", {{"Amount", "2.00"}}, 1, "￥2.00"},
+                                           RowCase{"feeFailed", {{"FeeState", "0"}}, 2, "失败"},
+                                           RowCase{"feeDone", {{"FeeState", "1"}}, 2, "成功"},
+                                           RowCase{"payNumberOne", {{"PayState", 1}}, 3, "成功"},
+                                           RowCase{
+                                               "payMissing", {{"PayState", nullptr}}, 3, "成功"},
+                                           RowCase{"payZeroNumber", {{"PayState", 0}}, 3, "失败"},
+                                           RowCase{"memo", {}, 4, "3-100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UtilityFeeTest, OrderRowsAreInsetPanelsInTheTintLookOnly) {
     answerOrderPages({orders(2)});
@@ -279,9 +281,9 @@ TEST_F(UtilityFeeTest, OrderRowsAreInsetPanelsInTheTintLookOnly) {
     auto& table = *screen->jlTableView();
     table.layoutIfNeeded();
     using Background = core::GroupCellBackground;
-    const Background::Position positions[5] = {Background::Position::First, Background::Position::Middle,
-                                               Background::Position::Middle, Background::Position::Middle,
-                                               Background::Position::Last};
+    const Background::Position positions[5] = {
+        Background::Position::First, Background::Position::Middle, Background::Position::Middle,
+        Background::Position::Middle, Background::Position::Last};
     for (int row = 0; row < 5; ++row) {
         auto cell = table.cellForRowAtIndexPath({0, row});
         ASSERT_TRUE(cell);
@@ -324,7 +326,8 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class PaymentAnswerTest : public UtilityFeeTest, public ::testing::WithParamInterface<AnswerCase> {};
+class PaymentAnswerTest : public UtilityFeeTest,
+                          public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(PaymentAnswerTest, IsTheWholeOutcome) {
     const auto& c = GetParam();
@@ -352,7 +355,8 @@ TEST_P(PaymentAnswerTest, IsTheWholeOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, PaymentAnswerTest,
     ::testing::Values(
-        AnswerCase{"textMsg", R"({"success":true,"msg":"缴费成功","obj":null})", "缴费成功", "好的"},
+        AnswerCase{"textMsg", R"({"success":true,"msg":"缴费成功","obj":null})", "缴费成功",
+                   "好的"},
         AnswerCase{"refusedMsg", R"({"success":false,"msg":"余额不足"})", "余额不足", "好的"},
         AnswerCase{"notSignedIn", R"({"success":false,"msg":"NL"})", "未登录或登录已失效", "好的"},
         AnswerCase{"numberMsg", R"({"success":true,"msg":5})", "服务端错误!", "晕"},
@@ -402,16 +406,17 @@ TEST_F(UtilityFeeTest, ElectricityChecksComeInOrderAndThePaymentCarriesTenFields
     ASSERT_TRUE(settled(*screen, 22));
     auto paid = server.requestsTo(kPowerPay);
     ASSERT_EQ(paid.size(), 1u);
-    EXPECT_EQ(paid[0].form, (std::map<std::string, std::string>{{"paytypeCode", "PT1"},
-                                                                 {"xiaoquName", ""},
-                                                                 {"xiaoqu", ""},
-                                                                 {"build", ""},
-                                                                 {"buildNum", "3"},
-                                                                 {"room", "101"},
-                                                                 {"amount", "5"},
-                                                                 {"pwd", "123456"},
-                                                                 {"clientType", "IOS"},
-                                                                 {"iPlanetDirectoryPro", "token-1"}}));
+    EXPECT_EQ(paid[0].form,
+              (std::map<std::string, std::string>{{"paytypeCode", "PT1"},
+                                                  {"xiaoquName", ""},
+                                                  {"xiaoqu", ""},
+                                                  {"build", ""},
+                                                  {"buildNum", "3"},
+                                                  {"room", "101"},
+                                                  {"amount", "5"},
+                                                  {"pwd", "123456"},
+                                                  {"clientType", "IOS"},
+                                                  {"iPlanetDirectoryPro", "token-1"}}));
 }
 
 TEST_F(UtilityFeeTest, WaterPaysOnItsOwnPathWithNineFields) {
@@ -425,15 +430,16 @@ TEST_F(UtilityFeeTest, WaterPaysOnItsOwnPathWithNineFields) {
     auto paid = server.requestsTo(kWaterPay);
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(screen->dataDict().existingRequest(55)->number(), 55);
-    EXPECT_EQ(paid[0].form, (std::map<std::string, std::string>{{"paytypeCode", "7"},
-                                                                 {"xiaoquName", "北湖校区"},
-                                                                 {"xiaoqu", "XQ2"},
-                                                                 {"build", ""},
-                                                                 {"buildNum", "8"},
-                                                                 {"room", "202"},
-                                                                 {"amount", "12.5"},
-                                                                 {"pwd", "123456"},
-                                                                 {"iPlanetDirectoryPro", "token-1"}}));
+    EXPECT_EQ(paid[0].form,
+              (std::map<std::string, std::string>{{"paytypeCode", "7"},
+                                                  {"xiaoquName", "北湖校区"},
+                                                  {"xiaoqu", "XQ2"},
+                                                  {"build", ""},
+                                                  {"buildNum", "8"},
+                                                  {"room", "202"},
+                                                  {"amount", "12.5"},
+                                                  {"pwd", "123456"},
+                                                  {"iPlanetDirectoryPro", "token-1"}}));
     EXPECT_EQ(server.count(kPowerPay), 0u);
 }
 
@@ -499,12 +505,12 @@ TEST_F(NetFeeTest, OneTypeHidesTheRowAndSendsSevenFieldsWithTheAccount) {
 
     auto sent = pay(*screen);
     EXPECT_EQ(sent.form, (std::map<std::string, std::string>{{"paytype", "N1"},
-                                                              {"xiaoquName", "东湖示范大学"},
-                                                              {"xiaoqu", "DHSF"},
-                                                              {"account", "20150101"},
-                                                              {"amount", "30"},
-                                                              {"pwd", "123456"},
-                                                              {"iPlanetDirectoryPro", "token-1"}}));
+                                                             {"xiaoquName", "东湖示范大学"},
+                                                             {"xiaoqu", "DHSF"},
+                                                             {"account", "20150101"},
+                                                             {"amount", "30"},
+                                                             {"pwd", "123456"},
+                                                             {"iPlanetDirectoryPro", "token-1"}}));
 }
 
 TEST_F(NetFeeTest, ThreeTypesNeedAChoiceAndThenSendEightFields) {
@@ -527,13 +533,13 @@ TEST_F(NetFeeTest, ThreeTypesNeedAChoiceAndThenSendEightFields) {
     ASSERT_TRUE(settled(*screen, NetFareView::kPaymentRequest));
     auto sent = server.requestsTo(kNetPay).back();
     EXPECT_EQ(sent.form, (std::map<std::string, std::string>{{"paytype", "N2"},
-                                                              {"xiaoquName", "东湖示范大学"},
-                                                              {"xiaoqu", "DHSF"},
-                                                              {"cardNO", "20150101"},
-                                                              {"amount", "30"},
-                                                              {"pwd", "123456"},
-                                                              {"sno", "20150101"},
-                                                              {"iPlanetDirectoryPro", "token-1"}}));
+                                                             {"xiaoquName", "东湖示范大学"},
+                                                             {"xiaoqu", "DHSF"},
+                                                             {"cardNO", "20150101"},
+                                                             {"amount", "30"},
+                                                             {"pwd", "123456"},
+                                                             {"sno", "20150101"},
+                                                             {"iPlanetDirectoryPro", "token-1"}}));
 }
 
 TEST_F(NetFeeTest, NoTypeAtAllSendsThePaymentWithoutPaytype) {
@@ -605,9 +611,9 @@ TEST_F(NetFeeTest, OrdersCarryTheClientTypeAndTheirHeadersFollowTheTypes) {
 // ---- Pickers ----
 
 TEST_F(UtilityFeeTest, FeeTypePickerSendsAnEmptyBodyAndReportsTheChoice) {
-    server.answerJson(kPowerTypes, envelope(kit::Json::array(
-                                       {{{"Code", "PT1"}, {"Name", "照明用电"}},
-                                        {{"Code", "PT2"}, {"Name", "空调用电"}}})));
+    server.answerJson(kPowerTypes,
+                      envelope(kit::Json::array({{{"Code", "PT1"}, {"Name", "照明用电"}},
+                                                 {{"Code", "PT2"}, {"Name", "空调用电"}}})));
     auto screen = open<PowerFareView>();
     ASSERT_TRUE(driver.selectRow(*screen->tableView(), {0, 0}));
     auto picker = top<payment::JdfTypeView>();
@@ -677,9 +683,9 @@ TEST_F(UtilityFeeTest, CampusPickerFallsBackToTheSchoolAndReportsEveryTap) {
 }
 
 TEST_F(UtilityFeeTest, TwoCampusTapsMoveTheMarkAndReportTwice) {
-    server.answerJson(kCampuses, envelope(kit::Json::array(
-                                     {{{"Code", "XQ1"}, {"Name", "南湖校区"}},
-                                      {{"Code", "XQ2"}, {"Name", "北湖校区"}}})));
+    server.answerJson(kCampuses,
+                      envelope(kit::Json::array({{{"Code", "XQ1"}, {"Name", "南湖校区"}},
+                                                 {{"Code", "XQ2"}, {"Name", "北湖校区"}}})));
     auto screen = open<PowerFareView>();
     screen->jdfType(record("PT1", "照明用电"));
     ASSERT_TRUE(driver.selectRow(*screen->tableView(), {1, 0}));
