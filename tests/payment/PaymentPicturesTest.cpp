@@ -58,8 +58,11 @@ protected:
 TEST_F(PaymentPicturesTest, ElectricityFormInBothLooksAndItsRecords) {
     kit::Json list = kit::Json::array();
     for (int i = 0; i < 3; ++i)
-        list.push_back({{"Amount", 20 + i}, {"FeeState", i == 1 ? "0" : "1"}, {"PayState", 1},
-                        {"NameMemo", "南湖校区 3栋101室"}, {"StrCreateTime", "2026-11-30 09:30:00"}});
+        list.push_back({{"Amount", 20 + i},
+                        {"FeeState", i == 1 ? "0" : "1"},
+                        {"PayState", 1},
+                        {"NameMemo", "南湖校区 3栋101室"},
+                        {"StrCreateTime", "2026-11-30 09:30:00"}});
     server.answerJson("/Api/Order/GetOrderList", envelope(list));
     for (const char* look : {"0", "1"}) {
         defaults().set("FirstPage", look);
