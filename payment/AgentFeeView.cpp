@@ -159,7 +159,9 @@ void AgentFeeView::schoolCardStartDownLoadData() {
 }
 
 int AgentFeeView::numberOfRowsInSection(kit::TableView& table, int) {
-    return static_cast<int>(list(tabOf(table)).size());
+    const int tab = tabOf(table);
+    const auto* records = tab < 0 ? nullptr : dataDict().list(kTabs[tab].listKey);
+    return records ? static_cast<int>(records->size()) : 0;
 }
 
 std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(

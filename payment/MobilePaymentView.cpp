@@ -25,6 +25,11 @@ core::ItemList MobilePaymentView::orders() const {
     return dataDict().listOrEmpty(kOrdersKey);
 }
 
+size_t MobilePaymentView::orderCount() const {
+    const auto* list = dataDict().list(kOrdersKey);
+    return list ? list->size() : 0;
+}
+
 void MobilePaymentView::viewDidLoad() {
     PamentMoveViewController::viewDidLoad();
     daArray_.clear();
@@ -49,7 +54,7 @@ void MobilePaymentView::startDownload(int number) {
 
 void MobilePaymentView::optionsClicked(kit::Button& button) {
     PamentMoveViewController::optionsClicked(button);
-    if (button.tag() == 1 && orders().empty())
+    if (button.tag() == 1 && orderCount() == 0)
         startDownload(kOrdersRequest);
 }
 

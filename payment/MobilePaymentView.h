@@ -27,6 +27,7 @@ public:
     void setDaArray(core::ItemList list) { daArray_ = std::move(list); }
     bool Tureorfalse() const { return Tureorfalse_; }
     core::ItemList orders() const;
+    size_t orderCount() const;
 
     void viewDidLoad() override;
     void startDownload(int number);
@@ -45,7 +46,7 @@ public:
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
 protected:
-    bool holdsOrders() const override { return !orders().empty(); }
+    bool holdsOrders() const override { return orderCount() > 0; }
 
 private:
     bool isMerchants(const kit::TableView& table) const { return &table == leftTatbleView().get(); }

@@ -87,7 +87,7 @@ double NetFareView::orderHeaderHeight(int section) {
 }
 
 double NetFareView::orderFooterHeight(int section) {
-    return section == static_cast<int>(orders().size()) - 1 ? 20 * u() : 0;
+    return section == static_cast<int>(orderCount()) - 1 ? 20 * u() : 0;
 }
 
 std::shared_ptr<kit::TableViewCell> NetFareView::formCell(kit::TableView& table,

@@ -49,6 +49,11 @@ core::ItemList PaymentTypeViewController::orders() const {
     return dataDict().listOrEmpty(kOrdersKey);
 }
 
+size_t PaymentTypeViewController::orderCount() const {
+    const auto* list = dataDict().list(kOrdersKey);
+    return list ? list->size() : 0;
+}
+
 void PaymentTypeViewController::viewDidLoad() {
     core::InfoViewController::viewDidLoad();
     auto& v = *view();
@@ -94,7 +99,7 @@ void PaymentTypeViewController::viewDidLoad() {
 
 int PaymentTypeViewController::numberOfSectionsInTableView(kit::TableView& table) {
     if (isOrders(table))
-        return static_cast<int>(orders().size());
+        return static_cast<int>(orderCount());
     return formNumberOfSections();
 }
 
@@ -170,7 +175,7 @@ double PaymentTypeViewController::orderHeaderHeight(int section) {
 }
 
 double PaymentTypeViewController::orderFooterHeight(int section) {
-    return section == static_cast<int>(orders().size()) - 1 ? 20 : 0;
+    return section == static_cast<int>(orderCount()) - 1 ? 20 : 0;
 }
 
 std::shared_ptr<kit::View> PaymentTypeViewController::viewForHeaderInSection(kit::TableView& table,
@@ -339,7 +344,7 @@ void PaymentTypeViewController::optionsClicked(kit::Button& button) {
         return;
     }
     tableView_->setHidden(true);
-    if (!orders().empty()) {
+    if (orderCount() > 0) {
         jlTableView_->setHidden(false);
         if (aiv())
             aiv()->stopAnimating();

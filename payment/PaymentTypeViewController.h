@@ -67,6 +67,8 @@ public:
     const std::vector<std::shared_ptr<kit::Button>>& tabButtons() const { return tabs_.buttons(); }
     // The orders held ("JLData"), empty before the first non-empty page.
     core::ItemList orders() const;
+    // How many orders are held (without copying them).
+    size_t orderCount() const;
     const core::FormRows& formRows() const { return formRows_; }
     // The fields of the form rows laid out since the last confirm, in layout order.
     const std::vector<std::shared_ptr<kit::TextField>>& textFieldArray() const {
