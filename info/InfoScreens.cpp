@@ -8,6 +8,14 @@
 #include "info/OASystemView.h"
 #include "info/QuerySubscribeView.h"
 
+#include "info/AroundBusView.h"
+#include "info/AroundFoodsnewView.h"
+#include "info/AroundHotelsnewView.h"
+#include "info/AroundShopsnewView.h"
+#include "info/BusDetailsView.h"
+#include "info/GradesQueryView.h"
+#include "info/StatisticalAnalysisView.h"
+
 namespace info {
 
 void registerInfoScreens(core::ScreenRegistry& registry) {
@@ -20,6 +28,15 @@ void registerInfoScreens(core::ScreenRegistry& registry) {
     registry.registerClass<MyBorrowView>("MyBorrowView");
     registry.registerClass<MyHoldeBookView>("MyHoldeBookView");
     registry.registerClass<QuerySubscribeView>("QuerySubscribeView");
+
+    // Campus surroundings and bus lines; grades and usage statistics.
+    registry.registerClass<AroundShopsnewView>("AroundShopsnewView");
+    registry.registerClass<AroundFoodsnewView>("AroundFoodsnewView");
+    registry.registerClass<AroundHotelsnewView>("AroundHotelsnewView");
+    registry.registerClass<AroundBusView>("AroundBusView");
+    registry.registerClass<BusDetailsView>("BusDetailsView");
+    registry.registerClass<GradesQueryView>("GradesQueryView");
+    registry.registerClass<StatisticalAnalysisView>("StatisticalAnalysisView");
 }
 
 }  // namespace info

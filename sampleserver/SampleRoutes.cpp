@@ -9,6 +9,7 @@
 #include "sampleserver/OARoutes.h"
 #include "sampleserver/PaymentRoutes.h"
 #include "sampleserver/RouteKit.h"
+#include "sampleserver/ServicesRoutes.h"
 #include "sampleserver/ShellRoutes.h"
 
 namespace sampleserver {
@@ -66,6 +67,7 @@ void SampleRoutes::install(httplib::Server& server) {
     installOARoutes(server, data_, state_);
     installLibraryRoutes(server, data_, state_);
     installShellRoutes(server, data_, state_);
+    installServicesRoutes(server, data_, state_);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;

@@ -829,6 +829,51 @@ int main(int argc, char** argv) {
         cairo_fill(cr);
     });
 
+    // Campus surroundings, bus lines and usage statistics: the row icons and the tab buttons.
+    Glyph bus = [](cairo_t* cr) {
+        roundedRect(cr, 24, 18, 52, 56, 9);
+        stroke(cr);
+        cairo_rectangle(cr, 30, 28, 40, 20);
+        cairo_fill(cr);
+        circle(cr, 36, 62, 5);
+        circle(cr, 64, 62, 5);
+        cairo_fill(cr);
+        line(cr, 34, 76, 34, 84);
+        line(cr, 66, 76, 66, 84);
+        stroke(cr);
+    };
+    Glyph clock = [](cairo_t* cr) {
+        circle(cr, 50, 50, 30);
+        stroke(cr);
+        line(cr, 50, 50, 50, 32);
+        line(cr, 50, 50, 64, 58);
+        stroke(cr);
+    };
+    roundIcon("table_icon_0", bus, 0x3587d9, 25);
+    roundIcon("table_icon_1", gPin, 0xd2574a, 25);
+    roundIcon("table_icon_2", gPhone, 0x3aa05a, 25);
+    roundIcon("table_icon_time", clock, 0xf0a040, 25);
+    const Glyph* figures[] = {&gPerson, &gGrid, &gTransfer, &gYen, &gCardAlert, &gCoin};
+    const unsigned figureColours[] = {0x3587d9, 0x3aa05a, 0x1f8a7e, 0xf0a040, 0xd2574a, 0x8e6bbf};
+    for (int i = 0; i < 6; ++i)
+        roundIcon("Statistics_" + std::to_string(i), *figures[i], figureColours[i], 30);
+    for (const char* prefix : {"Statistics_form_", "Function_form_"}) {
+        for (int chosen = 0; chosen < 2; ++chosen) {
+            // "_0" is the chosen tab, "_1" the plain one.
+            image(prefix + std::to_string(chosen), 150, 43, [chosen](cairo_t* cr) {
+                cairo_rectangle(cr, 0, 0, 150, 43);
+                if (chosen == 0)
+                    set(cr, kWhite);
+                else
+                    verticalGradient(cr, 0, 43, hex(0xf2f3f5), hex(0xdfe2e6));
+                cairo_fill(cr);
+                cairo_rectangle(cr, 0, 40, 150, 3);
+                set(cr, chosen == 0 ? kBlueLight : hex(0xc8ccd2));
+                cairo_fill(cr);
+            });
+        }
+    }
+
     // First-run guide pages.
     guidePage("0", kBlueLight, kBlue, gCard, "一卡在手", "消费、充值、查询，校园生活一卡通行");
     guidePage("1", hex(0xf0a040), hex(0xd0701a), gBolt, "缴费更轻松",

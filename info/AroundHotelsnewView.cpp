@@ -1,0 +1,9 @@
+#include "info/AroundHotelsnewView.h"
+
+namespace info {
+
+void AroundHotelsnewView::startDownLoad(int number) {
+    startPlacesDownLoad(number, "Hotel");
+}
+
+}  // namespace info

@@ -1,0 +1,98 @@
+#include "info/SurroundingViewController.h"
+
+#include "core/GroupCellBackground.h"
+#include "core/ScreenRegistry.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Toast.h"
+
+namespace info {
+
+SurroundingViewController::SurroundingViewController() = default;
+
+void SurroundingViewController::viewDidLoad() {
+    core::schoolcardViewController::viewDidLoad();
+    pageIndex_ = 1;
+    tableView()->setSeparatorStyle(kit::SeparatorStyle::None);
+}
+
+void SurroundingViewController::backAction() {
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    const auto& registry = core::ScreenRegistry::shared();
+    for (const auto& screen : nav->viewControllers()) {
+        if (screen.get() != this && registry.isKindOf(*screen, "CampusAroundView")) {
+            nav->popToViewController(*screen, true);
+            return;
+        }
+    }
+    auto tabs = tabBarController();
+    setHidesBottomBarWhenPushed(false);
+    nav->popToRootViewControllerAnimated(true);
+    if (tabs)
+        tabs->tabBar()->setHidden(false);
+}
+
+double SurroundingViewController::heightForHeaderInSection(kit::TableView&, int) {
+    return 20;
+}
+
+std::shared_ptr<kit::View> SurroundingViewController::viewForHeaderInSection(kit::TableView&, int) {
+    return std::make_shared<kit::View>();
+}
+
+std::shared_ptr<kit::View> SurroundingViewController::viewForFooterInSection(kit::TableView&, int) {
+    return std::make_shared<kit::View>();
+}
+
+std::shared_ptr<kit::TableViewCell> SurroundingViewController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath&) {
+    auto cell = table.dequeueReusableCellWithIdentifier(AroundViewCell::kReuseIdentifier);
+    if (!cell)
+        cell = std::make_shared<AroundViewCell>();
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    cell->setAccessoryType(kit::CellAccessory::None);
+    cell->imageView()->setImage(nullptr);
+    cell->textLabel()->setNumberOfLines(20);
+    cell->textLabel()->setText("");
+    if (auto& detail = cell->detailTextLabel()) {
+        detail->setTextColor(kit::Color::lightGray());
+        detail->setFont(kit::Font::systemFont(14));
+        detail->setText("");
+    }
+    return cell;
+}
+
+void SurroundingViewController::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
+                                                const kit::IndexPath& path) {
+    using core::GroupCellBackground;
+    auto position =
+        GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
+    kit::Rect whole = cell.bounds();
+    cell.setBackgroundColor(kit::Color::clear());
+    cell.setBackgroundView(GroupCellBackground::panel(position, whole));
+    cell.setSelectedBackgroundView(GroupCellBackground::selected(position, whole, selectedColor_));
+}
+
+std::shared_ptr<kit::Image> SurroundingViewController::icon(const std::string& name, double side) {
+    auto image = kit::Image::named(name);
+    if (image->isPlaceholder())
+        return nullptr;
+    return image->imageByScalingToSize({side, side});
+}
+
+void SurroundingViewController::endPage() {
+    if (aiv())
+        aiv()->stopAnimating();
+    schoolCardEndRefreshing();
+}
+
+void SurroundingViewController::pageFailed() {
+    --pageIndex_;
+    kit::Toast::show(*view(), "连接失败");
+    endPage();
+}
+
+}  // namespace info
