@@ -199,6 +199,9 @@ TEST_F(SurroundingsTest, PlaceRowsTheirHeightsIconsAndPhones) {
     EXPECT_EQ(cell(table, 0, 0)->textLabel()->text(), "店1");
     EXPECT_FALSE(cell(table, 0, 0)->imageView()->image());
     EXPECT_EQ(cell(table, 0, 1)->textLabel()->text(), longAddress);
+    auto addressRow = cell(table, 0, 1);
+    addressRow->layoutIfNeeded();
+    EXPECT_EQ(addressRow->textLabel()->lines().size(), 3u) << "the whole address shows";
     EXPECT_EQ(cell(table, 0, 2)->textLabel()->text(), "电话: 0571-80000001");
     EXPECT_EQ(cell(table, 1, 2)->textLabel()->text(), "电话: 暂无");
     EXPECT_EQ(cell(table, 2, 2)->textLabel()->text(), "电话: (null)");

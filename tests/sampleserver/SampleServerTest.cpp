@@ -606,3 +606,69 @@ TEST_F(SampleServerTest, ContactRecordsAndFeedback) {
         EXPECT_FALSE(answer.value("msg", std::string()).empty());
     }
 }
+
+// The campus services: places and bus stations paged without a session, a line's detail, and
+// the grades and usage figures of a signed-in user.
+TEST_F(SampleServerTest, CampusServicesPageAndNeedASessionWhereTheyShould) {
+    auto count = [&](const std::string& path, const Fields& fields) {
+        Json j = post(path, fields).json();
+        return j["obj"].is_array() ? j["obj"].size() : size_t(999);
+    };
+    struct Kind {
+        const char* typeCode;
+        size_t first, second;
+    } kinds[] = {{"Merchant", 10, 2}, {"Food", 4, 0}, {"Hotel", 3, 0}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(count("/Api/CampRound/GetCampRounds",
+                        {{"typeCode", k.typeCode}, {"pageIndex", "1"}, {"pageSize", "10"}}),
+                  k.first)
+            << k.typeCode;
+        EXPECT_EQ(count("/Api/CampRound/GetCampRounds",
+                        {{"typeCode", k.typeCode}, {"pageIndex", "2"}, {"pageSize", "10"}}),
+                  k.second)
+            << k.typeCode;
+    }
+    Json shops = post("/Api/CampRound/GetCampRounds",
+                      {{"typeCode", "Merchant"}, {"pageIndex", "1"}, {"pageSize", "10"}})
+                     .json();
+    size_t nullPhones = 0;
+    for (const auto& place : shops["obj"])
+        nullPhones += place.contains("Phone") && place["Phone"].is_null();
+    EXPECT_EQ(nullPhones, 1u);
+    EXPECT_EQ(count("/Api/CampRound/GetCampRounds", {{"typeCode", "Merchant"},
+                                                     {"pageIndex", "99999999999999999999"},
+                                                     {"pageSize", "10"}}),
+              0u);
+
+    EXPECT_EQ(count("/Api/CampRound/GetBusStationList",
+                    {{"schcode", "All"}, {"pindex", "1"}, {"psize", "10"}}),
+              10u);
+    Json last = post("/Api/CampRound/GetBusStationList",
+                     {{"schcode", "All"}, {"pindex", "2"}, {"psize", "10"}})
+                    .json();
+    ASSERT_EQ(last["obj"].size(), 1u);
+    Json first = post("/Api/CampRound/GetBusStationList",
+                      {{"schcode", "All"}, {"pindex", "1"}, {"psize", "10"}})
+                     .json();
+    for (const auto& station : first["obj"])
+        for (const auto& line : station["BusLines"]) {
+            Json detail = post("/Api/CampRound/GetBusLineByID", {{"id", line["ID"].dump()}}).json();
+            EXPECT_EQ(detail["obj"]["Name"], line["Name"]) << line.dump();
+        }
+
+    for (const char* path :
+         {"/Api/Score/Query", "/Api/Statistics/GetHisTotal", "/Api/Statistics/GetClickApp"})
+        EXPECT_TRUE(isNL(post(path, {{"iPlanetDirectoryPro", "nope"}}))) << path;
+    std::string token = tokenOf("20150101", "123456");
+    std::vector<size_t> terms;
+    for (const char* index : {"1", "2", "3", "4"})
+        terms.push_back(count("/Api/Score/Query", {{"xn", ""},
+                                                   {"xq", ""},
+                                                   {"pageIndex", index},
+                                                   {"pageSize", "1"},
+                                                   {"iPlanetDirectoryPro", token}}));
+    EXPECT_EQ(terms, (std::vector<size_t>{6, 25, 5, 0}));
+    Json history = post("/Api/Statistics/GetHisTotal", {{"iPlanetDirectoryPro", token}}).json();
+    EXPECT_TRUE(history["obj"].is_object());
+    EXPECT_GT(count("/Api/Statistics/GetClickApp", {{"iPlanetDirectoryPro", token}}), 0u);
+}
