@@ -68,6 +68,17 @@ kit::Json stations(int count, int linesEach = 1) {
     return list;
 }
 
+// The detail with the size its view had when it loaded.
+struct MeasuredBusDetailsView : info::BusDetailsView {
+    kit::Size loadSize;
+    kit::Rect tableAtLoad;
+    void viewDidLoad() override {
+        loadSize = view()->bounds().size;
+        info::BusDetailsView::viewDidLoad();
+        tableAtLoad = tableView()->frame();
+    }
+};
+
 // A function menu standing in for the surroundings menu.
 class MenuStandIn : public kit::ViewController {};
 
@@ -296,7 +307,7 @@ TEST_F(SurroundingsTest, LineDetailRowsAndItsStationsLabel) {
                                          {"BusForLine", stops},
                                          {"BusStationID", 1},
                                          {"Remark", ""}}));
-    auto detail = std::make_shared<info::BusDetailsView>();
+    auto detail = std::make_shared<MeasuredBusDetailsView>();
     detail->setId_("72");
     driver.push(detail);
     driver.runUntil([&] { return !detail->aiv()->isAnimating(); });
@@ -305,6 +316,9 @@ TEST_F(SurroundingsTest, LineDetailRowsAndItsStationsLabel) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].form, (std::map<std::string, std::string>{{"id", "72"}}));
 
+    // The width over 560 and the height over 320.
+    double W = detail->loadSize.width, H = detail->loadSize.height;
+    EXPECT_EQ(detail->tableAtLoad, (kit::Rect{W * 8 / 560, H * 8 / 320, W - W * 16 / 560, H - 15}));
     auto& table = *detail->tableView();
     EXPECT_FALSE(table.isHidden());
     ASSERT_EQ(table.numberOfRowsInSection(0), 5);
