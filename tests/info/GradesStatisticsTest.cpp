@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, StatisticsOrderTest, ::testing::Values(true, fa
 
 TEST_F(StatisticsTest, TabsTheirImagesAndTheVisitsTabBeforeItsAnswer) {
     server.answerJson(kHistoryPath, kHistory);
-    server.answer(kVisitsPath, FakeAnswer{200, kVisits, "", 0.5});
+    server.answer(kVisitsPath, FakeAnswer{200, kVisits, "", 2.0});
     auto screen = open();
     auto buttons = screen->buttons();
     ASSERT_EQ(buttons.size(), 2u);

@@ -261,7 +261,7 @@ TEST_F(FeedbackTest, UntouchedOrEmptyTextIsRefusedBeforeSending) {
 
 TEST_F(FeedbackTest, SignedOutSendsNoIdAndAnAnswerEmptiesTheText) {
     server.answer(kQuestionPath,
-                  FakeAnswer{200, R"({"success":true,"msg":"感谢您的反馈"})", "", 0.3});
+                  FakeAnswer{200, R"({"success":true,"msg":"感谢您的反馈"})", "", 1.0});
     auto screen = open();
     ASSERT_TRUE(write(*screen, "食堂刷卡机经常断网"));
     ASSERT_TRUE(submit());

@@ -140,7 +140,7 @@ class ChangeTelLengthTest : public ChangeTelViewTest,
 TEST_P(ChangeTelLengthTest, OnlyTheLengthsInCharactersAreChecked) {
     const BindCase& c = GetParam();
     // Late enough to see the request running.
-    server.answer(kBindPath, FakeAnswer{200, R"({"success":true,"msg":"绑定成功"})", "", 0.3});
+    server.answer(kBindPath, FakeAnswer{200, R"({"success":true,"msg":"绑定成功"})", "", 1.0});
     auto screen = open();
     ASSERT_TRUE(bind(*screen, c.phone, c.password));
     EXPECT_FALSE(screen->userTextField()->isFirstResponder());
