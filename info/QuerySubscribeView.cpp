@@ -2,6 +2,7 @@
 
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
+#include "core/PickerList.h"
 #include "info/MyBorrowView.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
@@ -13,7 +14,6 @@ namespace info {
 namespace {
 
 constexpr double kListRow = 38;
-constexpr double kListHeader = 40;
 
 const char* const kCaptions[6] = {"书名：", "作者：", "分类：", "主题：", "出版社：", "ISBN："};
 
@@ -23,22 +23,6 @@ std::shared_ptr<kit::Label> caption(const kit::Rect& frame, const std::string& t
     label->setTextAlignment(kit::TextAlignment::Right);
     label->setBackgroundColor(kit::Color::clear());
     return label;
-}
-
-// A pop-up list's header: blue, a grey border, the white title shrinking to fit.
-std::shared_ptr<kit::View> listHeader(double width, const std::string& text) {
-    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, width, kListHeader});
-    header->setBackgroundColor(kit::Color::rgba(0.12, 0.56, 1.0));
-    header->setBorderWidth(1);
-    header->setBorderColor(kit::Color::white(0.36));
-    auto label = std::make_shared<kit::Label>(header->bounds());
-    label->setText(text);
-    label->setTextColor(kit::Color::white());
-    label->setTextAlignment(kit::TextAlignment::Center);
-    label->setBackgroundColor(kit::Color::clear());
-    label->setAdjustsFontSizeToFitWidth(true);
-    header->addSubview(label);
-    return header;
 }
 
 }  // namespace
@@ -119,16 +103,7 @@ void QuerySubscribeView::addLabelAndTextField() {
 std::shared_ptr<kit::TableView> QuerySubscribeView::makeList(double height, bool greyBackground) {
     auto& v = *view();
     const double w = v.bounds().width(), h = v.bounds().height();
-    auto list = std::make_shared<kit::TableView>(
-        kit::Rect{w / 12, h / 42 + 20, 20 * w / 24, height}, kit::TableStyle::Plain);
-    list->setHidden(true);
-    list->setShowsVerticalScrollIndicator(false);
-    list->setBorderWidth(1);
-    list->setBorderColor(kit::Color::white(0.76));
-    list->setCornerRadius(3);
-    list->setClipsToBounds(true);
-    if (greyBackground)
-        list->setBackgroundColor(kit::Color::white(0.96));
+    auto list = core::PickerList::make({w / 12, h / 42 + 20, 20 * w / 24, height}, greyBackground);
     list->setDataSource(sharedAs<kit::TableViewDataSource>());
     list->setDelegate(sharedAs<kit::TableViewDelegate>());
     v.addSubview(list);
@@ -239,15 +214,15 @@ double QuerySubscribeView::heightForRowAtIndexPath(kit::TableView& table,
 
 double QuerySubscribeView::heightForHeaderInSection(kit::TableView& table, int section) {
     if (&table == yearTable_.get() || &table == monthTable_.get())
-        return kListHeader;
+        return core::PickerList::kHeaderHeight;
     return core::schoolcardViewController::heightForHeaderInSection(table, section);
 }
 
 std::shared_ptr<kit::View> QuerySubscribeView::viewForHeaderInSection(kit::TableView& table, int) {
     if (&table == yearTable_.get())
-        return listHeader(table.bounds().width(), "请选择年份");
+        return core::PickerList::header(table.bounds().width(), "请选择年份");
     if (&table == monthTable_.get())
-        return listHeader(table.bounds().width(), "请选择月份");
+        return core::PickerList::header(table.bounds().width(), "请选择月份");
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
+#include "core/PickerList.h"
 #include "core/ServerUrl.h"
 #include "kit/base/Clock.h"
 #include "kit/base/DateMath.h"
@@ -20,24 +21,7 @@ namespace payment {
 namespace {
 
 constexpr double kRowHeight = 38;
-constexpr double kHeaderHeight = 40;
 constexpr const char* kNoYear = "请选择年份";
-
-// The header of a drop-down list: blue, a grey border, the white title shrinking to fit.
-std::shared_ptr<kit::View> listHeader(double width, const std::string& text) {
-    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, width, kHeaderHeight});
-    header->setBackgroundColor(kit::Color::rgba(0.12, 0.56, 1.0));
-    header->setBorderWidth(1);
-    header->setBorderColor(kit::Color::white(0.36));
-    auto label = std::make_shared<kit::Label>(header->bounds());
-    label->setText(text);
-    label->setTextColor(kit::Color::white());
-    label->setTextAlignment(kit::TextAlignment::Center);
-    label->setBackgroundColor(kit::Color::clear());
-    label->setAdjustsFontSizeToFitWidth(true);
-    header->addSubview(label);
-    return header;
-}
 
 }  // namespace
 
@@ -95,14 +79,7 @@ void TeacherSalaryView::viewDidLoad() {
 }
 
 std::shared_ptr<kit::TableView> TeacherSalaryView::makeList(const kit::Rect& frame) {
-    auto list = std::make_shared<kit::TableView>(frame, kit::TableStyle::Plain);
-    list->setHidden(true);
-    list->setShowsVerticalScrollIndicator(false);
-    list->setBorderWidth(1);
-    list->setBorderColor(kit::Color::white(0.76));
-    list->setCornerRadius(3);
-    list->setClipsToBounds(true);
-    list->setBackgroundColor(kit::Color::white(0.96));
+    auto list = core::PickerList::make(frame, /*greyBackground=*/true);
     list->setDataSource(sharedAs<kit::TableViewDataSource>());
     list->setDelegate(sharedAs<kit::TableViewDelegate>());
     basicView_->addSubview(list);
@@ -237,14 +214,14 @@ double TeacherSalaryView::heightForRowAtIndexPath(kit::TableView&, const kit::In
 }
 
 double TeacherSalaryView::heightForHeaderInSection(kit::TableView&, int) {
-    return kHeaderHeight;
+    return core::PickerList::kHeaderHeight;
 }
 
 std::shared_ptr<kit::View> TeacherSalaryView::viewForHeaderInSection(kit::TableView& table, int) {
     if (&table == yearTable_.get())
-        return listHeader(table.bounds().width(), "请选择年份");
+        return core::PickerList::header(table.bounds().width(), "请选择年份");
     if (&table == moonTable_.get())
-        return listHeader(table.bounds().width(), "请选择月份");
+        return core::PickerList::header(table.bounds().width(), "请选择月份");
     return nullptr;  // the salary table's header lies under the two buttons
 }
 

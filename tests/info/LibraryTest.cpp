@@ -19,8 +19,8 @@
 #include "kit/testing/Driver.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/SampleServerProcess.h"
-#include "shell/LoginView.h"
 #include "shell/ScreenTable.h"
+#include "support/SignIn.h"
 
 using info::MyBorrowView;
 using kit::testing::FakeAnswer;
@@ -360,13 +360,7 @@ TEST(LibraryEndToEndTest, RenewSearchAndHold) {
     auto& registry = core::ScreenRegistry::shared();
     registry.clear();
     shell::registerClientScreens(registry);
-    auto login = std::make_shared<shell::LoginView>();
-    driver.push(login);
-    ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-    ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
-    ASSERT_TRUE(driver.type(*login->passTextField(), "123456"));
-    ASSERT_TRUE(driver.tap("登 录"));
-    ASSERT_TRUE(driver.runUntil([&] { return defaults.contains("iPlanetDirectoryPro"); }));
+    ASSERT_TRUE(testsupport::signIn(driver, "20150101", "123456"));
 
     auto rowsOf = [](const MyBorrowView& s) {
         return s.dataDict().listOrEmpty(MyBorrowView::kRowsKey);

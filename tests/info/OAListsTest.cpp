@@ -21,8 +21,8 @@
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/SampleServerProcess.h"
 #include "kit/ui/ImageView.h"
-#include "shell/LoginView.h"
 #include "shell/ScreenTable.h"
+#include "support/SignIn.h"
 
 using kit::testing::FakeAnswer;
 
@@ -282,13 +282,7 @@ TEST(OAEndToEndTest, TheOpenedItemAddressRecognisesTheSignedInUser) {
     std::vector<std::string> opened;
     kit::setBrowserRecorder([&](const std::string& url) { opened.push_back(url); });
 
-    auto login = std::make_shared<shell::LoginView>();
-    driver.push(login);
-    ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-    ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
-    ASSERT_TRUE(driver.type(*login->passTextField(), "123456"));
-    ASSERT_TRUE(driver.tap("登 录"));
-    ASSERT_TRUE(driver.runUntil([&] { return defaults.contains("iPlanetDirectoryPro"); }));
+    ASSERT_TRUE(testsupport::signIn(driver, "20150101", "123456"));
 
     auto screen = std::dynamic_pointer_cast<info::OASystemView>(
         registry.make(core::FunctionOfClass::screenClassName(

@@ -22,8 +22,8 @@
 #include "payment/TMRowView.h"
 #include "payment/TeacherSalaryView.h"
 #include "payment/TeachersSalaryCell.h"
-#include "shell/LoginView.h"
 #include "shell/ScreenTable.h"
+#include "support/SignIn.h"
 
 using kit::testing::FakeAnswer;
 using payment::FeeListView;
@@ -408,13 +408,7 @@ TEST(FinanceEndToEndTest, SalaryAndFeeListOfTheSampleSchool) {
     registry.clear();
     shell::registerClientScreens(registry);
 
-    auto login = std::make_shared<shell::LoginView>();
-    driver.push(login);
-    ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-    ASSERT_TRUE(driver.type(*login->userTextField(), "T2008016"));
-    ASSERT_TRUE(driver.type(*login->passTextField(), "246810"));
-    ASSERT_TRUE(driver.tap("登 录"));
-    ASSERT_TRUE(driver.runUntil([&] { return defaults.contains("iPlanetDirectoryPro"); }));
+    ASSERT_TRUE(testsupport::signIn(driver, "T2008016", "246810"));
 
     auto salary = std::dynamic_pointer_cast<TeacherSalaryView>(registry.make("TeacherSalaryView"));
     ASSERT_TRUE(salary);
