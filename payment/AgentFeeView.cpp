@@ -138,7 +138,8 @@ void AgentFeeView::downLoadComplete(core::HttpDownLoad& request) {
                 footer()->setHidden(records.size() < kFullPage);
         }
         table->reloadData();
-        table->setHidden(false);
+        // A late answer of a tab the user has left stays under the selected tab's table.
+        table->setHidden(tab != Mcount_);
     }
     if (aiv())
         aiv()->stopAnimating();

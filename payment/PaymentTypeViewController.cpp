@@ -262,7 +262,8 @@ void PaymentTypeViewController::ordersAnswer(core::HttpDownLoad& request) {
     core::ItemList page = core::GetsJSONValues::getsOrderListData(request.dataText());
     if (!page.empty()) {
         dataDict().appendList(kOrdersKey, page);
-        jlTableView_->setHidden(false);
+        // Shown under its own tab only: the user may have gone back to the form meanwhile.
+        jlTableView_->setHidden(selectedTab_ != 1);
     } else {
         showToast("没有您要查询的记录了");
         pageIndex_ = std::max(1, pageIndex_ - 1);
@@ -336,6 +337,7 @@ void PaymentTypeViewController::schoolCardStartDownLoadData() {
 
 void PaymentTypeViewController::optionsClicked(kit::Button& button) {
     tabs_.moveUnderline(button);
+    selectedTab_ = button.tag();
     if (button.tag() == 0) {
         tableView_->setHidden(false);
         jlTableView_->setHidden(true);

@@ -164,6 +164,7 @@ private:
     std::shared_ptr<kit::TableView> jlTableView_;
     std::shared_ptr<kit::PullUpFooter> footer_;
     int pageIndex_ = 1;
+    int selectedTab_ = 0;
     OptionTabs tabs_;
     core::FormRows formRows_;
     std::vector<std::shared_ptr<kit::TextField>> textFieldArray_;

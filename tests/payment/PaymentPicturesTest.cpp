@@ -16,6 +16,7 @@
 #include "payment/DetailWaterMerchantPayView.h"
 #include "payment/DoMerchPayView.h"
 #include "payment/JdfTypeView.h"
+#include "payment/MerchantListPayCell.h"
 #include "payment/MerchantPayHistory.h"
 #include "payment/MobilePaymentView.h"
 #include "payment/NetFareView.h"
@@ -101,6 +102,144 @@ TEST_F(PaymentPicturesTest, FeeTypePickerAndNetworkButtons) {
         shot(std::string("net-form-look") + look);
         driver.navigationController()->popViewControllerAnimated(false);
     }
+}
+
+TEST_F(PaymentPicturesTest, MerchantTabsFormPickerHistoryAndDetails) {
+    kit::Json merchants = kit::Json::array();
+    for (int i = 1; i <= 4; ++i)
+        merchants.push_back({{"ID", "M00" + std::to_string(i)},
+                             {"Name", "商户" + std::to_string(i)},
+                             {"MerAcc", "100100" + std::to_string(i)},
+                             {"Logo", "/pictures/merchant" + std::to_string(i) + ".png"}});
+    kit::Json orders = kit::Json::array();
+    for (int i = 0; i < 4; ++i)
+        orders.push_back({{"ID", "MO" + std::to_string(i)},
+                          {"Name", "第一食堂"},
+                          {"Date", "2026-11-28 12:05:00"},
+                          {"Amt", 8.5},
+                          {"Status", i == 2 ? 1 : 0}});
+    kit::Json order = {{"Amt", 8.5},      {"Status", 0},      {"Date", "2026-11-28 12:05:00"},
+                       {"Acc", "300101"}, {"Name", "张小明"}, {"SN", "SN0000520000"},
+                       {"ID", "MO0"}};
+    server.answerJson("/Api/Order/GetMerchants", envelope(merchants));
+    server.answerJson("/Api/Order/GetMyOrders", envelope(orders));
+    server.answerJson("/Api/Order/GetMercOrders", envelope(orders));
+    server.answerJson("/Api/Order/GetMercInfo", envelope({{"ID", "M001"}, {"TotalAmt", 34}}));
+    server.answerJson("/Api/Order/GetCusOrder", envelope(order));
+    server.answerJson("/Api/Order/GetMercOrder", envelope(order));
+    server.answerJson(
+        "/Api/Card/GetPayToolsInfo",
+        envelope(kit::Json::array({{{"Code", "card"}, {"Name", "校园卡"}, {"Value", "128.50"}},
+                                   {{"Code", "eacc"}, {"Name", "电子账户"}, {"Value", "88.00"}}})));
+    auto list = open<payment::MobilePaymentView>();
+    wait(*list, payment::MobilePaymentView::kMerchantsRequest);
+    shot("merchant-list");
+    ASSERT_TRUE(driver.tap(*list->tabButtons()[1]));
+    wait(*list, payment::MobilePaymentView::kOrdersRequest);
+    shot("merchant-orders");
+    ASSERT_TRUE(driver.selectRow(*list->rightTableView(), {0, 0}));
+    auto own = top<payment::DetailWaterMerchantPayView>();
+    ASSERT_TRUE(own);
+    wait(*own, payment::DetailWaterMerchantPayView::kOwnOrderRequest);
+    shot("merchant-order-detail");
+    driver.navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver.tap(*list->tabButtons()[0]));
+    ASSERT_TRUE(driver.selectRow(*list->leftTatbleView(), {0, 0}));
+    auto form = top<payment::DoMerchPayView>();
+    ASSERT_TRUE(form);
+    wait(*form, payment::DoMerchPayView::kInfoRequest);
+    shot("merchant-pay-form");
+    ASSERT_TRUE(driver.selectRow(*form->DoPayTableView(), {1, 0}));
+    auto tools = top<payment::CarNumberTypeView>();
+    ASSERT_TRUE(tools);
+    wait(*tools, payment::CarNumberTypeView::kToolsRequest);
+    shot("merchant-tool-picker");
+    driver.navigationController()->popViewControllerAnimated(false);
+    driver.settle();
+    ASSERT_TRUE(driver.tap("历史消费"));
+    auto history = top<payment::MerchantPayHistory>();
+    ASSERT_TRUE(history);
+    wait(*history, payment::MerchantPayHistory::kOrdersRequest);
+    shot("merchant-history");
+}
+
+TEST_F(PaymentPicturesTest, PeriodChooserRecordsAndRecordDetail) {
+    kit::Json records = kit::Json::array();
+    for (int i = 0; i < 3; ++i)
+        records.push_back({{"RecName", "第一食堂"},
+                           {"TradeWay", "校园卡"},
+                           {"TradeTime", "2026-12-1" + std::to_string(i) + " 12:00:00"},
+                           {"TradeName", "商户支付"},
+                           {"Amt", 5 + i},
+                           {"Status", i == 1},
+                           {"Jnl", "J00" + std::to_string(i)}});
+    server.answerJson("/Api/VelPay/GetMyOrderLists", envelope(records));
+    open<payment::TransRecordsView>();
+    shot("records-periods");
+    ASSERT_TRUE(driver.tap("近一周查询"));
+    auto list = top<payment::TransRecordsSearchView>();
+    ASSERT_TRUE(list);
+    wait(*list, payment::TransRecordsSearchView::kRecordsRequest);
+    shot("records-list");
+    ASSERT_TRUE(driver.selectRow(*list->tableView(), {0, 0}));
+    shot("records-detail");
+}
+
+TEST_F(PaymentPicturesTest, AgencyTabsDetailsFormAndPicker) {
+    kit::Json items = kit::Json::array();
+    for (int i = 0; i < 4; ++i)
+        items.push_back({{"ID", "F" + std::to_string(i)},
+                         {"Name", "住宿费" + std::to_string(i)},
+                         {"RawAmount", 1200.5},
+                         {"Amount", 1200.5}});
+    kit::Json detail = {{"Name", "住宿费"},
+                        {"StrStartDate", "2026-09-01 00:00:00"},
+                        {"StrEndDate", "2027-01-15 23:59:59"},
+                        {"MercName", "财务处"},
+                        {"RawAmount", 1200.5},
+                        {"RealAmount", 1200.5},
+                        {"ID", "F1"}};
+    server.answerJson("/Api/Tolvane/GetUncalledFee", envelope(items));
+    server.answerJson("/Api/Tolvane/GetPaidFee", envelope(items));
+    server.answerJson("/Api/Tolvane/GetFeeTermDetail", envelope(detail));
+    server.answerJson("/Api/Tolvane/GetPayTools",
+                      envelope(kit::Json::array(
+                          {{{"K", "校园卡"}, {"V", "card"}}, {{"K", "电子账户"}, {"V", "eacc"}}})));
+    server.answerJson(
+        "/Api/Card/GetPayToolsSimpleInfo",
+        envelope(kit::Json::array({{{"K", "校园卡"}, {"M", "128.50"}, {"V", "card"}}})));
+    auto lists = open<payment::AgentFeeView>();
+    wait(*lists, 69);
+    shot("agency-mandatory");
+    ASSERT_TRUE(driver.tap(*lists->tabButtons()[2]));
+    wait(*lists, 71);
+    shot("agency-paid");
+    ASSERT_TRUE(driver.selectRow(*lists->rightTableview(), {0, 0}));
+    auto paid = top<payment::AgentDetailView>();
+    ASSERT_TRUE(paid);
+    wait(*paid, payment::AgentDetailView::kMustDetailRequest);
+    shot("agency-paid-detail");
+    driver.navigationController()->popViewControllerAnimated(false);
+    driver.settle();
+    ASSERT_TRUE(driver.tap(*lists->tabButtons()[0]));
+    wait(*lists, 69);
+    ASSERT_TRUE(driver.selectRow(*lists->leftTableView(), {0, 0}));
+    auto must = top<payment::AgentDetailView>();
+    ASSERT_TRUE(must);
+    wait(*must, payment::AgentDetailView::kMustDetailRequest);
+    shot("agency-mandatory-detail");
+    ASSERT_TRUE(driver.selectRow(*must->MyTableView(), {1, 0}));
+    auto form = top<payment::AgentPayView>();
+    ASSERT_TRUE(form);
+    shot("agency-pay-form");
+    ASSERT_TRUE(driver.selectRow(*form->DoPayTableView(), {1, 0}));
+    auto tools = top<payment::AgentPayTypeView>();
+    ASSERT_TRUE(tools);
+    wait(*tools, payment::AgentPayTypeView::kToolsRequest);
+    shot("agency-tool-picker");
+    ASSERT_TRUE(driver.selectRow(*tools->tableView(), {0, 0}));
+    wait(*form, payment::AgentPayView::kBalanceRequest);
+    shot("agency-pay-form-with-tool");
 }
 
 #endif  // CAMPUSCARD_PICTURES

@@ -175,6 +175,20 @@ TEST_F(UtilityFeeTest, FirstVisitAsksPageOneOnceAndPullUpAppendsTheNextPage) {
     EXPECT_EQ(screen->pageIndex(), 2);
 }
 
+TEST_F(UtilityFeeTest, OrdersThatComeAfterTheUserWentBackToTheFormStayUnderTheirTab) {
+    server.answer(kOrdersPath, delayed(envelope(orders(3)), 0.5));
+    auto screen = open<PowerFareView>();
+    showRecords(*screen);
+    ASSERT_TRUE(running(*screen, 27));
+    showForm(*screen);
+    ASSERT_TRUE(settled(*screen, 27));
+    EXPECT_TRUE(screen->tableView()->isShownInWindow());
+    EXPECT_FALSE(screen->jlTableView()->isShownInWindow());
+    showRecords(*screen);
+    EXPECT_TRUE(screen->jlTableView()->isShownInWindow());
+    EXPECT_EQ(server.count(kOrdersPath), 1u);
+}
+
 TEST_F(UtilityFeeTest, AnEmptySecondPageToastsAndStepsBackToOne) {
     answerOrderPages({orders(10)});
     auto screen = open<PowerFareView>();
