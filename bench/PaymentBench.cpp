@@ -64,12 +64,16 @@ void BM_FeeRecordsScroll(benchmark::State& state) {
     kit::UserDefaults::standard().set("Server", "127.255.255.254");
     auto screen = std::make_shared<payment::PowerFareView>();
     driver.push(screen);
+    driver.settle();
     core::ItemList orders;
     for (int i = 0; i < state.range(0); ++i)
         orders.push_back(feeOrder(i));
     screen->dataDict().setList("JLData", orders);
     driver.tap(*screen->tabButtons()[1]);  // orders held: nothing is asked
     auto& table = *screen->jlTableView();
+    table.reloadData();
+    if (!table.isShownInWindow())
+        state.SkipWithError("the records tab is not shown");
     int64_t screens = 0;
     for (auto _ : state) {
         screens += scrollEndToEnd(table);
@@ -84,11 +88,13 @@ struct MerchantOrders {
     explicit MerchantOrders(int count) {
         kit::UserDefaults::standard().set("Server", "127.255.255.254");
         driver.push(screen);
+        driver.settle();
         core::ItemList orders;
         for (int i = 0; i < count; ++i)
             orders.push_back(merchantOrder(i));
         screen->dataDict().setList("History_Data", orders);
         driver.tap(*screen->tabButtons()[1]);
+        screen->rightTableView()->reloadData();
     }
     kit::testing::Driver driver;
     std::shared_ptr<payment::MobilePaymentView> screen =
@@ -98,6 +104,8 @@ struct MerchantOrders {
 void BM_MerchantOrdersScroll(benchmark::State& state) {
     MerchantOrders fixture(static_cast<int>(state.range(0)));
     auto& table = *fixture.screen->rightTableView();
+    if (!table.isShownInWindow())
+        state.SkipWithError("the orders tab is not shown");
     int64_t screens = 0;
     for (auto _ : state) {
         screens += scrollEndToEnd(table);
