@@ -274,3 +274,54 @@ TEST_F(PaymentEndToEndTest, AMandatoryAgencyFeeMovesToThePaidListAndIntoTheRecor
     EXPECT_EQ(core::textForm(list[0]->obj3()), "体检费");
     EXPECT_EQ(core::textForm(list[0]->obj4()), "45.00");
 }
+
+TEST_F(PaymentEndToEndTest, RefusedPaymentsSayWhyAndChangeNothing) {
+    const long long before = cardBalance();
+    auto screen = openByName<payment::PowerFareView>("PowerFareView");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(driver.selectRow(*screen->tableView(), {0, 0}));
+    auto types = top<payment::JdfTypeView>();
+    ASSERT_TRUE(types && settled(*types, 23));
+    ASSERT_TRUE(driver.selectRow(*types->tableView(), {0, 1}));
+    driver.settle();
+    // 空调用电 has no campus of its own: the picker offers the school.
+    ASSERT_TRUE(driver.selectRow(*screen->tableView(), {1, 0}));
+    auto campuses = top<payment::SchoolTypeView>();
+    ASSERT_TRUE(campuses && settled(*campuses, 24));
+    ASSERT_EQ(campuses->tableView()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(driver.selectRow(*campuses->tableView(), {0, 0}));
+    driver.navigationController()->popViewControllerAnimated(false);
+    driver.settle();
+
+    struct Attempt {
+        const char* amount;
+        const char* password;
+        const char* message;
+    };
+    const Attempt attempts[] = {{"5", "654321", "查询密码错误"},
+                                {"0", "123456", "金额有误"},
+                                {"5.555", "123456", "金额有误"},
+                                {"100000", "123456", "校园卡余额不足"}};
+    const char* fixed[2] = {"3", "101"};
+    for (int row = 0; row < 2; ++row)
+        ASSERT_TRUE(driver.type(*field(*screen->tableView(), {2, row}), fixed[row]));
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.message);
+        for (int row = 2; row < 4; ++row) {
+            auto f = field(*screen->tableView(), {2, row});
+            ASSERT_TRUE(driver.clearText(*f));
+            ASSERT_TRUE(driver.type(*f, row == 2 ? attempt.amount : attempt.password));
+        }
+        ASSERT_TRUE(driver.selectRow(*screen->tableView(), {3, 0}));
+        ASSERT_TRUE(pressAlert(attempt.message));
+    }
+    EXPECT_EQ(cardBalance(), before);
+    ASSERT_TRUE(driver.tap(*screen->tabButtons()[1]));
+    ASSERT_TRUE(settled(*screen, 27));
+    auto& orders = *screen->jlTableView();
+    orders.layoutIfNeeded();
+    auto time =
+        std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(orders.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->cardData()->text(), "2026-11-30 09:30:00");  // the newest earlier order
+}
