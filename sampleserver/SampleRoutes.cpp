@@ -11,6 +11,7 @@
 #include "sampleserver/RouteKit.h"
 #include "sampleserver/ServicesRoutes.h"
 #include "sampleserver/ShellRoutes.h"
+#include "sampleserver/WebRoutes.h"
 
 namespace sampleserver {
 
@@ -68,6 +69,7 @@ void SampleRoutes::install(httplib::Server& server) {
     installLibraryRoutes(server, data_, state_);
     installShellRoutes(server, data_, state_);
     installServicesRoutes(server, data_, state_);
+    installWebRoutes(server, data_);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;

@@ -17,7 +17,8 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "kit/ui/WebView.h"
+#include "kit/render/WebPageCanvas.h"
+#include "kit/ui/WebPageView.h"
 
 namespace kit {
 
@@ -157,11 +158,15 @@ void paintTextView(TextView& view, Canvas& canvas) {
                                 view.textAlignment());
 }
 
-// A page shows its readable text, one block a line, as a plain page would.
-void paintWebView(WebView& web, Canvas& canvas) {
-    Rect b = web.bounds();
-    canvas.text().drawParagraph(web.text(), Font::systemFont(15), Color::black(), b.insetBy(10, 10),
-                                TextAlignment::Left);
+// The part of a laid-out page that can be seen.
+void paintWebPage(WebPageView& page, Canvas& canvas) {
+    if (!page.hasPage())
+        return;
+    Rect visible = canvas.clipExtents().intersection(page.bounds());
+    if (visible.isEmpty())
+        return;
+    WebPageCanvas painter(canvas, page.pageScale());
+    page.paint(painter, visible);
 }
 
 void paintSwitch(Switch& sw, Canvas& canvas) {
@@ -362,8 +367,8 @@ void ViewPainter::paintBelow(View& view) {
         return paintTextField(*field, canvas_);
     if (auto* text = dynamic_cast<TextView*>(&view))
         return paintTextView(*text, canvas_);
-    if (auto* web = dynamic_cast<WebView*>(&view))
-        return paintWebView(*web, canvas_);
+    if (auto* page = dynamic_cast<WebPageView*>(&view))
+        return paintWebPage(*page, canvas_);
     if (auto* sw = dynamic_cast<Switch*>(&view))
         return paintSwitch(*sw, canvas_);
     if (auto* pages = dynamic_cast<PageControl*>(&view))

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "kit/base/RunLoop.h"
+#include "kit/net/Url.h"
+#include "kit/ui/Application.h"
 
 namespace kit {
 
@@ -163,6 +165,11 @@ WebError WebError::from(HttpError code) {
 
 WebView::WebView(const Rect& frame) : View(frame) {
     setBackgroundColor(Color::white());
+    scrollView_ = std::make_shared<ScrollView>(Rect{0, 0, frame.width(), frame.height()});
+    scrollView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    addSubview(scrollView_);
+    pageView_ = std::make_shared<WebPageView>();
+    scrollView_->addSubview(pageView_);
 }
 
 WebView::~WebView() {
@@ -232,12 +239,55 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     });
 }
 
+void WebView::setScalesPageToFit(bool on) {
+    if (on == scalesPageToFit_)
+        return;
+    scalesPageToFit_ = on;
+    layoutPage();
+}
+
+void WebView::boundsSizeChanged(Size oldSize) {
+    View::boundsSizeChanged(oldSize);
+    layoutPage();
+}
+
+void WebView::layoutPage() {
+    Size size = bounds().size;
+    pageView_->layoutPage(size.width, size.height, scalesPageToFit_);
+    scrollView_->setContentSize(pageView_->frame().size);
+}
+
+void WebView::followLink(const std::string& url) {
+    auto target = Url::parse(url);
+    if (!target || !target->isHttp())
+        return;
+    auto shown = Url::parse(url_);
+    if (shown && shown->isHttp() && shown->sameHostAs(*target))
+        loadRequest(url);
+    else
+        Application::shared().openURL(url);
+}
+
 void WebView::show(const std::string& html, long status) {
     html_ = html;
     status_ = status;
     title_ = titleOf(html);
     text_ = textOf(html);
     loading_ = false;
+    // The page reaches back to this view weakly: a tap on a link, a picture that arrived.
+    std::weak_ptr<View> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<WebView>(weak.lock()); };
+    pageView_->setLinkHandler([self](const std::string& url) {
+        if (auto web = self())
+            web->followLink(url);
+    });
+    pageView_->setLayoutObserver([self] {
+        if (auto web = self())
+            web->scrollView_->setContentSize(web->pageView_->frame().size);
+    });
+    pageView_->setPage(html, url_);
+    layoutPage();
+    scrollView_->setContentOffset(scrollView_->minContentOffset());
     setNeedsDisplay();
     if (auto d = delegate())
         d->webViewDidFinishLoad(*this);

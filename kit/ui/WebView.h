@@ -1,20 +1,29 @@
 // WebView: a view that shows a web page of the server (the update page, news details).
 //
-// loadRequest() fetches the page with an HTTP GET through kit::HttpClient; loadHTMLString()
-// shows a page given as text. The view keeps the page's HTML, its title (the <title> element)
-// and its readable text (the markup removed, block elements as line breaks, entities decoded)
-// for the renderer and for tests. It tells its delegate when a load starts, finishes or fails,
-// always on the main run loop and never inside the call that started it; any completed HTTP
-// exchange finishes the load, whatever its status code. A new load, stopLoading() or the
-// view's end cancels a load still running, and nothing of it is reported any more. The
-// delegate is held without owning it. Main thread only.
+// loadRequest() fetches the page with an HTTP GET through kit::HttpClient (a body over the
+// client's size limit fails the load); loadHTMLString() shows a page given as text. The page is
+// laid out by a kit::WebPageView inside the view's scroll view, whose content is the page's
+// size, so the page scrolls; with scalesPageToFit the page is laid out at its own width and
+// scaled to the view's width. A tap on a link loads that page in this view when it is http or
+// https on the same host as the page shown, opens other http and https addresses in the browser
+// (Application::openURL), and does nothing for anything else ("javascript:", "file:", ...).
+// The view also keeps the page's HTML, its title (the <title> element) and its readable text
+// (the markup removed, block elements as line breaks, entities decoded) for tests.
+//
+// It tells its delegate when a load starts, finishes or fails, always on the main run loop and
+// never inside the call that started it; any completed HTTP exchange finishes the load,
+// whatever its status code. A new load, stopLoading() or the view's end cancels a load still
+// running, and nothing of it is reported any more. The delegate is held without owning it.
+// Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "kit/net/HttpClient.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/View.h"
+#include "kit/ui/WebPageView.h"
 
 namespace kit {
 
@@ -65,7 +74,14 @@ public:
     const std::string& text() const { return text_; }
 
     bool scalesPageToFit() const { return scalesPageToFit_; }
-    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    void setScalesPageToFit(bool on);
+
+    // The scroll view the page lies in, and the laid-out page.
+    const std::shared_ptr<ScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<WebPageView>& pageView() const { return pageView_; }
+
+    // What a tap on a link to `url` does (see above); exposed for tests.
+    void followLink(const std::string& url);
 
     // The title and readable text of an HTML page (exposed for tests and the renderer).
     static std::string titleOf(const std::string& html);
@@ -73,9 +89,13 @@ public:
 
     std::string describeSelf() const override;
 
+protected:
+    void boundsSizeChanged(Size oldSize) override;
+
 private:
     void show(const std::string& html, long status);
     void cancelRunning();
+    void layoutPage();
 
     std::weak_ptr<WebViewDelegate> delegate_;
     HttpClient::Id running_ = 0;
@@ -87,6 +107,8 @@ private:
     std::string title_;
     std::string text_;
     bool scalesPageToFit_ = false;
+    std::shared_ptr<ScrollView> scrollView_;
+    std::shared_ptr<WebPageView> pageView_;
 };
 
 }  // namespace kit

@@ -1,8 +1,10 @@
 // The web view against a FakeServer: a page's title and readable text, the delegate's calls
-// in order, failures with their description, a superseded load reporting nothing, and the
-// text of a page given as a string.
+// in order, failures with their description, a superseded load reporting nothing, the text of
+// a page given as a string; links by kind, the page's height as the scroll extent, scaling to
+// fit, and a page nested too deeply to lay out.
 #include <gtest/gtest.h>
 
+#include "kit/base/Browser.h"
 #include "kit/base/RunLoop.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
@@ -104,4 +106,123 @@ TEST_F(WebViewTest, AViewThatHasGoneHearsNothing) {
     web.reset();
     kit::RunLoop::main().runUntil([] { return false; }, 0.6);
     EXPECT_TRUE(recorder->calls.empty());
+}
+
+namespace {
+
+// A page of links, laid out one a line.
+const char* kLinkPage =
+    "<html><body style='margin:0'>"
+    "<p><a id=same href='/infopub/notice/detail?id=2'>同一服务器</a></p>"
+    "<p><a id=relative href='detail?id=3'>相对地址</a></p>"
+    "<p><a id=outside href='https://www.example.edu.cn/card'>校外网站</a></p>"
+    "<p><a id=script href='javascript:alert(1)'>脚本</a></p>"
+    "<p><a id=file href='file:///etc/passwd'>文件</a></p>"
+    "<p id=plain>没有链接的文字</p>"
+    "</body></html>";
+
+}  // namespace
+
+class WebViewLinkTest : public WebViewTest {
+protected:
+    WebViewLinkTest() {
+        kit::setBrowserRecorder([this](const std::string& url) { opened.push_back(url); });
+    }
+    ~WebViewLinkTest() override { kit::setBrowserRecorder(nullptr); }
+    std::string base() const { return "http://" + server.host() + ":8070"; }
+    // Taps the middle of the element the selector names, as the window's tap routing does.
+    bool tap(const std::string& selector) {
+        kit::Rect r = web->pageView()->rectOfElement(selector);
+        EXPECT_FALSE(r.isEmpty()) << selector;
+        return web->pageView()->tapped({r.midX(), r.midY()});
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(WebViewLinkTest, ALinkOnTheSameHostLoadsInTheViewAndOthersGoToTheBrowser) {
+    server.answer("/infopub/news/detail", FakeAnswer{200, kLinkPage, "text/html"});
+    server.answer("/infopub/notice/detail",
+                  FakeAnswer{200, "<title>指南</title><p>指南</p>", "text/html"});
+    web->loadRequest(base() + "/infopub/news/detail?code=XWW&id=1");
+    ASSERT_TRUE(waitForCalls(2));
+
+    struct Case {
+        const char* selector;
+        bool takesTap;
+        const char* opened;  // what the browser got, "" for nothing
+    };
+    for (const Case& c : {Case{"#outside", true, "https://www.example.edu.cn/card"},
+                          Case{"#script", true, ""}, Case{"#file", true, ""},
+                          Case{"#plain", false, ""}}) {
+        opened.clear();
+        EXPECT_EQ(tap(c.selector), c.takesTap) << c.selector;
+        kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+        EXPECT_EQ(opened, c.opened[0] ? std::vector<std::string>{c.opened}
+                                      : std::vector<std::string>{})
+            << c.selector;
+        EXPECT_EQ(recorder->calls.size(), 2u) << c.selector << ": nothing loads in the view";
+    }
+
+    EXPECT_TRUE(tap("#same"));
+    ASSERT_TRUE(waitForCalls(4));
+    EXPECT_EQ(web->url(), base() + "/infopub/notice/detail?id=2");
+    EXPECT_EQ(web->pageTitle(), "指南");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(WebViewLinkTest, ARelativeLinkResolvesAgainstThePageAddress) {
+    server.answer("/infopub/news/detail", FakeAnswer{200, kLinkPage, "text/html"});
+    web->loadRequest(base() + "/infopub/news/detail?code=XWW&id=1");
+    ASSERT_TRUE(waitForCalls(2));
+    kit::Rect r = web->pageView()->rectOfElement("#relative");
+    EXPECT_EQ(web->pageView()->linkAt({r.midX(), r.midY()}), base() + "/infopub/news/detail?id=3");
+}
+
+TEST_F(WebViewLinkTest, AGivenPageWithoutAnAddressFollowsOnlyAbsoluteLinks) {
+    web->loadHTMLString(kLinkPage);
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_FALSE(tap("#same"));  // nothing to resolve it against
+    EXPECT_TRUE(tap("#outside"));
+    kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.example.edu.cn/card"});
+    EXPECT_EQ(recorder->calls.size(), 2u);
+}
+
+TEST_F(WebViewTest, ALongPageGivesTheScrollViewItsHeight) {
+    std::string html = "<body style='margin:0'>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p style='margin:0;height:40px'>第" + std::to_string(i) + "段</p>";
+    web->loadHTMLString(html + "</body>");
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_EQ(web->scrollView()->contentSize().height, 2400);
+    EXPECT_EQ(web->scrollView()->contentSize().width, 320);
+    web->scrollView()->drag({0, -1000});
+    EXPECT_EQ(web->scrollView()->contentOffset().y, 1000);
+    web->scrollView()->drag({0, -5000});
+    EXPECT_EQ(web->scrollView()->contentOffset().y, 2400 - 480);
+}
+
+TEST_F(WebViewTest, ScalingToFitLaysAWidePageOutAtItsOwnWidth) {
+    web->setScalesPageToFit(true);
+    web->loadHTMLString(
+        "<body style='margin:0'><div style='width:640px;height:200px'>宽</div></body>");
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_DOUBLE_EQ(web->pageView()->pageScale(), 0.5);
+    EXPECT_EQ(web->pageView()->pageSize().width, 640);
+    EXPECT_EQ(web->scrollView()->contentSize(), (kit::Size{320, 100}));
+
+    web->setScalesPageToFit(false);
+    EXPECT_DOUBLE_EQ(web->pageView()->pageScale(), 1);
+    EXPECT_EQ(web->scrollView()->contentSize(), (kit::Size{640, 200}));
+}
+
+TEST_F(WebViewTest, APageNestedTooDeeplyShowsItsText) {
+    std::string html;
+    for (int i = 0; i < 20000; ++i)
+        html += "<div>";
+    html += "深处的文字";
+    web->loadHTMLString(html);
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_EQ(web->text(), "深处的文字");
+    EXPECT_GT(web->scrollView()->contentSize().height, 0);
 }

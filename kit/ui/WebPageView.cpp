@@ -1,0 +1,671 @@
+#include "kit/ui/WebPageView.h"
+
+#include <litehtml/litehtml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "kit/base/Settings.h"
+#include "kit/net/Url.h"
+#include "kit/ui/ImageLoader.h"
+#include "kit/ui/WebView.h"
+
+namespace kit {
+
+namespace {
+
+// The look of elements that a page does not style itself, after the usual browser defaults.
+constexpr const char* kDefaultStyle = R"css(
+html { display: block; }
+head, style, script, title, meta, link, base, template, noscript { display: none; }
+body { display: block; margin: 8px; }
+address, article, aside, blockquote, center, dd, details, dialog, dir, div, dl, dt, fieldset,
+figcaption, figure, footer, form, header, hgroup, main, menu, nav, ol, p, pre, section, summary,
+ul { display: block; }
+p, dl, blockquote, figure, pre { margin-top: 1em; margin-bottom: 1em; }
+blockquote, figure { margin-left: 40px; margin-right: 40px; }
+dd { margin-left: 40px; }
+h1, h2, h3, h4, h5, h6 { display: block; font-weight: bold; }
+h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; }
+h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; }
+h3 { font-size: 1.17em; margin-top: 1em; margin-bottom: 1em; }
+h4 { margin-top: 1.33em; margin-bottom: 1.33em; }
+h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; }
+h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, dfn, address { font-style: italic; }
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+small { font-size: 0.83em; }
+big { font-size: 1.17em; }
+sub { vertical-align: sub; font-size: 0.83em; }
+sup { vertical-align: super; font-size: 0.83em; }
+center { text-align: center; }
+a { color: #0000ee; text-decoration: underline; cursor: pointer; }
+ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em; padding-left: 40px; }
+ul { list-style-type: disc; }
+ol { list-style-type: decimal; }
+ul ul, ol ul { list-style-type: circle; margin-top: 0; margin-bottom: 0; }
+li { display: list-item; }
+pre, code, kbd, samp, tt { font-family: monospace; }
+pre { white-space: pre; }
+hr { display: block; height: 0; margin: 0.5em auto; border-style: inset; border-width: 1px;
+     border-color: #c0c0c0; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+caption { display: table-caption; text-align: center; }
+thead { display: table-header-group; vertical-align: middle; }
+tbody { display: table-row-group; vertical-align: middle; }
+tfoot { display: table-footer-group; vertical-align: middle; }
+tr { display: table-row; vertical-align: inherit; }
+td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
+th { text-align: center; }
+img { display: inline-block; }
+input, select, button, textarea { display: inline-block; }
+)css";
+
+litehtml::context& sharedContext() {
+    static litehtml::context* context = [] {
+        auto* c = new litehtml::context();  // lives for the whole process
+        c->load_master_stylesheet(kDefaultStyle);
+        return c;
+    }();
+    return *context;
+}
+
+Color colorOf(const litehtml::web_color& c) {
+    return Color::rgb255(c.red, c.green, c.blue, c.alpha / 255.0);
+}
+
+Rect rectOf(const litehtml::position& p) {
+    return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
+            static_cast<double>(p.height)};
+}
+
+bool isBlank(char32_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Characters a line may break before and after on its own: the CJK scripts and their
+// punctuation, which are written without blanks between words.
+bool breaksAlone(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+// The deepest nesting of elements the markup asks for, counted roughly (elements without
+// content and closing tags left out aside); enough to refuse pages built to exhaust the stack.
+int nestingOf(const std::string& html) {
+    static const char* const kVoid[] = {"area", "base", "br",   "col",   "embed",  "hr",
+                                        "img",  "input", "link", "meta", "param", "source",
+                                        "track", "wbr"};
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i + 1 < html.size(); ++i) {
+        if (html[i] != '<')
+            continue;
+        bool closing = html[i + 1] == '/';
+        size_t j = i + (closing ? 2 : 1);
+        size_t k = j;
+        while (k < html.size() && std::isalnum(static_cast<unsigned char>(html[k])))
+            ++k;
+        if (k == j)
+            continue;
+        std::string name = html.substr(j, k - j);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (closing) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        bool isVoid = std::any_of(std::begin(kVoid), std::end(kVoid),
+                                  [&](const char* v) { return name == v; });
+        size_t close = html.find('>', k);
+        bool selfClosing = close != std::string::npos && close > 0 && html[close - 1] == '/';
+        if (!isVoid && !selfClosing)
+            deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
+}
+
+std::string escapeText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+int imageLimit() {
+    // The largest width and height, in pixels, of a picture the client shows.
+    std::string text = Settings::shared().get("imageMaxPixels");
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || value <= 0)
+        return 4096;
+    return static_cast<int>(std::min<long>(value, 1 << 20));
+}
+
+// The context handed through litehtml's drawing calls.
+struct DrawContext {
+    WebPainter* painter = nullptr;
+    int clips = 0;
+};
+
+DrawContext& contextOf(litehtml::uint_ptr hdc) {
+    return *reinterpret_cast<DrawContext*>(hdc);
+}
+
+}  // namespace
+
+// The page: litehtml's document and the container it lays out and draws through.
+struct WebPageView::Page : litehtml::document_container {
+    struct FontInfo {
+        WebPainter::TextStyle style;
+    };
+    struct Picture {
+        enum class State { Waiting, Ready, Failed } state = State::Waiting;
+        std::shared_ptr<Image> image;
+        ImageLoader::Token token = 0;
+    };
+
+    explicit Page(WebPageView& owner) : owner(owner) {}
+
+    ~Page() {
+        document.reset();  // before the container it points to goes
+        for (auto& [url, picture] : pictures)
+            if (picture.state == Picture::State::Waiting)
+                ImageLoader::shared().cancel(picture.token);
+    }
+
+    WebPageView& owner;
+    std::string url;
+    std::string baseUrl;
+    litehtml::document::ptr document;
+    std::vector<FontInfo> fonts;  // handle n is fonts[n - 1]
+    std::map<std::string, Picture> pictures;
+    int clientWidth = 320, clientHeight = 480;
+
+    std::string resolve(const char* src, const char* base) const {
+        std::string from = base && *base ? std::string(base) : baseUrl;
+        return Url::resolve(Url::resolve(url, from), src ? src : "");
+    }
+
+    const Picture* pictureFor(const char* src, const char* base) const {
+        auto it = pictures.find(pictureAddress(resolve(nullptr, base), src ? src : ""));
+        return it == pictures.end() ? nullptr : &it->second;
+    }
+
+    // Fonts: the kit's font of that size and weight, measured by the kit's metric.
+    litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override {
+        FontInfo info;
+        info.style.font = weight >= 600 ? Font::boldSystemFont(size) : Font::systemFont(size);
+        info.style.italic = italic == litehtml::fontStyleItalic;
+        info.style.underline = decoration & litehtml::font_decoration_underline;
+        info.style.lineThrough = decoration & litehtml::font_decoration_linethrough;
+        double lineHeight = info.style.font.lineHeight();
+        int ascent = static_cast<int>(std::lround(size * 0.95));
+        info.style.ascent = ascent;
+        if (fm) {
+            fm->height = static_cast<int>(std::lround(lineHeight));
+            fm->ascent = ascent;
+            fm->descent = fm->height - ascent;
+            fm->x_height = static_cast<int>(std::lround(size * 0.5));
+            fm->draw_spaces = info.style.underline || info.style.lineThrough;
+        }
+        fonts.push_back(info);
+        return fonts.size();
+    }
+    void delete_font(litehtml::uint_ptr) override {}
+    const FontInfo* fontOf(litehtml::uint_ptr handle) const {
+        return handle >= 1 && handle <= fonts.size() ? &fonts[handle - 1] : nullptr;
+    }
+    int text_width(const char* text, litehtml::uint_ptr handle) override {
+        const FontInfo* f = fontOf(handle);
+        return f ? static_cast<int>(std::ceil(f->style.font.widthOf(text) - 1e-9)) : 0;
+    }
+    int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 96.0 / 72)); }
+    int get_default_font_size() const override { return kDefaultFontSize; }
+    const char* get_default_font_name() const override { return "System"; }
+
+    // Words for line breaking: runs between blanks, and each CJK character alone.
+    void split_text(const char* text, const std::function<void(const char*)>& onWord,
+                    const std::function<void(const char*)>& onSpace) override {
+        std::u32string all = decodeUtf8(text);
+        std::u32string word;
+        auto flush = [&] {
+            if (!word.empty())
+                onWord(encodeUtf8(word).c_str());
+            word.clear();
+        };
+        for (char32_t c : all) {
+            if (isBlank(c)) {
+                flush();
+                onSpace(encodeUtf8(std::u32string(1, c)).c_str());
+            } else if (breaksAlone(c)) {
+                flush();
+                onWord(encodeUtf8(std::u32string(1, c)).c_str());
+            } else {
+                word.push_back(c);
+            }
+        }
+        flush();
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle,
+                   litehtml::web_color color, const litehtml::position& pos) override {
+        const FontInfo* f = fontOf(handle);
+        if (!f || !text)
+            return;
+        contextOf(hdc).painter->drawText(text, f->style, colorOf(color), rectOf(pos));
+    }
+
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+        WebPainter& p = *contextOf(hdc).painter;
+        Rect r = rectOf(marker.pos);
+        Color c = colorOf(marker.color);
+        switch (marker.marker_type) {
+            case litehtml::list_style_type_disc:
+                p.fillEllipse(r, c);
+                break;
+            case litehtml::list_style_type_circle:
+                p.fillEllipse(r, c);
+                p.fillEllipse(r.insetBy(1, 1), Color::white());
+                break;
+            case litehtml::list_style_type_square:
+                p.fillRect(r, c);
+                break;
+            case litehtml::list_style_type_decimal:
+            case litehtml::list_style_type_decimal_leading_zero:
+                if (const FontInfo* f = fontOf(marker.font)) {
+                    std::string number = std::to_string(marker.index) + ".";
+                    double w = f->style.font.widthOf(number);
+                    double h = f->style.font.lineHeight();
+                    Rect box{r.maxX() - w, r.midY() - h / 2, w + 2, h};
+                    p.drawText(number, f->style, c, box);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Pictures.
+    void load_image(const char* src, const char* base, bool) override {
+        std::string address = pictureAddress(resolve(nullptr, base), src ? src : "");
+        if (address.empty() || pictures.count(address))
+            return;
+        if (pictures.size() >= kMaxImages) {
+            pictures[address].state = Picture::State::Failed;
+            return;
+        }
+        Picture& picture = pictures[address];
+        std::weak_ptr<View> weak = owner.weak_from_this();
+        picture.token =
+            ImageLoader::shared().load(address, [weak, address](std::shared_ptr<Image> image) {
+                auto self = std::static_pointer_cast<WebPageView>(weak.lock());
+                if (!self || !self->page_)
+                    return;
+                auto it = self->page_->pictures.find(address);
+                if (it == self->page_->pictures.end())
+                    return;
+                int limit = imageLimit();
+                bool usable = image && !image->isPlaceholder() && image->pixelWidth() <= limit &&
+                              image->pixelHeight() <= limit;
+                it->second.state = usable ? Picture::State::Ready : Picture::State::Failed;
+                it->second.image = usable ? image : nullptr;
+                self->imageArrived();
+            });
+    }
+    void get_image_size(const char* src, const char* base, litehtml::size& sz) override {
+        const Picture* picture = pictureFor(src, base);
+        sz.width = sz.height = 0;
+        if (!picture)
+            return;
+        if (picture->state == Picture::State::Ready) {
+            Size s = picture->image->size();
+            sz.width = static_cast<int>(std::lround(s.width));
+            sz.height = static_cast<int>(std::lround(s.height));
+        } else if (picture->state == Picture::State::Failed) {
+            sz.width = sz.height = 20;  // room for the placeholder
+        }
+    }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+        WebPainter& p = *contextOf(hdc).painter;
+        Rect clip = rectOf(bg.clip_box);
+        if (bg.color.alpha > 0)
+            p.fillRect(clip, colorOf(bg.color), bg.border_radius.top_left_x);
+        if (bg.image.empty())
+            return;
+        const Picture* picture = pictureFor(bg.image.c_str(), bg.baseurl.c_str());
+        if (!picture)
+            return;
+        Rect tile{static_cast<double>(bg.position_x), static_cast<double>(bg.position_y),
+                  static_cast<double>(bg.image_size.width),
+                  static_cast<double>(bg.image_size.height)};
+        if (picture->state == Picture::State::Failed) {
+            if (isPictureElement(bg))
+                p.drawPlaceholder(clip);
+            return;
+        }
+        if (picture->state != Picture::State::Ready || tile.width() <= 0 || tile.height() <= 0)
+            return;
+        bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
+                       bg.repeat == litehtml::background_repeat_repeat_x;
+        bool repeatY = bg.repeat == litehtml::background_repeat_repeat ||
+                       bg.repeat == litehtml::background_repeat_repeat_y;
+        double x0 = tile.x(), y0 = tile.y();
+        if (repeatX)
+            x0 -= std::ceil((x0 - clip.x()) / tile.width()) * tile.width();
+        if (repeatY)
+            y0 -= std::ceil((y0 - clip.y()) / tile.height()) * tile.height();
+        int drawn = 0;
+        for (double y = y0; y < clip.maxY() && drawn < 4096; y += tile.height()) {
+            for (double x = x0; x < clip.maxX() && drawn < 4096; x += tile.width()) {
+                p.drawImage(picture->image, {x, y, tile.width(), tile.height()}, clip);
+                ++drawn;
+                if (!repeatX)
+                    break;
+            }
+            if (!repeatY)
+                break;
+        }
+    }
+    // An <img> paints itself as a background whose box is the picture's own.
+    static bool isPictureElement(const litehtml::background_paint& bg) {
+        return bg.clip_box.x == bg.position_x && bg.clip_box.y == bg.position_y &&
+               bg.clip_box.width == bg.image_size.width &&
+               bg.clip_box.height == bg.image_size.height;
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
+                      const litehtml::position& pos, bool) override {
+        WebPainter& p = *contextOf(hdc).painter;
+        Rect r = rectOf(pos);
+        auto visible = [](const litehtml::border& side) {
+            return side.width > 0 && side.style != litehtml::border_style_none &&
+                   side.style != litehtml::border_style_hidden;
+        };
+        if (visible(b.top))
+            p.fillRect({r.x(), r.y(), r.width(), double(b.top.width)}, colorOf(b.top.color));
+        if (visible(b.bottom))
+            p.fillRect({r.x(), r.maxY() - b.bottom.width, r.width(), double(b.bottom.width)},
+                       colorOf(b.bottom.color));
+        if (visible(b.left))
+            p.fillRect({r.x(), r.y(), double(b.left.width), r.height()}, colorOf(b.left.color));
+        if (visible(b.right))
+            p.fillRect({r.maxX() - b.right.width, r.y(), double(b.right.width), r.height()},
+                       colorOf(b.right.color));
+    }
+
+    void set_caption(const char*) override {}
+    void set_base_url(const char* base) override { baseUrl = base ? base : ""; }
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
+    void set_cursor(const char*) override {}
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+        for (char& c : text) {
+            if (tt == litehtml::text_transform_uppercase)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            else if (tt == litehtml::text_transform_lowercase)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    // Linked style sheets are not fetched: a page shows with the CSS it carries.
+    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+    // litehtml gives no drawing context here: clips apply to the drawing under way.
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& radius, bool,
+                  bool) override {
+        if (drawing) {
+            drawing->painter->pushClip(rectOf(pos), radius.top_left_x);
+            ++drawing->clips;
+        }
+    }
+    void del_clip() override {
+        if (drawing && drawing->clips > 0) {
+            drawing->painter->popClip();
+            --drawing->clips;
+        }
+    }
+    void get_client_rect(litehtml::position& client) const override {
+        client = litehtml::position(0, 0, clientWidth, clientHeight);
+    }
+    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>&)
+        override {
+        return nullptr;
+    }
+    void get_media_features(litehtml::media_features& media) const override {
+        media.type = litehtml::media_type_screen;
+        media.width = media.device_width = clientWidth;
+        media.height = media.device_height = clientHeight;
+        media.color = 8;
+        media.monochrome = 0;
+        media.color_index = 256;
+        media.resolution = 96;
+    }
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+        language = "zh";
+        culture = "CN";
+    }
+
+    DrawContext* drawing = nullptr;  // the drawing under way, for set_clip and del_clip
+};
+
+WebPageView::WebPageView() {
+    setBackgroundColor(Color::clear());
+}
+
+WebPageView::~WebPageView() = default;
+
+std::string WebPageView::pictureAddress(const std::string& pageUrl, const std::string& reference) {
+    if (reference.empty())
+        return "";
+    std::string address = Url::resolve(pageUrl, reference);
+    auto parsed = Url::parse(address);
+    return parsed && parsed->isHttp() ? address : "";
+}
+
+void WebPageView::setPage(const std::string& html, const std::string& url) {
+    page_.reset();
+    if (html.empty()) {
+        setNeedsDisplay();
+        return;
+    }
+    auto page = std::make_unique<Page>(*this);
+    page->url = url;
+    page_ = std::move(page);
+    std::string markup = html;
+    // A page nested beyond what layout can walk shows as its text.
+    if (nestingOf(html) > kMaxDepth) {
+        markup = "<html><body>";
+        std::string text = WebView::textOf(html);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            markup += "<p>" + escapeText(text.substr(start, end - start)) + "</p>";
+            start = end + 1;
+        }
+        markup += "</body></html>";
+    }
+    page_->document =
+        litehtml::document::createFromUTF8(markup.c_str(), page_.get(), &sharedContext());
+    setNeedsDisplay();
+}
+
+void WebPageView::clear() {
+    page_.reset();
+    setFrame({0, 0, 0, 0});
+    setNeedsDisplay();
+}
+
+bool WebPageView::hasPage() const {
+    return page_ && page_->document;
+}
+
+void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToFit) {
+    viewWidth_ = viewWidth;
+    viewHeight_ = viewHeight;
+    scalesToFit_ = scalesToFit;
+    if (!hasPage() || viewWidth <= 0) {
+        scale_ = 1;
+        setFrame({0, 0, 0, 0});
+        return;
+    }
+    auto& doc = page_->document;
+    // The viewport the page asks for: "width=device-width" or a width in pixels.
+    int width = static_cast<int>(std::lround(viewWidth));
+    for (const auto& meta : doc->root()->select_all("meta")) {
+        const char* name = meta->get_attr("name");
+        const char* content = meta->get_attr("content");
+        if (!name || !content || litehtml::t_strcasecmp(name, "viewport") != 0)
+            continue;
+        std::string c = content;
+        size_t at = c.find("width=");
+        if (at == std::string::npos || (at > 0 && c[at - 1] == '-'))
+            continue;
+        int asked = std::atoi(c.c_str() + at + 6);
+        if (asked >= 100 && asked <= 4000 && scalesToFit)
+            width = asked;
+    }
+    page_->clientWidth = width;
+    page_->clientHeight = static_cast<int>(std::lround(viewHeight));
+    doc->media_changed();
+    doc->render(width);
+    int needed = std::max(width, doc->width());
+    if (needed > width) {
+        // Content wider than the viewport (a wide table or picture) widens the page.
+        page_->clientWidth = needed;
+        doc->render(needed);
+        needed = std::max(needed, doc->width());
+    }
+    layoutWidth_ = needed;
+    scale_ = scalesToFit ? viewWidth / needed : 1;
+    setFrame({0, 0, needed * scale_, doc->height() * scale_});
+    setNeedsDisplay();
+}
+
+Size WebPageView::pageSize() const {
+    if (!hasPage())
+        return {};
+    return {layoutWidth_, static_cast<double>(page_->document->height())};
+}
+
+void WebPageView::imageArrived() {
+    if (!hasPage())
+        return;
+    layoutPage(viewWidth_, viewHeight_, scalesToFit_);
+    if (layoutObserver_)
+        layoutObserver_();
+}
+
+size_t WebPageView::pendingImages() const {
+    if (!page_)
+        return 0;
+    return std::count_if(page_->pictures.begin(), page_->pictures.end(), [](const auto& entry) {
+        return entry.second.state == Page::Picture::State::Waiting;
+    });
+}
+
+std::string WebPageView::linkAt(Point p) const {
+    if (!hasPage() || scale_ <= 0)
+        return "";
+    int x = static_cast<int>(std::floor(p.x / scale_));
+    int y = static_cast<int>(std::floor(p.y / scale_));
+    auto el = page_->document->root()->get_element_by_point(x, y, x, y);
+    for (; el; el = el->parent()) {
+        const char* tag = el->get_tagName();
+        if (tag && litehtml::t_strcasecmp(tag, "a") == 0) {
+            const char* href = el->get_attr("href");
+            if (!href)
+                return "";
+            std::string base = Url::resolve(page_->url, page_->baseUrl);
+            return Url::resolve(base.empty() ? page_->url : base, href);
+        }
+    }
+    return "";
+}
+
+Rect WebPageView::rectOfElement(const std::string& selector) const {
+    if (!hasPage())
+        return {};
+    auto el = page_->document->root()->select_one(selector);
+    if (!el)
+        return {};
+    // An inline element lies where its words do.
+    std::function<Rect(const litehtml::element::ptr&, int)> placed =
+        [&](const litehtml::element::ptr& e, int depth) -> Rect {
+        Rect r = rectOf(e->get_placement());
+        if ((!r.isEmpty() && e->get_children_count() == 0) || depth > 8)
+            return r;
+        Rect all;
+        for (size_t i = 0; i < e->get_children_count(); ++i) {
+            Rect child = placed(e->get_child(static_cast<int>(i)), depth + 1);
+            if (child.isEmpty())
+                continue;
+            if (all.isEmpty()) {
+                all = child;
+            } else {
+                double x0 = std::min(all.minX(), child.minX());
+                double y0 = std::min(all.minY(), child.minY());
+                double x1 = std::max(all.maxX(), child.maxX());
+                double y1 = std::max(all.maxY(), child.maxY());
+                all = {x0, y0, x1 - x0, y1 - y0};
+            }
+        }
+        return all.isEmpty() ? r : all;
+    };
+    Rect r = placed(el, 0);
+    return {r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_};
+}
+
+void WebPageView::paint(WebPainter& painter, const Rect& visible) {
+    if (!hasPage() || scale_ <= 0)
+        return;
+    DrawContext context;
+    context.painter = &painter;
+    page_->drawing = &context;
+    litehtml::position clip(static_cast<int>(std::floor(visible.x() / scale_)),
+                            static_cast<int>(std::floor(visible.y() / scale_)),
+                            static_cast<int>(std::ceil(visible.width() / scale_)) + 2,
+                            static_cast<int>(std::ceil(visible.height() / scale_)) + 2);
+    page_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
+    while (context.clips-- > 0)
+        painter.popClip();
+    page_->drawing = nullptr;
+}
+
+bool WebPageView::tapped(Point p) {
+    std::string link = linkAt(p);
+    if (link.empty())
+        return false;
+    if (linkHandler_) {
+        auto handler = linkHandler_;  // the handler may load another page into this view
+        handler(link);
+    }
+    return true;
+}
+
+std::string WebPageView::describeSelf() const {
+    std::string d = View::describeSelf();
+    if (hasPage())
+        d += " page=" + std::to_string(static_cast<int>(layoutWidth_)) + "x" +
+             std::to_string(page_->document->height());
+    return d;
+}
+
+}  // namespace kit

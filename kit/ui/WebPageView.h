@@ -1,0 +1,85 @@
+// WebPageView: one web page laid out by litehtml, the content of a kit::WebView's scroll view.
+//
+// setPage() parses a page (HTML with the CSS it carries in <style> elements and style
+// attributes; linked style sheets are not fetched) and fetches its pictures through
+// kit::ImageLoader: http and https addresses only, relative ones resolved against the page's
+// address (or its <base>), at most kMaxImages a page. layoutPage() lays the page out at a width
+// in CSS pixels and gives the view the page's size times its scale. Text is measured with the
+// kit's font metric (kit::Font), as the rest of the view tree, so layout is the same headless
+// and drawn. A picture that arrives lays the page out again and calls the layout observer; one
+// that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
+// 4096 pixels a side) is drawn as a placeholder. The renderer draws the page through paint().
+//
+// A tap on a link calls the link handler with the link's address resolved against the page's
+// address (the caller decides what to do with it). Pages nested deeper than kMaxDepth are shown
+// as their text alone, so no page can exhaust the stack. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/ui/View.h"
+#include "kit/ui/WebPainter.h"
+
+namespace kit {
+
+class WebPageView : public View {
+public:
+    static constexpr size_t kMaxImages = 64;
+    static constexpr int kMaxDepth = 400;
+    static constexpr int kDefaultFontSize = 16;
+
+    using LinkHandler = std::function<void(const std::string& url)>;
+
+    WebPageView();
+    ~WebPageView() override;
+
+    // Shows `html` as the page at `url` (pictures and links resolve against it); the empty text
+    // shows nothing. Pictures of the previous page are no longer waited for.
+    void setPage(const std::string& html, const std::string& url);
+    void clear();
+    bool hasPage() const;
+
+    // Lays the page out for a view `viewWidth` points wide: at the page's own width (the
+    // viewport width its <meta name="viewport"> names, else the view's width, widened to what
+    // the content needs) and, when `scalesToFit`, scaled so that width fills the view.
+    void layoutPage(double viewWidth, double viewHeight, bool scalesToFit);
+    // The page's laid-out size in CSS pixels, and the scale from those to the view's points.
+    Size pageSize() const;
+    double pageScale() const { return scale_; }
+
+    // The resolved address of the link at `p` (bounds coordinates), "" when none is there.
+    std::string linkAt(Point p) const;
+    // Where the first element matching the CSS selector lies (bounds coordinates), for tests;
+    // empty when none does.
+    Rect rectOfElement(const std::string& selector) const;
+    // Pictures asked for and not yet arrived.
+    size_t pendingImages() const;
+
+    void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
+    // Called after a picture's arrival changed the layout.
+    void setLayoutObserver(std::function<void()> observer) { layoutObserver_ = std::move(observer); }
+
+    // Draws the part of the page inside `visible` (bounds coordinates).
+    void paint(WebPainter& painter, const Rect& visible);
+
+    bool tapped(Point p) override;
+    std::string describeSelf() const override;
+
+    // The page's address a reference resolves to, kept only when it is http or https.
+    static std::string pictureAddress(const std::string& pageUrl, const std::string& reference);
+
+private:
+    struct Page;
+    void imageArrived();
+
+    std::unique_ptr<Page> page_;
+    double scale_ = 1;
+    double layoutWidth_ = 0, viewHeight_ = 0, viewWidth_ = 0;
+    bool scalesToFit_ = false;
+    LinkHandler linkHandler_;
+    std::function<void()> layoutObserver_;
+};
+
+}  // namespace kit
