@@ -39,8 +39,8 @@ std::map<std::string, std::string> readPages(const std::filesystem::path& folder
 
 }  // namespace
 
-const std::string* webPage(const std::map<std::string, std::string>& pages,
-                           const std::string& kind, const std::string& id) {
+const std::string* webPage(const std::map<std::string, std::string>& pages, const std::string& kind,
+                           const std::string& id) {
     bool digits = !id.empty() && id.size() <= 9 && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
     });

@@ -23,7 +23,7 @@ void installWebRoutes(httplib::Server& server, const SampleData& data);
 
 // The page of that kind ("news", "notice") and id among `pages` (by file name); nullptr when
 // there is none.
-const std::string* webPage(const std::map<std::string, std::string>& pages,
-                           const std::string& kind, const std::string& id);
+const std::string* webPage(const std::map<std::string, std::string>& pages, const std::string& kind,
+                           const std::string& id);
 
 }  // namespace sampleserver

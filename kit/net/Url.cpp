@@ -64,8 +64,8 @@ std::string Url::schemeOf(const std::string& reference) {
     for (size_t i = 0; i < colon; ++i) {
         char c = r[i];
         bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' ||
-                             c == '-' || c == '.'));
+                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+                             c == '.'));
         if (!ok)
             return "";
     }

@@ -17,8 +17,8 @@ namespace kit {
 struct Url {
     std::string scheme;  // "http", "https", ...
     std::string host;
-    std::string port;  // "" for the scheme's own
-    std::string path;  // from its leading '/', "/" at least
+    std::string port;      // "" for the scheme's own
+    std::string path;      // from its leading '/', "/" at least
     std::string query;     // without the '?'; "" when none
     std::string fragment;  // without the '#'
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/base/Clock.h"
+#include "kit/render/WebPageCanvas.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/CalendarView.h"
 #include "kit/ui/ImageView.h"
@@ -17,7 +18,6 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "kit/render/WebPageCanvas.h"
 #include "kit/ui/WebPageView.h"
 
 namespace kit {

@@ -97,12 +97,45 @@ bool breaksAlone(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
 
+// Punctuation that ends a stretch of text and never starts a line.
+bool closesText(char32_t c) {
+    switch (c) {
+        case U'"':
+        case U'\'':
+        case U')':
+        case U']':
+        case U'}':
+        case U',':
+        case U'.':
+        case U':':
+        case U';':
+        case U'!':
+        case U'?':
+        case U'\u3001':
+        case U'\u3002':
+        case U'\uFF0C':
+        case U'\uFF0E':
+        case U'\uFF1A':
+        case U'\uFF1B':
+        case U'\uFF01':
+        case U'\uFF1F':
+        case U'\uFF09':
+        case U'\u300B':
+        case U'\u300D':
+        case U'\u300F':
+        case U'\u201D':
+        case U'\u2019':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The deepest nesting of elements the markup asks for, counted roughly (elements without
 // content and closing tags left out aside); enough to refuse pages built to exhaust the stack.
 int nestingOf(const std::string& html) {
-    static const char* const kVoid[] = {"area", "base", "br",   "col",   "embed",  "hr",
-                                        "img",  "input", "link", "meta", "param", "source",
-                                        "track", "wbr"};
+    static const char* const kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
     int depth = 0, deepest = 0;
     for (size_t i = 0; i + 1 < html.size(); ++i) {
         if (html[i] != '<')
@@ -244,19 +277,26 @@ struct WebPageView::Page : litehtml::document_container {
                     const std::function<void(const char*)>& onSpace) override {
         std::u32string all = decodeUtf8(text);
         std::u32string word;
+        bool cjkWord = false;  // the word so far is one CJK character (and what closes it)
         auto flush = [&] {
             if (!word.empty())
                 onWord(encodeUtf8(word).c_str());
             word.clear();
+            cjkWord = false;
         };
         for (char32_t c : all) {
             if (isBlank(c)) {
                 flush();
                 onSpace(encodeUtf8(std::u32string(1, c)).c_str());
-            } else if (breaksAlone(c)) {
+            } else if (breaksAlone(c) && !closesText(c)) {
                 flush();
-                onWord(encodeUtf8(std::u32string(1, c)).c_str());
+                word.push_back(c);
+                cjkWord = true;
+            } else if (cjkWord && !closesText(c)) {
+                flush();
+                word.push_back(c);
             } else {
+                // Closing punctuation stays with what it closes: no line starts with it.
                 word.push_back(c);
             }
         }
@@ -442,9 +482,9 @@ struct WebPageView::Page : litehtml::document_container {
     void get_client_rect(litehtml::position& client) const override {
         client = litehtml::position(0, 0, clientWidth, clientHeight);
     }
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&)
-        override {
+    std::shared_ptr<litehtml::element> create_element(
+        const char*, const litehtml::string_map&,
+        const std::shared_ptr<litehtml::document>&) override {
         return nullptr;
     }
     void get_media_features(litehtml::media_features& media) const override {

@@ -59,7 +59,9 @@ public:
 
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
     // Called after a picture's arrival changed the layout.
-    void setLayoutObserver(std::function<void()> observer) { layoutObserver_ = std::move(observer); }
+    void setLayoutObserver(std::function<void()> observer) {
+        layoutObserver_ = std::move(observer);
+    }
 
     // Draws the part of the page inside `visible` (bounds coordinates).
     void paint(WebPainter& painter, const Rect& visible);

@@ -151,14 +151,14 @@ TEST_F(WebViewLinkTest, ALinkOnTheSameHostLoadsInTheViewAndOthersGoToTheBrowser)
         bool takesTap;
         const char* opened;  // what the browser got, "" for nothing
     };
-    for (const Case& c : {Case{"#outside", true, "https://www.example.edu.cn/card"},
-                          Case{"#script", true, ""}, Case{"#file", true, ""},
-                          Case{"#plain", false, ""}}) {
+    for (const Case& c :
+         {Case{"#outside", true, "https://www.example.edu.cn/card"}, Case{"#script", true, ""},
+          Case{"#file", true, ""}, Case{"#plain", false, ""}}) {
         opened.clear();
         EXPECT_EQ(tap(c.selector), c.takesTap) << c.selector;
         kit::RunLoop::main().runUntil([] { return false; }, 0.05);
-        EXPECT_EQ(opened, c.opened[0] ? std::vector<std::string>{c.opened}
-                                      : std::vector<std::string>{})
+        EXPECT_EQ(opened,
+                  c.opened[0] ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
             << c.selector;
         EXPECT_EQ(recorder->calls.size(), 2u) << c.selector << ": nothing loads in the view";
     }

@@ -290,6 +290,24 @@ TEST_F(SampleServerTest, StartUpAnswersGiveTheClientAWholeSchool) {
     EXPECT_EQ(unknown.json(), (Json{{"success", false}, {"msg", "SE"}, {"obj", nullptr}}));
 }
 
+TEST_F(SampleServerTest, DetailPagesCarryHeadingsATableAPictureAndBothKindsOfLink) {
+    for (const char* path : {"/infopub/news/detail?code=XWW&id=1", "/infopub/notice/detail?id=2",
+                             "/infopub/notice/detail?id=..%2F..%2Fusers.json"}) {
+        Answer page = get(path);
+        EXPECT_EQ(page.status, 200) << path;
+        EXPECT_EQ(page.contentType, "text/html; charset=utf-8") << path;
+        for (const char* part :
+             {"<h1>", "<table>", "<img src=\"/pictures/", "href=\"/infopub/", "href=\"https://"})
+            EXPECT_NE(page.body.find(part), std::string::npos) << path << ": " << part;
+        EXPECT_EQ(page.body.find("\"VelSno\""), std::string::npos) << path;
+    }
+    // The pictures the pages show are served.
+    for (const char* picture : {"/pictures/news1.png", "/pictures/notice1.png"})
+        EXPECT_EQ(get(picture).status, 200) << picture;
+    Answer update = get("/download/main");
+    EXPECT_NE(update.body.find("<a href="), std::string::npos);
+}
+
 TEST_F(SampleServerTest, SignInWithTheEncipheredPasswordOpensASession) {
     std::set<std::string> tokens;
     for (const auto& c : kSignIns) {
