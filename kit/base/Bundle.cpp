@@ -27,6 +27,10 @@ void Bundle::setShortVersion(const std::string& version) {
     versionSlot() = version;
 }
 
+std::string Bundle::displayName() {
+    return "校园卡";
+}
+
 fs::path Bundle::resourceFolder() {
     if (const char* env = std::getenv("CAMPUSCARD_RESOURCES"); env && *env)
         return env;

@@ -15,6 +15,10 @@ public:
     // "CFBundleShortVersionString" of the client.
     static std::string shortVersion();
     static void setShortVersion(const std::string& version);  // tests
+    // "CFBundleDisplayName": the client's name as the phone shows it under its icon ("校园卡").
+    static std::string displayName();
+    // The client's icon among the resources.
+    static constexpr const char* kIconName = "icon-school";
 
     static std::filesystem::path resourceFolder();
     // The file of a named resource ("topbar" finds "topbar.png", "topbar@2x.png"); nullopt when

@@ -231,18 +231,75 @@ bool InputRouter::swipeAt(Point at, SwipeGestureRecognizer::Direction direction)
         return false;
     if (w->swipe(at, direction))
         return true;
-    // With no recogniser for it, a swipe is a quick drag of what scrolls sideways there (a
+    // With no recogniser for it, a swipe is a quick drag of what scrolls that way there (a
     // paging view turns one page).
     auto view = scrollViewAt(at);
-    if (!view ||
-        (direction != SwipeGestureRecognizer::Left && direction != SwipeGestureRecognizer::Right))
+    if (!view)
         return false;
-    double distance = view->bounds().width() * 0.6;
-    Point t = usableTranslation(
-        *view, {direction == SwipeGestureRecognizer::Left ? -distance : distance, 0});
-    if (t.x == 0)
+    bool sideways =
+        direction == SwipeGestureRecognizer::Left || direction == SwipeGestureRecognizer::Right;
+    double distance = (sideways ? view->bounds().width() : view->bounds().height()) * 0.6;
+    Point t;
+    switch (direction) {
+        case SwipeGestureRecognizer::Left:
+            t = {-distance, 0};
+            break;
+        case SwipeGestureRecognizer::Right:
+            t = {distance, 0};
+            break;
+        case SwipeGestureRecognizer::Up:
+            t = {0, -distance};
+            break;
+        case SwipeGestureRecognizer::Down:
+            t = {0, distance};
+            break;
+    }
+    t = usableTranslation(*view, t);
+    if (t.x == 0 && t.y == 0)
         return false;
     view->drag(t);
+    return true;
+}
+
+bool InputRouter::scroll(SwipeGestureRecognizer::Direction towards, double distance) {
+    Window* w = window();
+    if (!w || AlertView::topAlert())
+        return false;
+    Rect b = w->bounds();
+    auto view = scrollViewAt({b.midX(), b.midY()});
+    if (!view)
+        view = frontScrollView();
+    if (!view || !view->isScrollEnabled())
+        return false;
+    bool sideways =
+        towards == SwipeGestureRecognizer::Left || towards == SwipeGestureRecognizer::Right;
+    if (distance <= 0)
+        distance = (sideways ? view->bounds().width() : view->bounds().height()) * 0.8;
+    // "down" brings the lower content into view: the finger moves up.
+    Point t;
+    switch (towards) {
+        case SwipeGestureRecognizer::Down:
+            t = {0, -distance};
+            break;
+        case SwipeGestureRecognizer::Up:
+            t = {0, distance};
+            break;
+        case SwipeGestureRecognizer::Right:
+            t = {-distance, 0};
+            break;
+        case SwipeGestureRecognizer::Left:
+            t = {distance, 0};
+            break;
+    }
+    t = usableTranslation(*view, t);
+    if (t.x == 0 && t.y == 0)
+        return false;
+    // The content comes to rest inside its ends, as after a person's drag.
+    Point before = view->contentOffset();
+    Point target{before.x - t.x, before.y - t.y};
+    Point lo = view->minContentOffset(), hi = view->maxContentOffset();
+    target = {std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y)};
+    view->drag({before.x - target.x, before.y - target.y});
     return true;
 }
 

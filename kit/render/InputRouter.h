@@ -7,7 +7,7 @@
 // among several the frontmost one that a tap at its middle reaches wins. Typing goes to the
 // window's first responder through the field's own editing operations, so its delegate sees
 // every character. Drags move the scroll view under the finger (and so pull tables up);
-// swipes go to the nearest swipe recogniser, else drag what scrolls sideways under them. Every
+// swipes go to the nearest swipe recogniser, else drag what scrolls that way under them. Every
 // operation returns false when nothing took it. The router holds nothing: each call looks at the
 // key window of the moment. Main thread.
 #pragma once
@@ -63,6 +63,10 @@ public:
     // A swipe over the middle of the screen, or over `at`.
     bool swipe(SwipeGestureRecognizer::Direction direction);
     bool swipeAt(Point at, SwipeGestureRecognizer::Direction direction);
+    // Drags what scrolls under the middle of the screen (else the front scroll view) so that
+    // the content `towards` comes `distance` points into view (0: most of the view's size),
+    // coming to rest inside the content's ends.
+    bool scroll(SwipeGestureRecognizer::Direction towards, double distance = 0);
 
     // The scroll view a drag that starts at `p` moves (the nearest one under it that scrolls).
     std::shared_ptr<ScrollView> scrollViewAt(Point p) const;

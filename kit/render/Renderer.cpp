@@ -10,9 +10,11 @@
 #include "kit/base/Log.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/render/Canvas.h"
+#include "kit/render/NotificationBanner.h"
 #include "kit/render/TextPainter.h"
 #include "kit/render/ViewPainter.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 
 namespace kit {
@@ -175,6 +177,11 @@ void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
         drawStatusBar(canvas, size.width);
     if (auto alert = AlertView::topAlert())
         drawAlert(canvas, *alert, size);
+    if (options_.dimInBackground &&
+        Application::shared().applicationState() == Application::State::Background)
+        canvas.fillRect({0, 0, size.width, size.height}, Color::black().withAlpha(0.66));
+    if (auto banner = NotificationBanner::shown())
+        NotificationBanner::draw(canvas, *banner, size);
 }
 
 Renderer::Frame Renderer::renderWindowFrame(Window& window) {

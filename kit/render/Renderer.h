@@ -4,8 +4,10 @@
 // radius, clipping, its own look, its recorded drawing, its subviews and its border, at its
 // alpha; hidden views and their subviews draw nothing; scroll views show their content at
 // their offset), then the status bar over the top of the screen, then the newest shown alert
-// over the dimmed screen. Only views that reach the visible area are visited, so a frame costs
-// what is on screen, not what a list holds. The pending layout pass runs first.
+// over the dimmed screen, then, while the application is in the background, the banner of the
+// newest notification delivered (NotificationBanner). Only views that reach the visible area are
+// visited, so a frame costs what is on screen, not what a list holds. The pending layout pass runs
+// first.
 //
 // Pictures are the window's size in points times the scale (the screen's, 2 by default). The
 // renderer keeps the cairo surface of its last frame and the surfaces of the images it drew,
@@ -28,6 +30,7 @@ namespace kit {
 struct RenderOptions {
     double scale = 0;       // pixels per point; 0: Screen::scale()
     bool statusBar = true;  // the phone's status bar (time and battery) over the window's top
+    bool dimInBackground = false;  // the screen darkened while the application is in the background
 };
 
 class Renderer {
@@ -54,6 +57,9 @@ public:
     bool writePng(Window& window, const std::filesystem::path& file);
     // The window into the renderer's own surface; valid until the next call.
     Frame renderWindowFrame(Window& window);
+
+    // The last frame drawn as straight RGBA (null before the first).
+    std::shared_ptr<Image> lastFrameImage() const { return surface_ ? imageOf(surface_) : nullptr; }
 
     // Whether the last frame showed something that moves by itself (a running spinner).
     bool lastFrameAnimates() const { return animates_; }

@@ -112,10 +112,26 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
                 return fail("select needs a section and a row");
             c.kind = ScriptCommand::Kind::Select;
         } else if (word == "swipe") {
-            if (arg != "left" && arg != "right")
-                return fail("swipe goes left or right");
+            if (arg != "left" && arg != "right" && arg != "up" && arg != "down")
+                return fail("swipe goes left, right, up or down");
             c.kind = ScriptCommand::Kind::Swipe;
             c.text = arg;
+        } else if (word == "scroll") {
+            std::istringstream parts(arg);
+            std::string direction, distance, extra;
+            parts >> direction >> distance >> extra;
+            if (direction != "left" && direction != "right" && direction != "up" &&
+                direction != "down")
+                return fail("scroll goes down, up, left or right");
+            if (!extra.empty() || (!distance.empty() && (!parseNumber(distance, c.distance) ||
+                                                         c.distance <= 0 || c.distance > 100000)))
+                return fail("scroll takes a direction and a number of points");
+            c.kind = ScriptCommand::Kind::Scroll;
+            c.text = direction;
+        } else if (word == "notification") {
+            if (!parseInt(arg, c.tag) || c.tag < 1)
+                return fail("notification needs a number from 1");
+            c.kind = ScriptCommand::Kind::Notification;
         } else if (word == "wait") {
             if (!parseNumber(arg, c.seconds))
                 return fail("wait needs a number of seconds");

@@ -7,10 +7,15 @@
 //   return            presses the focused field's return key
 //   select S R        taps row R of section S of the front table (scrolled into view)
 //   pullup            pulls the front table up past its end (loads the next page)
-//   swipe left|right  swipes over the middle of the screen
+//   swipe left|right|up|down   swipes over the middle of the screen
+//   scroll down|up|left|right [N]   drags what scrolls under the middle of the screen by N
+//                     points (most of its height or width when N is left out): "down" brings
+//                     the lower part of the content into view
 //   wait N            lets N seconds pass on the clock (timers fire, answers arrive)
 //   background        sends the application to the background
 //   foreground        brings it back
+//   notification N    opens the Nth notification delivered and not yet opened (from 1), as a
+//                     tap on its banner does
 //   shot NAME         writes the screen as NAME.png (letters, digits, '-', '_' and '.')
 //
 // A TEXT is the rest of the line after one blank; put it in double quotes to keep blanks at its
@@ -37,11 +42,14 @@ struct ScriptCommand {
         Wait,
         Background,
         Foreground,
-        Shot
+        Shot,
+        Scroll,
+        Notification
     };
     Kind kind = Kind::Tap;
-    std::string text;          // Tap, Type, Shot; Swipe: "left" or "right"
-    int tag = 0;               // TapTag
+    std::string text;          // Tap, Type, Shot; Swipe and Scroll: the direction
+    int tag = 0;               // TapTag; Notification: N
+    double distance = 0;       // Scroll: points, 0 for the default
     double x = 0, y = 0;       // TapPoint
     int section = 0, row = 0;  // Select
     double seconds = 0;        // Wait

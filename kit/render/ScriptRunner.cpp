@@ -15,6 +15,20 @@ namespace kit {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+SwipeGestureRecognizer::Direction directionOf(const std::string& word) {
+    if (word == "left")
+        return SwipeGestureRecognizer::Left;
+    if (word == "right")
+        return SwipeGestureRecognizer::Right;
+    if (word == "up")
+        return SwipeGestureRecognizer::Up;
+    return SwipeGestureRecognizer::Down;
+}
+
+}  // namespace
+
 ScriptRunner::ScriptRunner(fs::path outputFolder, std::ostream* log)
     : folder_(std::move(outputFolder)), log_(log) {}
 
@@ -115,10 +129,23 @@ bool ScriptRunner::runOne(const ScriptCommand& c) {
                 return fail("no table is shown");
             break;
         case Kind::Swipe:
-            if (!input_.swipe(c.text == "left" ? SwipeGestureRecognizer::Left
-                                               : SwipeGestureRecognizer::Right))
+            if (!input_.swipe(directionOf(c.text)))
                 return fail("nothing takes a swipe " + c.text + " there");
             break;
+        case Kind::Scroll:
+            if (!input_.scroll(directionOf(c.text), c.distance))
+                return fail("nothing shown scrolls " + c.text);
+            break;
+        case Kind::Notification: {
+            const auto& delivered = Application::shared().deliveredNotifications();
+            if (c.tag > static_cast<int>(delivered.size()))
+                return fail(std::to_string(delivered.size()) +
+                            " notification(s) delivered and not opened");
+            uint64_t id = delivered[static_cast<size_t>(c.tag) - 1].identifier;
+            if (!Application::shared().openNotification(id))
+                return fail("the notification could not be opened");
+            break;
+        }
         case Kind::Wait:
             wait(c.seconds);
             break;
@@ -152,15 +179,27 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         error_ = "cannot make the output folder " + folder_.string();
         return false;
     }
+    // Notifications that fire while the client is in the background are listed as they come.
+    Application& app = Application::shared();
+    uint64_t observer = app.addDeliveryObserver([this](const LocalNotification& n) {
+        ++delivered_;
+        if (log_)
+            *log_ << "notification " << Application::shared().deliveredNotifications().size()
+                  << " delivered: " << n.alertBody << "\n";
+    });
     settle();
+    bool ok = true;
     for (const ScriptCommand& c : commands) {
         if (stopped_)
             break;
-        if (!runOne(c))
-            return false;
+        if (!runOne(c)) {
+            ok = false;
+            break;
+        }
         settle();
     }
-    return true;
+    app.removeDeliveryObserver(observer);
+    return ok;
 }
 
 }  // namespace kit

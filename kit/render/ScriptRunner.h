@@ -6,6 +6,8 @@
 // the screen as the answers left it. `wait N` moves the clock (manual in headless runs) in
 // steps of a tenth of a second, settling after each, so timers fire in order. The first
 // command that fails stops the run, with a message naming its line and what was on screen.
+// Notifications that fire while the client is in the background are written to the log as they
+// come, and the shots show their banner.
 // The runner owns its renderer; the output folder is made when missing. Main thread.
 #pragma once
 
@@ -31,6 +33,9 @@ public:
     const std::string& error() const { return error_; }
     // The files written, in order.
     const std::vector<std::filesystem::path>& shots() const { return shots_; }
+    // Notifications delivered during the run (each is also logged as "notification N
+    // delivered: BODY", N its place among those not yet opened).
+    int deliveredCount() const { return delivered_; }
     // Ends the run after the current command (the application terminated).
     void stop() { stopped_ = true; }
 
@@ -51,6 +56,7 @@ private:
     std::string error_;
     std::vector<std::filesystem::path> shots_;
     bool stopped_ = false;
+    int delivered_ = 0;
 };
 
 }  // namespace kit

@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "kit/base/Bundle.h"
 #include "kit/base/RunLoop.h"
+#include "kit/render/DesktopNotifier.h"
 #include "kit/render/InputRouter.h"
+#include "kit/render/NotificationBanner.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
@@ -44,9 +47,12 @@ struct WindowHost::Impl {
     bool dirty = true;
     int frames = 0;
     SteadyClock::time_point lastFrame{};
-    Renderer renderer;
+    Renderer renderer{RenderOptions{0, true, true}};
     InputRouter input;
     std::string title;
+    std::string shownTitle;
+    DesktopNotifier notifier;
+    uint64_t deliveryObserver = 0;
 
     // The press in progress.
     bool pressed = false;
@@ -58,6 +64,8 @@ struct WindowHost::Impl {
     Point startOffset;
 
     ~Impl() {
+        if (deliveryObserver)
+            Application::shared().removeDeliveryObserver(deliveryObserver);
         if (texture)
             SDL_DestroyTexture(texture);
         if (sdlRenderer)
@@ -101,9 +109,28 @@ struct WindowHost::Impl {
             app.enterForeground();
         else
             app.enterBackground();
-        SDL_SetWindowTitle(window, inBackground()
-                                       ? (title + " (in the background: F2 brings it back)").c_str()
-                                       : title.c_str());
+        updateTitle();
+    }
+
+    // The client's name with the icon badge ("校园卡 (2)"), and a hint while in the background.
+    void updateTitle() {
+        int badge = Application::shared().applicationIconBadgeNumber();
+        std::string now = title;
+        if (badge > 0)
+            now += " (" + std::to_string(badge) + ")";
+        if (inBackground())
+            now += " — in the background: F2 brings it back";
+        if (now != shownTitle) {
+            SDL_SetWindowTitle(window, now.c_str());
+            shownTitle = now;
+        }
+    }
+
+    // A notification fired in the background: the banner (drawn with the next frame) and the
+    // desktop's own notification, where a service runs.
+    void delivered(const LocalNotification& n) {
+        dirty = true;
+        notifier.post(Bundle::displayName(), n.alertBody);
     }
 
     void press(Point p) {
@@ -199,7 +226,12 @@ struct WindowHost::Impl {
                     input.typeText(e.text.text);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !inBackground())
+                if (e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                // A click on the banner opens its notification, as a tap does on the phone.
+                if (NotificationBanner::tap(pointOf(e.button.x, e.button.y), screenPoints()))
+                    updateTitle();
+                else if (!inBackground())
                     press(pointOf(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
@@ -232,11 +264,6 @@ struct WindowHost::Impl {
                 SDL_UpdateTexture(texture, nullptr, f.data, f.stride);
                 SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
             }
-            if (inBackground()) {
-                SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 170);
-                SDL_RenderFillRect(sdlRenderer, nullptr);
-            }
             // The input method's candidates appear by the focused field.
             Rect focus = input.focusedRect();
             if (!focus.isEmpty()) {
@@ -261,9 +288,10 @@ WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
 
 WindowHost::~WindowHost() = default;
 
-bool WindowHost::open(const std::string& title) {
+bool WindowHost::open(const std::string& givenTitle) {
     if (impl_->window)
         return true;
+    std::string title = givenTitle.empty() ? Bundle::displayName() : givenTitle;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
@@ -294,6 +322,10 @@ bool WindowHost::open(const std::string& title) {
         return false;
     }
     SDL_StartTextInput();
+    Impl* impl = impl_.get();
+    impl_->deliveryObserver = Application::shared().addDeliveryObserver(
+        [impl](const LocalNotification& n) { impl->delivered(n); });
+    impl_->updateTitle();
     return true;
 }
 
@@ -311,6 +343,7 @@ void WindowHost::pump(double maxWaitSeconds) {
     }
     bool ran = RunLoop::main().runOnce(0);
     View::layoutAllWindows();
+    impl_->updateTitle();
     double since = seconds(SteadyClock::now() - impl_->lastFrame);
     bool due = any || ran || impl_->dirty || since > 1.0 ||
                (impl_->renderer.lastFrameAnimates() && since > 0.08);
@@ -384,6 +417,14 @@ int WindowHost::framesDrawn() const {
     return impl_->frames;
 }
 
+std::string WindowHost::title() const {
+    return impl_->window ? SDL_GetWindowTitle(impl_->window) : "";
+}
+
+std::shared_ptr<Image> WindowHost::lastFrame() const {
+    return impl_->frames > 0 ? impl_->renderer.lastFrameImage() : nullptr;
+}
+
 #else  // built without SDL2
 
 struct WindowHost::Impl {};
@@ -416,6 +457,12 @@ Point WindowHost::windowPointOf(Point) const {
 }
 int WindowHost::framesDrawn() const {
     return 0;
+}
+std::string WindowHost::title() const {
+    return "";
+}
+std::shared_ptr<Image> WindowHost::lastFrame() const {
+    return nullptr;
 }
 
 #endif

@@ -9,7 +9,10 @@
 // it. Text from the window system's text input (an input method for Chinese included) is typed
 // into the focused field; Backspace deletes, Return presses the return key, Escape ends
 // editing. F2 sends the application to the background and brings it back; Ctrl+Q or closing
-// the window quits. Main thread; one host at a time.
+// the window quits. The window's title is the client's name with the icon badge ("校园卡 (2)").
+// A notification that fires while the client is in the background shows as a banner at the top
+// of the screen (and is posted to the desktop's notification service where one runs); a click
+// on the banner opens it through the application. Main thread; one host at a time.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "kit/ui/Geometry.h"
+#include "kit/ui/Image.h"
 
 namespace kit {
 
@@ -29,9 +33,9 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Opens the window; false, with the reason in error(), when there is no display (or the
-    // program was built without SDL).
-    bool open(const std::string& title = "campuscard");
+    // Opens the window titled `title` (the client's name when empty); false, with the reason in
+    // error(), when there is no display (or the program was built without SDL).
+    bool open(const std::string& title = "");
     const std::string& error() const { return error_; }
 
     // Launches the application with `delegate` and runs until quit or the application
@@ -56,6 +60,10 @@ public:
     Point windowPointOf(Point screenPoint) const;
     // Frames drawn so far.
     int framesDrawn() const;
+    // The window's title as the window system shows it.
+    std::string title() const;
+    // The picture last shown in the window, or null before the first frame.
+    std::shared_ptr<Image> lastFrame() const;
 
 private:
     struct Impl;

@@ -39,6 +39,7 @@ void Application::resetShared() {
     app.nextId_ = 1;
     app.scheduled_.clear();
     app.delivered_.clear();
+    app.deliveryObservers_.clear();
     app.tasks_.clear();
     app.expiry_.reset();
     app.backgroundSince_ = 0;
@@ -144,6 +145,21 @@ void Application::deliver(const LocalNotification& n) {
     if (n.applicationIconBadgeNumber != 0)
         badge_ = n.applicationIconBadgeNumber;
     delivered_.push_back(n);
+    // An observer may remove itself or others: call a copy.
+    auto observers = deliveryObservers_;
+    for (auto& [id, observer] : observers)
+        if (deliveryObservers_.count(id))
+            observer(n);
+}
+
+uint64_t Application::addDeliveryObserver(DeliveryObserver observer) {
+    uint64_t id = nextObserver_++;
+    deliveryObservers_[id] = std::move(observer);
+    return id;
+}
+
+void Application::removeDeliveryObserver(uint64_t id) {
+    deliveryObservers_.erase(id);
 }
 
 void Application::cancelLocalNotification(const LocalNotification& n) {

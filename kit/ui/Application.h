@@ -84,6 +84,12 @@ public:
     const std::vector<LocalNotification>& deliveredNotifications() const { return delivered_; }
     // The user opens a delivered notification; false when there is none with that identifier.
     bool openNotification(uint64_t identifier);
+    // Observers hear of every notification that fires while the application is not active (it
+    // is then in deliveredNotifications()): the window's banner, the desktop's notification
+    // service, the script runner's output.
+    using DeliveryObserver = std::function<void(const LocalNotification&)>;
+    uint64_t addDeliveryObserver(DeliveryObserver observer);
+    void removeDeliveryObserver(uint64_t id);
 
     TaskId beginBackgroundTask(std::function<void()> expiryHandler);
     void endBackgroundTask(TaskId task);
@@ -115,6 +121,8 @@ private:
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::pair<LocalNotification, std::shared_ptr<Timer>>> scheduled_;
     std::vector<LocalNotification> delivered_;
+    std::map<uint64_t, DeliveryObserver> deliveryObservers_;
+    uint64_t nextObserver_ = 1;
     std::map<TaskId, std::function<void()>> tasks_;
     std::shared_ptr<Timer> expiry_;
     double backgroundSince_ = 0;

@@ -23,8 +23,9 @@ namespace demo {
 
 struct Counts {
     int taps = 0, swipes = 0, typed = 0, returns = 0, refreshes = 0, alertsAnswered = 0;
-    int backgrounds = 0, foregrounds = 0, terminated = 0;
+    int backgrounds = 0, foregrounds = 0, terminated = 0, notificationsOpened = 0;
     std::string fieldText;
+    std::string notificationBody;  // of the last notification opened
 };
 
 class FormScreen : public kit::ViewController,
@@ -151,6 +152,10 @@ public:
     void applicationDidEnterBackground(kit::Application&) override { ++counts.backgrounds; }
     void applicationWillEnterForeground(kit::Application&) override { ++counts.foregrounds; }
     void applicationWillTerminate(kit::Application&) override { ++counts.terminated; }
+    void didReceiveLocalNotification(kit::Application&, const kit::LocalNotification& n) override {
+        ++counts.notificationsOpened;
+        counts.notificationBody = n.alertBody;
+    }
 };
 
 }  // namespace demo

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "DemoApp.h"
 #include "PixelProbe.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Settings.h"
+#include "kit/render/NotificationBanner.h"
 #include "kit/render/RunApplication.h"
 #include "kit/render/Script.h"
 #include "kit/render/ScriptRunner.h"
@@ -37,10 +39,14 @@ TEST(Script, ReadsEveryCommand) {
         "wait 2.5\n"
         "background\n"
         "foreground\n"
-        "shot home-1\n",
+        "shot home-1\n"
+        "scroll down\n"
+        "scroll left 120.5\n"
+        "notification 2\n"
+        "swipe up\n",
         error);
     ASSERT_TRUE(commands) << error;
-    ASSERT_EQ(commands->size(), 12u);
+    ASSERT_EQ(commands->size(), 16u);
     const auto& c = *commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "登 录");
@@ -62,12 +68,41 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c[10].kind, Kind::Foreground);
     EXPECT_EQ(c[11].kind, Kind::Shot);
     EXPECT_EQ(c[11].text, "home-1");
+    EXPECT_EQ(c[12].kind, Kind::Scroll);
+    EXPECT_EQ(c[12].text, "down");
+    EXPECT_EQ(c[12].distance, 0);
+    EXPECT_EQ(c[13].text, "left");
+    EXPECT_DOUBLE_EQ(c[13].distance, 120.5);
+    EXPECT_EQ(c[14].kind, Kind::Notification);
+    EXPECT_EQ(c[14].tag, 2);
+    EXPECT_EQ(c[15].kind, Kind::Swipe);
+    EXPECT_EQ(c[15].text, "up");
 }
 
 TEST(Script, RefusesWhatItCannotRun) {
-    for (const char* line : {"jump", "tap", "type", "select 1", "select a b", "select 1 2 3",
-                             "swipe up", "wait", "wait -1", "wait soon", "shot", "shot ../x",
-                             "shot a/b", "shot .hidden", "return now", "tap @-5,10"}) {
+    for (const char* line : {"jump",
+                             "tap",
+                             "type",
+                             "select 1",
+                             "select a b",
+                             "select 1 2 3",
+                             "swipe sideways",
+                             "scroll",
+                             "scroll down far",
+                             "scroll up 0",
+                             "scroll down 5 5",
+                             "notification",
+                             "notification 0",
+                             "notification one",
+                             "wait",
+                             "wait -1",
+                             "wait soon",
+                             "shot",
+                             "shot ../x",
+                             "shot a/b",
+                             "shot .hidden",
+                             "return now",
+                             "tap @-5,10"}) {
         std::string error;
         EXPECT_FALSE(Script::parse(std::string("shot ok\n") + line + "\n", error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -153,6 +188,64 @@ TEST_F(RunnerFixture, FailingCommandStopsTheRunAndSaysWhatWasShown) {
     ScriptRunner typing(out);
     EXPECT_FALSE(run("type 没有焦点\n", typing));
     EXPECT_NE(typing.error().find("focused"), std::string::npos) << typing.error();
+}
+
+TEST_F(RunnerFixture, ANotificationInTheBackgroundIsListedShownAsABannerAndOpened) {
+    LocalNotification n;
+    n.fireDate = Clock::now() + 3;
+    n.alertBody = "卡消息: 您的校园卡消费12.50元";
+    n.userInfo = {{"type", "CardNews"}};
+    Application::shared().scheduleLocalNotification(n);
+    std::ostringstream log;
+    ScriptRunner runner(out, &log);
+    ASSERT_TRUE(
+        run("shot before\nbackground\nwait 4\nshot banner\nnotification 1\nshot opened\n", runner))
+        << runner.error();
+    EXPECT_NE(log.str().find("notification 1 delivered: 卡消息: 您的校园卡消费12.50元"),
+              std::string::npos)
+        << log.str();
+    EXPECT_EQ(runner.deliveredCount(), 1);
+    EXPECT_EQ(app->counts.notificationsOpened, 1);
+    EXPECT_EQ(app->counts.notificationBody, "卡消息: 您的校园卡消费12.50元");
+    EXPECT_EQ(Application::shared().applicationState(), Application::State::Active);
+
+    // The banner lies over the top of the screen while the client is in the background, and
+    // is gone once the notification was opened.
+    auto banner = Image::fromFile(out / "banner.png");
+    auto opened = Image::fromFile(out / "opened.png");
+    ASSERT_TRUE(banner && opened);
+    probe::keep(*banner, "script-banner");
+    Rect box = NotificationBanner::frame({320, 568});
+    auto dark = [](const probe::Rgba& c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    EXPECT_GT(probe::count(*banner, box.insetBy(40, 10), dark), 2000);
+    auto before = Image::fromFile(out / "before.png");
+    ASSERT_TRUE(before);
+    int changed = 0, changedAfter = 0;
+    probe::each(*before, box, [&](int x, int y, const probe::Rgba& c) {
+        changed += banner->pixelAt(x, y) != before->pixelAt(x, y);
+        changedAfter += opened->pixelAt(x, y) != before->pixelAt(x, y);
+        (void)c;
+    });
+    EXPECT_GT(changed, 10000);
+    EXPECT_EQ(changedAfter, 0);
+
+    ScriptRunner again(out);
+    EXPECT_FALSE(run("background\nnotification 1\n", again));
+    EXPECT_NE(again.error().find("0 notification(s)"), std::string::npos) << again.error();
+}
+
+TEST_F(RunnerFixture, ScrollMovesTheListUnderTheMiddleOfTheScreen) {
+    ScriptRunner runner(out);
+    ASSERT_TRUE(run("tap 下一步\nscroll down 100\n", runner)) << runner.error();
+    auto table =
+        std::dynamic_pointer_cast<demo::FormScreen>(
+            std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController())
+                ->topViewController())
+            ->table;
+    EXPECT_EQ(table->contentOffset().y, 100);
+    ScriptRunner up(out);
+    ASSERT_TRUE(run("scroll up\n", up)) << up.error();
+    EXPECT_EQ(table->contentOffset().y, 0) << "comes to rest at the top";
 }
 
 int runProgram(std::vector<std::string> args, std::shared_ptr<ApplicationDelegate> delegate) {

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "DemoApp.h"
+#include "PixelProbe.h"
+#include "kit/base/Clock.h"
+#include "kit/render/NotificationBanner.h"
 #include "kit/render/WindowHost.h"
 #include "kit/testing/TempHome.h"
 
@@ -199,6 +202,39 @@ TEST_F(WindowFixture, RealClicksTypingAndDragsReachTheScreens) {
     drag.insert(drag.end(), {"mouseup", "1"});
     EXPECT_TRUE(xdotool(drag, [&] { return form()->table->contentOffset().y > 100; }))
         << "offset " << form()->table->contentOffset().y;
+}
+
+TEST_F(WindowFixture, ANotificationInTheBackgroundShowsABannerAndTheBadgeAndAClickOpensIt) {
+    EXPECT_EQ(host.title(), "校园卡");
+    ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
+    ASSERT_TRUE(xdotool({"key", "F2"}, [&] { return app->counts.backgrounds == 1; }));
+    Application& application = Application::shared();
+    LocalNotification n;
+    n.fireDate = Clock::now() + 0.2;
+    n.alertBody = "卡消息: 您的校园卡消费12.50元";
+    n.userInfo = {{"type", "CardNews"}};
+    application.scheduleLocalNotification(n);
+    application.setApplicationIconBadgeNumber(2);
+    ASSERT_TRUE(host.runUntil([&] { return !application.deliveredNotifications().empty(); }, 10));
+    ASSERT_TRUE(host.runUntil([&] { return host.title().rfind("校园卡 (2)", 0) == 0; }, 10))
+        << host.title();
+
+    // The banner's dark ground over the top of the screen, in the picture the window shows.
+    Rect box = NotificationBanner::frame(Screen::size());
+    auto dark = [](const probe::Rgba& c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    int frames = host.framesDrawn();
+    ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > frames; }, 10));
+    auto frame = host.lastFrame();
+    ASSERT_TRUE(frame);
+    probe::keep(*frame, "window-banner");
+    EXPECT_GT(probe::count(*frame, box.insetBy(40, 10), dark), 2000);
+
+    auto click = at(box.midX(), box.midY());
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(click, [&] { return app->counts.notificationsOpened == 1; }))
+        << "the click did not open the notification";
+    EXPECT_EQ(app->counts.notificationBody, "卡消息: 您的校园卡消费12.50元");
+    EXPECT_EQ(application.applicationState(), Application::State::Active);
 }
 
 }  // namespace
