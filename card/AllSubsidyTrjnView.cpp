@@ -1,0 +1,54 @@
+#include "card/AllSubsidyTrjnView.h"
+
+#include "card/Schoolcard_bzlsCell.h"
+#include "core/AnswerValue.h"
+#include "core/FenText.h"
+#include "core/GetsJSONValues.h"
+
+namespace card {
+
+namespace {
+
+const PagedListView::Traits kTraits{
+    AllSubsidyTrjnView::kRequestNumber,
+    "%@/Api/Card/GetAllSubsidyTrjn",
+    "Subsidy_Data",
+    &core::GetsJSONValues::getsAllSubsidyTrjnData,
+    true,
+    80,
+};
+
+// The status "3" is a collected subsidy.
+bool isCollected(const core::HttpDataItem& record) {
+    return core::textForm(record.obj6()) == "3";
+}
+
+}  // namespace
+
+AllSubsidyTrjnView::AllSubsidyTrjnView() : PagedListView(kTraits) {}
+
+std::shared_ptr<kit::TableViewCell> AllSubsidyTrjnView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    static const std::string kReuse = "Schoolcard_bzlsCell";
+    auto reused = table.dequeueReusableCellWithIdentifier(kReuse);
+    auto cell = std::dynamic_pointer_cast<Schoolcard_bzlsCell>(reused);
+    if (!cell)
+        cell = std::make_shared<Schoolcard_bzlsCell>(kit::CellStyle::Default, kReuse);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    auto record = recordAt(path.row);
+    if (!record)
+        return cell;
+    cell->tradeName()->setText(core::textForm(record->obj11()));
+    cell->time()->setText(core::textForm(record->obj2()));
+    cell->subsidyType()->setText(core::textForm(record->obj5()));
+    cell->subsidyMoney()->setText("￥" + core::fenText(record->obj4()) + "元");
+    bool collected = isCollected(*record);
+    kit::Color color = collected ? kit::Color::black() : kit::Color::red();
+    cell->isReceive()->setText(collected ? "已领" : "未领");
+    cell->isReceive()->setTextColor(color);
+    cell->subsidyMoney()->setTextColor(color);
+    return cell;
+}
+
+}  // namespace card

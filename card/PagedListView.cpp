@@ -1,0 +1,93 @@
+#include "card/PagedListView.h"
+
+#include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Toast.h"
+
+namespace card {
+
+namespace {
+
+const core::ItemList kNoRecords;
+
+}  // namespace
+
+const core::ItemList& PagedListView::records() const {
+    const core::ItemList* list = dataDict().list(traits_.listKey);
+    return list ? *list : kNoRecords;
+}
+
+std::shared_ptr<core::HttpDataItem> PagedListView::recordAt(int row) const {
+    const core::ItemList& list = records();
+    if (row < 0 || static_cast<size_t>(row) >= list.size())
+        return nullptr;
+    return list[static_cast<size_t>(row)];
+}
+
+void PagedListView::viewDidLoad() {
+    core::schoolcardViewController::viewDidLoad();
+    pageIndex_ = 1;
+    auto& table = *tableView();
+    kit::Rect frame = table.frame();
+    table.setFrame({0, frame.minY(), view()->bounds().width(), frame.height()});
+    table.setSeparatorStyle(kit::SeparatorStyle::SingleLine);
+    addFooter();
+    startDownLoad(traits_.number);
+}
+
+void PagedListView::startDownLoad(int number) {
+    auto& defaults = kit::UserDefaults::standard();
+    core::Form form{{"pageIndex", pageIndex_}, {"pageSize", std::to_string(kPageSize)}};
+    if (traits_.sendsAccount) {
+        form.emplace("account", defaults.object("accountKey"));
+        form.emplace("iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro"));
+    }
+    startRequest(number, core::serverUrl(traits_.path), form, number);
+}
+
+void PagedListView::downLoadComplete(core::HttpDownLoad& request) {
+    if (request.number() != traits_.number)
+        return;
+    core::ItemList page = traits_.parse(request.dataText());
+    if (!page.empty()) {
+        dataDict().appendList(traits_.listKey, page);
+        tableView()->setHidden(false);
+    } else {
+        kit::Toast::show(*view(), "没有您要查询的记录了");
+        stepBack();
+    }
+    if (footer())
+        footer()->setHidden(page.size() < kPageSize);
+    aiv()->stopAnimating();
+    schoolCardEndRefreshing();
+}
+
+// Not the base's: that one shows the table, which must stay hidden before the first page.
+void PagedListView::downLoadFailed(core::HttpDownLoad& request) {
+    if (request.number() != traits_.number)
+        return;
+    kit::Toast::show(*view(), "数据获取失败");
+    stepBack();
+    aiv()->stopAnimating();
+    schoolCardEndRefreshing();
+}
+
+void PagedListView::schoolCardStartDownLoadData() {
+    ++pageIndex_;
+    startDownLoad(traits_.number);
+}
+
+int PagedListView::numberOfRowsInSection(kit::TableView&, int) {
+    return static_cast<int>(records().size());
+}
+
+double PagedListView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return traits_.rowHeight;
+}
+
+void PagedListView::stepBack() {
+    if (pageIndex_ > 1)
+        --pageIndex_;
+}
+
+}  // namespace card

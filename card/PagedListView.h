@@ -1,0 +1,71 @@
+// PagedListView: the base of the card lists that page in the usual way (the subsidy records, the
+// found-card notices): a schoolcardViewController whose table gathers pages of ten records,
+// appended as the user pulls the list up. What differs between the lists is data (Traits).
+//
+// Build (after the base's): `pageIndex` 1; the table spans the view's width at x 0 with
+// single-line separators; the pull-up footer; the first page. A page is a POST of `pageIndex`
+// and `pageSize` "10" to the list's path (plus `account` and the session token where the list
+// belongs to the signed-in user), request number and tag the list's own.
+//
+// An answer with records appends them under the list's key and shows the table; an answer
+// without any (also a refused or unreadable one) toasts "没有您要查询的记录了" and steps the
+// counter back. A failure toasts "数据获取失败" and steps back; the rows shown stay, and before
+// the first page the table stays hidden. The counter never goes below 1, so after an empty page
+// or a failure the next pull-up asks the same page again. The footer hides after a page of
+// fewer than ten records. After every answer the indicator stops and the footer's refreshing
+// ends.
+//
+// Subclasses give the cells and the row taps; the screen owns its records (in `dataDict`).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/HttpDataItem.h"
+#include "core/schoolcardViewController.h"
+
+namespace card {
+
+class PagedListView : public core::schoolcardViewController {
+public:
+    struct Traits {
+        int number;             // request number and tag
+        const char* path;       // "%@/Api/..."
+        const char* listKey;    // where the records gather in `dataDict`
+        core::ItemList (*parse)(const std::string& body);
+        bool sendsAccount;      // `account` and `iPlanetDirectoryPro` are sent too
+        double rowHeight;
+    };
+    static constexpr int kPageSize = 10;
+
+    explicit PagedListView(const Traits& traits) : traits_(traits) {}
+
+    int pageIndex() const { return pageIndex_; }
+    void setPageIndex(int index) { pageIndex_ = index; }
+    // The records gathered so far.
+    const core::ItemList& records() const;
+    // The record of a row, or null.
+    std::shared_ptr<core::HttpDataItem> recordAt(int row) const;
+
+    void viewDidLoad() override;
+
+    // Requests the page `pageIndex` on request object `number`.
+    virtual void startDownLoad(int number);
+    void downLoadComplete(core::HttpDownLoad& request) override;
+    void downLoadFailed(core::HttpDownLoad& request) override;
+    void schoolCardStartDownLoadData() override;
+
+    int numberOfRowsInSection(kit::TableView& table, int section) override;
+    double heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
+
+protected:
+    const Traits& traits() const { return traits_; }
+
+private:
+    void stepBack();
+
+    Traits traits_;
+    int pageIndex_ = 1;
+};
+
+}  // namespace card
