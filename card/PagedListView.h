@@ -29,11 +29,11 @@ namespace card {
 class PagedListView : public core::schoolcardViewController {
 public:
     struct Traits {
-        int number;             // request number and tag
-        const char* path;       // "%@/Api/..."
-        const char* listKey;    // where the records gather in `dataDict`
+        int number;           // request number and tag
+        const char* path;     // "%@/Api/..."
+        const char* listKey;  // where the records gather in `dataDict`
         core::ItemList (*parse)(const std::string& body);
-        bool sendsAccount;      // `account` and `iPlanetDirectoryPro` are sent too
+        bool sendsAccount;  // `account` and `iPlanetDirectoryPro` are sent too
         double rowHeight;
     };
     static constexpr int kPageSize = 10;

@@ -97,7 +97,8 @@ double PickUpDetailsView::heightForHeaderInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::View> PickUpDetailsView::viewForHeaderInSection(kit::TableView& table,
                                                                      int section) {
-    auto header = std::make_shared<kit::View>(kit::Rect(0, 0, table.bounds().width(), kHeaderHeight));
+    auto header =
+        std::make_shared<kit::View>(kit::Rect(0, 0, table.bounds().width(), kHeaderHeight));
     header->setBackgroundColor(kit::Color::clear());
     auto label = std::make_shared<kit::Label>(kit::Rect(20, 10, table.bounds().width() - 20, 20));
     label->setFont(kit::Font::boldSystemFont(18));
@@ -118,7 +119,8 @@ void PickUpDetailsView::willDisplayCell(kit::TableView& table, kit::TableViewCel
     auto style = core::GroupCellBackground::Style::tinted();
     cell.setBackgroundColor(kit::Color::clear());
     kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(core::GroupCellBackground::panel(position, whole, kit::Color::white(), style));
+    cell.setBackgroundView(
+        core::GroupCellBackground::panel(position, whole, kit::Color::white(), style));
     cell.setSelectedBackgroundView(
         core::GroupCellBackground::selected(position, whole, kit::Color::clear(), style));
 }

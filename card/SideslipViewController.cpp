@@ -32,8 +32,8 @@ void SideslipViewController::sideslipViewControllerUI() {
     auto& v = *view();
     kit::Rect bounds = v.bounds();
 
-    auto typeButton = std::make_shared<kit::Button>(kit::ButtonType::Custom,
-                                                    kit::Rect(0, 0, 30, 30));
+    auto typeButton =
+        std::make_shared<kit::Button>(kit::ButtonType::Custom, kit::Rect(0, 0, 30, 30));
     typeButton->setBackgroundImage(kit::Image::named("type_icon_click"));
     typeButton->addTarget(this, &SideslipViewController::rightBarButtonItemClick);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(typeButton));
@@ -49,6 +49,9 @@ void SideslipViewController::sideslipViewControllerUI() {
     panel_ = std::make_shared<kit::View>(
         kit::Rect(bounds.width(), -64, kPanelWidth, bounds.height() + 20));
     panel_->setBackgroundColor(kit::Color::black());
+    // The panel and the overlay follow the view's height (the view is placed under the bar
+    // after it is built), never its width: opened, the view grows by the panel's width.
+    panel_->setAutoresizingMask(kit::View::FlexibleHeight);
     panel_->setUserInteractionEnabled(true);
     typeAiv_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
     typeAiv_->setColor(kit::Color::white());
@@ -59,6 +62,7 @@ void SideslipViewController::sideslipViewControllerUI() {
     typeTableView_ = std::make_shared<kit::TableView>(
         kit::Rect(0, 50, panelBounds.width(), panelBounds.height() - 40), kit::TableStyle::Plain);
     typeTableView_->setBounces(false);
+    typeTableView_->setAutoresizingMask(kit::View::FlexibleHeight);
     typeTableView_->setHidden(true);
     typeTableView_->setBackgroundColor(kit::Color::clear());
     auto end = std::make_shared<kit::View>();
@@ -71,6 +75,7 @@ void SideslipViewController::sideslipViewControllerUI() {
 
     tapGesView_ = std::make_shared<kit::View>(bounds);
     tapGesView_->setBackgroundColor(kit::Color::lightGray());
+    tapGesView_->setAutoresizingMask(kit::View::FlexibleHeight);
     tapGesView_->setAlpha(0);
     tapGesView_->setHidden(true);
     tapGesView_->setUserInteractionEnabled(true);
@@ -112,8 +117,8 @@ void SideslipViewController::animateWithDuration(unsigned direction) {
     auto nav = navigationController();
     kit::View::animate(0.3, [&] {
         if (open)
-            v.setFrame({resting.minX() - kPanelWidth, resting.minY(),
-                        resting.width() + kPanelWidth, resting.height()});
+            v.setFrame({resting.minX() - kPanelWidth, resting.minY(), resting.width() + kPanelWidth,
+                        resting.height()});
         else
             v.setFrame(resting);
         if (nav) {

@@ -36,10 +36,22 @@ namespace {
 
 using Mode = TrjnQueryView::Mode;
 
-const Mode kToday{TrjnQueryView::kTodayPage, TrjnQueryView::kTodayCount,
-                  "ToDayType", "ToDayData", "ToDayCount", "没有您要查询的记录了", "1", false};
-const Mode kHistory{TrjnQueryView::kHistoryPage, TrjnQueryView::kHistoryCount,
-                    "HistoryType", "HistoryDate", "HistoryCount", "没有更多记录了", "2", true};
+const Mode kToday{TrjnQueryView::kTodayPage,
+                  TrjnQueryView::kTodayCount,
+                  "ToDayType",
+                  "ToDayData",
+                  "ToDayCount",
+                  "没有您要查询的记录了",
+                  "1",
+                  false};
+const Mode kHistory{TrjnQueryView::kHistoryPage,
+                    TrjnQueryView::kHistoryCount,
+                    "HistoryType",
+                    "HistoryDate",
+                    "HistoryCount",
+                    "没有更多记录了",
+                    "2",
+                    true};
 
 // The mode whose request `number` is; null for another number.
 const Mode* modeOfRequest(int number) {
@@ -191,32 +203,33 @@ void TrjnQueryView::viewDidLoad() {
         if (tag == 0)
             firstTab = tab;
     }
-    optionsImageView_ = std::make_shared<kit::ImageView>(
-        kit::Rect(0, 40, firstTab->frame().width(), 5));
+    optionsImageView_ =
+        std::make_shared<kit::ImageView>(kit::Rect(0, 40, firstTab->frame().width(), 5));
     optionsImageView_->setImage(kit::Image::named("options"));
     v.addSubview(optionsImageView_);
 
     // The line under the tabs.
     auto typeButton = makeControl({20, 45, w / 2 - 51, 40}, "全部类型");
     typeButton->setContentHorizontalAlignment(kit::Control::HorizontalAlignment::Left);
-    typeButton->addTarget(this, &TrjnQueryView::rightBarButtonItemClick);
+    typeButton->addTarget(static_cast<SideslipViewController*>(this),
+                          &SideslipViewController::rightBarButtonItemClick);
     auto timeButton =
         makeControl({w / 2 - 29, 45, w / 2 + 28, 40}, core::FunctionOfClass::returnDateDay());
     auto lineButton = makeControl({0, 86, w, 1}, "");
     lineButton->setBackgroundColor(kit::Color::lightGray());
     auto countButton = makeControl({20, 89, w - 21, 30}, kSearching);
     countButton->setContentHorizontalAlignment(kit::Control::HorizontalAlignment::Left);
-    for (auto& [key, button] : {std::pair{kTypeButton, typeButton}, std::pair{kTimeButton, timeButton},
-                                std::pair{kLineButton, lineButton},
-                                std::pair{kCountButton, countButton}}) {
+    for (auto& [key, button] :
+         {std::pair{kTypeButton, typeButton}, std::pair{kTimeButton, timeButton},
+          std::pair{kLineButton, lineButton}, std::pair{kCountButton, countButton}}) {
         dataDict().setObject<kit::Button>(key, button);
         v.addSubview(button);
     }
 
     tableView()->setFrame({0, 125, w, h - 125});
 
-    historyTableView_ = std::make_shared<kit::TableView>(kit::Rect(0, 65, w, h),
-                                                         kit::TableStyle::Plain);
+    historyTableView_ =
+        std::make_shared<kit::TableView>(kit::Rect(0, 65, w, h), kit::TableStyle::Plain);
     historyTableView_->setHidden(true);
     historyTableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     historyTableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
@@ -244,10 +257,10 @@ void TrjnQueryView::startDownLoad(int number) {
     if (!mode)
         return;
     auto type = dataDict().item(mode->typeKey);
-    core::FormValue first = mode->history ? core::FormValue(defaults.object("beginDate"))
-                                          : core::FormValue("");
-    core::FormValue last = mode->history ? core::FormValue(defaults.object("endDate"))
-                                         : core::FormValue("");
+    core::FormValue first =
+        mode->history ? core::FormValue(defaults.object("beginDate")) : core::FormValue("");
+    core::FormValue last =
+        mode->history ? core::FormValue(defaults.object("endDate")) : core::FormValue("");
     core::Form form{{"account", defaults.object("accountKey")},
                     {"trancode", typeCode(type)},
                     {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
@@ -258,8 +271,8 @@ void TrjnQueryView::startDownLoad(int number) {
             form.emplace("begindate", first);
             form.emplace("enddate", last);
         }
-        const char* path = mode->history ? "%@/Api/Card/GetHistoryTrjn"
-                                         : "%@/Api/Card/GetCurrentTrjn";
+        const char* path =
+            mode->history ? "%@/Api/Card/GetHistoryTrjn" : "%@/Api/Card/GetCurrentTrjn";
         startRequest(number, core::serverUrl(path), form, number);
         return;
     }

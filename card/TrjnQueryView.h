@@ -101,10 +101,8 @@ private:
 
     std::shared_ptr<kit::TableViewCell> resultCell(kit::TableView& table,
                                                    const kit::IndexPath& path);
-    std::shared_ptr<kit::TableViewCell> formCell(kit::TableView& table,
-                                                 const kit::IndexPath& path);
-    std::shared_ptr<kit::TableViewCell> typeCell(kit::TableView& table,
-                                                 const kit::IndexPath& path);
+    std::shared_ptr<kit::TableViewCell> formCell(kit::TableView& table, const kit::IndexPath& path);
+    std::shared_ptr<kit::TableViewCell> typeCell(kit::TableView& table, const kit::IndexPath& path);
 
     bool isLscxType_ = false;
     int toDayPageIndex_ = 1;

@@ -39,8 +39,7 @@ protected:
     }
     // Runs until no request is on its way and what it caused has run.
     void waitForQuiet() {
-        ASSERT_TRUE(
-            driver.runUntil([] { return kit::HttpClient::shared().pendingCount() == 0; }));
+        ASSERT_TRUE(driver.runUntil([] { return kit::HttpClient::shared().pendingCount() == 0; }));
         driver.settle();
     }
 

@@ -18,10 +18,14 @@ namespace {
 constexpr const char* kPath = "/Api/VelNotice/GetNFixCardList";
 
 kit::Json notice(int i) {
-    return {{"Addr", "图书馆一楼服务台"}, {"DATETIME", "2026/12/18 10:00:00"},
-            {"Email", "kawu@dhsf.edu.cn"}, {"FromCardID", std::to_string(300300 + i)},
-            {"FromName", "王小虎" + std::to_string(i)}, {"Sno", std::to_string(20160200 + i)},
-            {"Tel", "13700000011"},      {"ToIDNo", "420106"},
+    return {{"Addr", "图书馆一楼服务台"},
+            {"DATETIME", "2026/12/18 10:00:00"},
+            {"Email", "kawu@dhsf.edu.cn"},
+            {"FromCardID", std::to_string(300300 + i)},
+            {"FromName", "王小虎" + std::to_string(i)},
+            {"Sno", std::to_string(20160200 + i)},
+            {"Tel", "13700000011"},
+            {"ToIDNo", "420106"},
             {"ToName", "李同学"}};
 }
 
@@ -45,13 +49,14 @@ protected:
         EXPECT_TRUE(driver.runUntil([&] { return list->records().size() == 1; }));
         driver.settle();
         EXPECT_TRUE(driver.selectRow(*list->tableView(), {0, 0}));
-        auto detail = std::dynamic_pointer_cast<card::PickUpDetailsView>(driver.topViewController());
+        auto detail =
+            std::dynamic_pointer_cast<card::PickUpDetailsView>(driver.topViewController());
         EXPECT_TRUE(detail);
         driver.settle();
         return detail;
     }
     static std::shared_ptr<core::Schoolcard_jbxxCell> cell(card::PickUpDetailsView& detail,
-                                                         int section, int row) {
+                                                           int section, int row) {
         auto& table = *detail.tableView();
         table.scrollToRowAtIndexPath({section, row}, kit::ScrollPosition::None, false);
         return std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
@@ -151,7 +156,7 @@ TEST_F(FoundCardNoticeTest, TheDetailShowsTheNoticeBySection) {
         const char* value;
     };
     const std::vector<Row> rows = {
-        {0, 0, "失卡人姓名", "王小虎4"}, {0, 1, "失卡人账号", "300304"},
+        {0, 0, "失卡人姓名", "王小虎4"},  {0, 1, "失卡人账号", "300304"},
         {0, 2, "失卡人学号", "20160204"}, {1, 0, "领卡地址", "图书馆一楼服务台"},
         {2, 0, "捡卡人姓名", "无"},       {2, 1, "电话", "(null)"},
     };
@@ -190,8 +195,7 @@ TEST_F(FoundCardNoticeTest, TheDetailRowsHaveTheTintedRoundedBackground) {
             if (e.kind == kit::Path::Kind::ArcTo)
                 out.push_back(e.p1);
             if (e.kind == kit::Path::Kind::RoundedRect)
-                for (kit::Point p : {e.rect.origin,
-                                     kit::Point{e.rect.maxX(), e.rect.minY()},
+                for (kit::Point p : {e.rect.origin, kit::Point{e.rect.maxX(), e.rect.minY()},
                                      kit::Point{e.rect.maxX(), e.rect.maxY()},
                                      kit::Point{e.rect.minX(), e.rect.maxY()}})
                     out.push_back(p);
@@ -232,10 +236,12 @@ TEST_F(FoundCardNoticeTest, TheDetailRowsHaveTheTintedRoundedBackground) {
                           e.position == GroupCellBackground::Position::Single;
         bool roundedBottom = e.position == GroupCellBackground::Position::Last ||
                              e.position == GroupCellBackground::Position::Single;
-        if (roundedTop)
+        if (roundedTop) {
             EXPECT_EQ(box.minY(), 1);
-        if (roundedBottom)
+        }
+        if (roundedBottom) {
             EXPECT_EQ(box.maxY(), c->bounds().height() - 1);
+        }
         auto* selected = dynamic_cast<GroupCellBackground*>(c->selectedBackgroundView().get());
         ASSERT_TRUE(selected);
         EXPECT_EQ(selected->fillColor(), kit::Color::clear());

@@ -76,9 +76,9 @@ TEST_F(SubsidyListTest, AFullPageKeepsTheFooterAndThePullUpAsksTheNextPage) {
 
     auto first = server.requestsTo(kPath).at(0);
     EXPECT_EQ(first.form, (std::map<std::string, std::string>{{"account", "300101"},
-                                                               {"pageIndex", "1"},
-                                                               {"pageSize", "10"},
-                                                               {"iPlanetDirectoryPro", "token-1"}}));
+                                                              {"pageIndex", "1"},
+                                                              {"pageSize", "10"},
+                                                              {"iPlanetDirectoryPro", "token-1"}}));
 
     ASSERT_TRUE(driver.pullUp(table));
     ASSERT_TRUE(driver.runUntil([&] { return rows(*screen) == 13; }));
@@ -148,10 +148,8 @@ TEST_F(SubsidyListTest, RowsShowAmountAndCollectionInTheirColours) {
         bool black;
     };
     const std::vector<Case> cases = {
-        {250, 3, "￥2.50元", "已领", true},
-        {"1999", "3", "￥19.99元", "已领", true},
-        {100000, 1, "￥1000.00元", "未领", false},
-        {5, 2, "￥0.05元", "未领", false},
+        {250, 3, "￥2.50元", "已领", true},           {"1999", "3", "￥19.99元", "已领", true},
+        {100000, 1, "￥1000.00元", "未领", false},    {5, 2, "￥0.05元", "未领", false},
         {0, std::nullopt, "￥0.00元", "未领", false},
     };
     kit::Json list = kit::Json::array();

@@ -193,10 +193,15 @@ TEST_F(TrjnQueryTest, ResultRowsShowARecordInFiveRows) {
     auto screen = openLoaded();
     auto& table = *screen->tableView();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"交易时间", "2026/12/19 08:11"}, {"商户名称", "today"}, {"交易名称", "持卡人消费"},
-        {"交易金额", "-4.51"},           {"卡余额", "128.51"},
+        {"交易时间", "2026/12/19 08:11"},
+        {"商户名称", "today"},
+        {"交易名称", "持卡人消费"},
+        {"交易金额", "-4.51"},
+        {"卡余额", "128.51"},
     };
     for (int row = 0; row < 5; ++row) {
+        table.scrollToRowAtIndexPath({1, row}, kit::ScrollPosition::None, false);
+        driver.settle();
         auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
             table.cellForRowAtIndexPath({1, row}));
         ASSERT_TRUE(cell);
@@ -244,7 +249,8 @@ TEST_F(TrjnQueryTest, AFailedPageIsAskedAgainAndAnEmptyOneIsNotSteppedBack) {
     EXPECT_EQ(sent(kTodayPath).at(2).field("pageIndex"), "2");
 
     ASSERT_TRUE(driver.pullUp(table));
-    ASSERT_TRUE(driver.runUntil([&] { return driver.toastHistory().back() == "没有您要查询的记录了"; }));
+    ASSERT_TRUE(
+        driver.runUntil([&] { return driver.toastHistory().back() == "没有您要查询的记录了"; }));
     waitForQuiet();
     EXPECT_EQ(screen->toDayPageIndex(), 3);  // not stepped back: the hidden footer ends it
     EXPECT_TRUE(screen->footer()->isHidden());
@@ -310,8 +316,8 @@ TEST_F(TrjnQueryTest, TypeChoiceAsksOnlyWhatChanged) {
     struct Case {
         const char* name;
         bool history;
-        bool queried;  // a history query has run
-        int row;       // in the type list; 0 is "全部类型"
+        bool queried;                       // a history query has run
+        int row;                            // in the type list; 0 is "全部类型"
         std::vector<std::string> expected;  // the paths asked after the choice
     };
     const std::vector<Case> cases = {
@@ -354,15 +360,18 @@ TEST_F(TrjnQueryTest, TypeChoiceAsksOnlyWhatChanged) {
         for (const auto& r : server.requests())
             EXPECT_EQ(r.field("trancode"), code);
         if (!expected.empty()) {
-            for (const auto& r : server.requests())
-                if (r.has("pageIndex"))
+            for (const auto& r : server.requests()) {
+                if (r.has("pageIndex")) {
                     EXPECT_EQ(r.field("pageIndex"), "1");
+                }
+            }
             EXPECT_EQ(shownRecords(*screen), 10u);
             EXPECT_EQ(c.history ? screen->historyPageIndex() : screen->toDayPageIndex(), 1);
         }
         const char* name = c.row == 2 ? "银行转账" : c.row == 3 ? "补助领取" : "全部类型";
-        if (c.history)
+        if (c.history) {
             EXPECT_EQ(formValue(*screen, 0, 0), name);
+        }
         EXPECT_EQ(screen->control("TypeButton")->currentTitle(), name);
         driver.navigationController()->popViewControllerAnimated(false);
         driver.settle();
@@ -495,9 +504,10 @@ TEST_F(TrjnQueryTest, TheSidePanelOpensAndCloses) {
                   (kit::Rect{0, 125, expected.width(), expected.height() - 125}));
     }
     // The panel lies just beyond the content's right edge.
-    EXPECT_EQ(screen->panelView()->frame(), (kit::Rect{320, -64, 120, 524}));
+    EXPECT_EQ(screen->panelView()->frame(), (kit::Rect{320, -64, 120, v.bounds().height() + 20}));
     EXPECT_EQ(screen->panelView()->backgroundColor(), kit::Color::black());
-    EXPECT_EQ(screen->typeTableView()->frame(), (kit::Rect{0, 50, 120, 484}));
+    EXPECT_EQ(screen->typeTableView()->frame(),
+              (kit::Rect{0, 50, 120, v.bounds().height() + 20 - 40}));
 }
 
 TEST_F(TrjnQueryTest, ThePickerSetsTheDayAndCloses) {
@@ -508,12 +518,11 @@ TEST_F(TrjnQueryTest, ThePickerSetsTheDayAndCloses) {
     for (bool last : {false, true}) {
         SCOPED_TRACE(last ? "last day" : "first day");
         ASSERT_TRUE(tapForm(*screen, 1, last ? 1 : 0));
-        auto presented =
-            std::dynamic_pointer_cast<kit::NavigationController>(
-                driver.navigationController()->presentedViewController());
+        auto presented = std::dynamic_pointer_cast<kit::NavigationController>(
+            driver.navigationController()->presentedViewController());
         ASSERT_TRUE(presented);
-        auto picker =
-            std::dynamic_pointer_cast<card::schoolcard_lscxTimeView>(presented->topViewController());
+        auto picker = std::dynamic_pointer_cast<card::schoolcard_lscxTimeView>(
+            presented->topViewController());
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->isTime(), last);
         EXPECT_EQ(picker->title(), last ? "结束时间" : "起始时间");
