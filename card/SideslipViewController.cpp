@@ -45,9 +45,10 @@ void SideslipViewController::sideslipViewControllerUI() {
         v.addGestureRecognizer(swipe);
     }
 
-    // Just beyond the right edge, reaching up behind the bar.
+    // Just beyond the right edge, from the top of the screen (behind the status bar and the
+    // navigation bar, which sit above the view) down to its bottom.
     panel_ = std::make_shared<kit::View>(
-        kit::Rect(bounds.width(), -64, kPanelWidth, bounds.height() + 20));
+        kit::Rect(bounds.width(), -kPanelTop, kPanelWidth, bounds.height() + kPanelTop));
     panel_->setBackgroundColor(kit::Color::black());
     // The panel and the overlay follow the view's height (the view is placed under the bar
     // after it is built), never its width: opened, the view grows by the panel's width.

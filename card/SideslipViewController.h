@@ -8,7 +8,8 @@
 //
 // sideslipViewControllerUI(), called by the subclass after its own build, adds the panel: the
 // right bar button "type_icon_click" (rightBarButtonItemClick), a leftward and a rightward swipe
-// (handleSwipeFrom), the black panel just beyond the view's right edge holding the type list
+// (handleSwipeFrom), the black panel just beyond the view's right edge, from the top of the
+// screen to its bottom, holding the type list
 // `typeTableView` (hidden) and its indicator `typeAiv` (started), and the grey overlay
 // `tapGesView` (tapGes) above everything else.
 //
@@ -37,6 +38,8 @@ namespace card {
 class SideslipViewController : public core::schoolcardViewController {
 public:
     static constexpr double kPanelWidth = 120;
+    // How far the panel reaches up above the view: the status bar and the navigation bar.
+    static constexpr double kPanelTop = 64;
 
     const std::shared_ptr<kit::View>& tapGesView() const { return tapGesView_; }
     const std::shared_ptr<kit::TableView>& typeTableView() const { return typeTableView_; }

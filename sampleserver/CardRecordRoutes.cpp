@@ -32,7 +32,7 @@ struct StoredTransaction {
 
 struct CardRecords {
     json types = json::array();
-    std::map<std::string, std::string> typeNames;  // code -> name
+    std::map<std::string, std::string> typeNames;                        // code -> name
     std::map<std::string, std::vector<StoredTransaction>> transactions;  // by card, newest first
     std::map<std::string, int64_t> startBalances;  // by card: after the newest stored one
     std::map<std::string, json> subsidies;         // by card
@@ -214,21 +214,21 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
                 });
 
     // Today's transactions, a page of them.
-    server.Post("/Api/Card/GetCurrentTrjn", [records, school](const httplib::Request& req,
-                                                                httplib::Response& res) {
-        auto user = route::sessionUser(req, *school);
-        if (!user)
-            return route::notSignedIn(res);
-        std::string card = school->profileText(*user, "cardno");
-        std::string today = dayText(0);
-        json list = filtered(allTransactions(*records, *school, *user, card),
-                             route::field(req, "trancode"), today, today);
-        route::answer(res, true, "", pageOf(list, req));
-    });
+    server.Post("/Api/Card/GetCurrentTrjn",
+                [records, school](const httplib::Request& req, httplib::Response& res) {
+                    auto user = route::sessionUser(req, *school);
+                    if (!user)
+                        return route::notSignedIn(res);
+                    std::string card = school->profileText(*user, "cardno");
+                    std::string today = dayText(0);
+                    json list = filtered(allTransactions(*records, *school, *user, card),
+                                         route::field(req, "trancode"), today, today);
+                    route::answer(res, true, "", pageOf(list, req));
+                });
 
     // The transactions of a range of days, a page of them.
     server.Post("/Api/Card/GetHistoryTrjn", [records, school](const httplib::Request& req,
-                                                                httplib::Response& res) {
+                                                              httplib::Response& res) {
         auto user = route::sessionUser(req, *school);
         if (!user)
             return route::notSignedIn(res);
@@ -243,7 +243,7 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
 
     // How many transactions a filter finds: `type` "1" today's, "2" those of the range.
     server.Post("/Api/Card/GetTrjnCount", [records, school](const httplib::Request& req,
-                                                              httplib::Response& res) {
+                                                            httplib::Response& res) {
         auto user = route::sessionUser(req, *school);
         if (!user)
             return route::notSignedIn(res);
@@ -260,15 +260,15 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
         route::answer(res, true, "", list.size());
     });
 
-    server.Post("/Api/Card/GetAllSubsidyTrjn", [records, school](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-        auto user = route::sessionUser(req, *school);
-        if (!user)
-            return route::notSignedIn(res);
-        auto found = records->subsidies.find(school->profileText(*user, "cardno"));
-        json list = found == records->subsidies.end() ? json::array() : found->second;
-        route::answer(res, true, "", pageOf(list, req));
-    });
+    server.Post("/Api/Card/GetAllSubsidyTrjn",
+                [records, school](const httplib::Request& req, httplib::Response& res) {
+                    auto user = route::sessionUser(req, *school);
+                    if (!user)
+                        return route::notSignedIn(res);
+                    auto found = records->subsidies.find(school->profileText(*user, "cardno"));
+                    json list = found == records->subsidies.end() ? json::array() : found->second;
+                    route::answer(res, true, "", pageOf(list, req));
+                });
 
     // The found-card notices are public: no session is needed.
     server.Post("/Api/VelNotice/GetNFixCardList",

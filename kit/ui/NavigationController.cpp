@@ -108,6 +108,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     auto keep = weak_from_this().lock();
     auto container = view();
     bool visible = isAppearing();
+    // The bar and the new top start from their places, whatever a screen did to them.
+    bar_->setFrame({0, Screen::statusBarHeight(), container->bounds().width(), 44});
     std::shared_ptr<View> toView;
     if (to) {
         toView = to->view();

@@ -3,7 +3,10 @@
 // The navigation controller owns its stack. Its view fills what its parent gives it (the window,
 // a tab); the bar lies at (0, status bar height, width, 44), and the top screen's view fills the
 // rest below it (or the whole view while the bar is hidden). Bars are opaque: content starts
-// below them.
+// below them. A top screen may move its own view and the bar (a side panel sliding in moves
+// both to a negative x and widens the view): what it sets stays, drawn and taking taps where it
+// lies, until the controller lays its screens out again, which puts both back in their places:
+// on a push or pop, when the bar is hidden or shown, and when the controller's view is resized.
 //
 // Order of the callbacks when the top changes while the navigation controller is on screen:
 // the old top's viewWillDisappear, the new top's viewWillAppear (its view loaded and placed

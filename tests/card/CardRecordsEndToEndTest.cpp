@@ -60,8 +60,7 @@ void pageToEnd(kit::testing::Driver& driver, core::schoolcardViewController& scr
     for (int i = 0; i < pulls && !screen.footer()->isHidden(); ++i) {
         ASSERT_TRUE(driver.runUntil([&] { return !screen.footer()->isRefreshing(); }));
         ASSERT_TRUE(driver.pullUp(table));
-        ASSERT_TRUE(
-            driver.runUntil([] { return kit::HttpClient::shared().pendingCount() == 0; }));
+        ASSERT_TRUE(driver.runUntil([] { return kit::HttpClient::shared().pendingCount() == 0; }));
         driver.settle();
     }
     EXPECT_TRUE(screen.footer()->isHidden());

@@ -507,7 +507,7 @@ TEST_F(TrjnQueryTest, TheSidePanelOpensAndCloses) {
     EXPECT_EQ(screen->panelView()->frame(), (kit::Rect{320, -64, 120, v.bounds().height() + 20}));
     EXPECT_EQ(screen->panelView()->backgroundColor(), kit::Color::black());
     EXPECT_EQ(screen->typeTableView()->frame(),
-              (kit::Rect{0, 50, 120, v.bounds().height() + 20 - 40}));
+              (kit::Rect{0, 50, 120, v.bounds().height() + 64 - 40}));
 }
 
 TEST_F(TrjnQueryTest, ThePickerSetsTheDayAndCloses) {
