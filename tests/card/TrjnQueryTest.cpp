@@ -504,7 +504,7 @@ TEST_F(TrjnQueryTest, TheSidePanelOpensAndCloses) {
                   (kit::Rect{0, 125, expected.width(), expected.height() - 125}));
     }
     // The panel lies just beyond the content's right edge.
-    EXPECT_EQ(screen->panelView()->frame(), (kit::Rect{320, -64, 120, v.bounds().height() + 20}));
+    EXPECT_EQ(screen->panelView()->frame(), (kit::Rect{320, -64, 120, v.bounds().height() + 64}));
     EXPECT_EQ(screen->panelView()->backgroundColor(), kit::Color::black());
     EXPECT_EQ(screen->typeTableView()->frame(),
               (kit::Rect{0, 50, 120, v.bounds().height() + 64 - 40}));
