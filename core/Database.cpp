@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/AnswerValue.h"
@@ -166,7 +167,57 @@ bool Database::ensureOpen() {
         logFailure("create", "tables", e);
         // A failing creation statement leaves the later tables uncreated; their statements fail.
     }
+    try {
+        // Write-ahead logging with normal syncing: a commit no longer waits for the disk, and a
+        // process that ends or is killed loses no committed row (a power loss may lose the last
+        // commits, never the file).
+        db_->exec("PRAGMA journal_mode=WAL");
+        db_->exec("PRAGMA synchronous=NORMAL");
+    } catch (const std::exception& e) {
+        logFailure("open", "journal mode", e);
+    }
     return true;
+}
+
+bool Database::holdsExactly(const ItemList& items, const Table& table) {
+    // The rows the records would be stored as, in order.
+    std::vector<std::vector<std::optional<std::string>>> wanted;
+    auto rowOf = [&](const HttpDataItem& record) {
+        std::vector<std::optional<std::string>> row;
+        for (int slot : table.storedSlot) {
+            const OptJson& value = record.slot(slot);
+            if (!value || value->is_null())
+                row.push_back(std::nullopt);
+            else
+                row.push_back(textForm(*value));
+        }
+        return row;
+    };
+    if (table.insertsAll) {
+        for (const auto& record : items)
+            if (record)
+                wanted.push_back(rowOf(*record));
+    } else if (const HttpDataItem* last = lastRecord(items)) {
+        wanted.push_back(rowOf(*last));
+    }
+    const size_t columns = table.storedSlot.size();
+    SQLite::Statement query(*db_, std::string("select ") + columnList(columns) + " from " +
+                                      table.name + " order by serial");
+    size_t n = 0;
+    while (query.executeStep()) {
+        if (n >= wanted.size())
+            return false;
+        for (size_t c = 0; c < columns; ++c) {
+            SQLite::Column column = query.getColumn(static_cast<int>(c));
+            std::optional<std::string> have;
+            if (!column.isNull())
+                have = column.getString();
+            if (have != wanted[n][c])
+                return false;
+        }
+        ++n;
+    }
+    return n == wanted.size();
 }
 
 bool Database::existsIn(const ItemList& items, const Table& table) {
@@ -262,6 +313,10 @@ void Database::deleteHeadLinesDb(const std::string& tableName) {
     if (!table || !ensureOpen())
         return;
     try {
+        // An empty table is left alone: emptying it again would still cost a commit.
+        std::string any = std::string("select exists (select 1 from ") + table->name + ")";
+        if (db_->execAndGet(any).getInt() == 0)
+            return;
         db_->exec(std::string("delete from ") + table->name);
     } catch (const std::exception& e) {
         logFailure("deleteHeadLinesDb", tableName, e);
@@ -307,6 +362,9 @@ bool Database::rewriteTable(const ItemList& items, const std::string& tableName)
     if (!table || !ensureOpen())
         return false;
     try {
+        // A list the table already holds, row for row, is not written again.
+        if (holdsExactly(items, *table))
+            return true;
         SQLite::Transaction transaction(*db_);
         db_->exec(std::string("delete from ") + table->name);
         insertRows(items, *table);

@@ -14,8 +14,9 @@
 //
 // Table names are checked against the four literal names above; any other name makes an
 // operation do nothing (reads give an empty list). SQLite failures never reach the caller: reads
-// give empty lists, writes change nothing, and the debug log (kit::Log) names the failure. One
-// shared instance, main thread only.
+// give empty lists, writes change nothing, and the debug log (kit::Log) names the failure. The
+// file is kept in write-ahead-log mode with normal syncing: commits do not wait for the disk, and
+// a process that ends or is killed loses no committed row. One shared instance, main thread only.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +61,7 @@ public:
     // Table `UI` reads back with IsNeedPermission (column name10) in obj10 and obj11 absent.
     ItemList readItem(std::size_t offset, std::size_t count, const std::string& table);
 
-    // Deletes every row of the table.
+    // Deletes every row of the table (an empty table is not written to).
     void deleteHeadLinesDb(const std::string& table);
     // `UI` and `InfoTable`: deletes the rows whose column `name` equals `value` (stored form).
     // Does nothing for the message tables, whose messages are deleted one by one (below).
@@ -76,7 +77,8 @@ public:
     bool isExistItem(const ItemList& items, const std::string& table);
 
     // Empties the table and inserts `items` as insertArray() does, in one transaction: the table
-    // ends with the new rows or, on any failure, as it was. Returns whether it was committed.
+    // ends with the new rows or, on any failure, as it was. Returns whether it was committed. A
+    // table that already holds exactly those rows, in that order, is left as it is (true).
     bool rewriteTable(const ItemList& items, const std::string& table);
 
 private:
@@ -85,6 +87,8 @@ private:
     bool ensureOpen();
     void insertRows(const ItemList& items, const Table& table);
     bool existsIn(const ItemList& items, const Table& table);
+    // Whether the table's rows are exactly what storing `items` would make them.
+    bool holdsExactly(const ItemList& items, const Table& table);
 
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> db_;

@@ -57,7 +57,8 @@ fs::path AppPaths::library() {
     return ensure(home() / "Library");
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode) {
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode,
+                         bool durable) {
     std::string tmpl = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
@@ -71,7 +72,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
         else
             done += static_cast<size_t>(n);
     }
-    if (ok)
+    if (ok && durable)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;

@@ -24,10 +24,13 @@ private:
 
 // Writes `bytes` to `path` through a temporary file in the same folder renamed into place, so a
 // reader sees the old file or the new one, never half of one. Returns false on any failure, in
-// which case the old file (if any) is untouched.
+// which case the old file (if any) is untouched. `durable` flushes the new content to the disk
+// before the rename, so it also survives a power loss; without it the file still survives the
+// end of the process, killed or not.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write);
+                                                       std::filesystem::perms::owner_write,
+                         bool durable = true);
 
 // Reads a whole file; false when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& out);

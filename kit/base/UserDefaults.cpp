@@ -24,6 +24,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 void UserDefaults::resetStandard() {
+    if (auto& slot = sharedSlot(); slot && slot->dirty_)
+        slot->write(false);
     sharedSlot().reset();
 }
 
@@ -97,36 +99,53 @@ void UserDefaults::remove(const std::string& key) {
         scheduleWrite();
 }
 
+bool UserDefaults::isShared() const {
+    return sharedSlot().get() == this;
+}
+
 void UserDefaults::scheduleWrite() {
     dirty_ = true;
-    if (writeScheduled_)
-        return;
+    durable_ = false;
+    if (writeScheduled_ || !isShared())
+        return;  // a private store writes on synchronize() only
     writeScheduled_ = true;
-    std::weak_ptr<UserDefaults> weak;
-    if (sharedSlot().get() == this)
-        weak = sharedSlot();
-    if (weak.expired()) {
-        writeScheduled_ = false;  // a private store writes on synchronize() only
-        return;
-    }
+    std::weak_ptr<UserDefaults> weak = sharedSlot();
     RunLoop::main().post([weak] {
         if (auto self = weak.lock()) {
             self->writeScheduled_ = false;
-            self->synchronize();
+            if (self->dirty_)
+                self->write(false);
         }
     });
+}
+
+bool UserDefaults::write(bool durable) {
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    bool ok =
+        writeFileAtomically(file_, values_.dump(1, '\t', false, Json::error_handler_t::replace),
+                            fs::perms::owner_read | fs::perms::owner_write, durable);
+    if (ok) {
+        dirty_ = false;
+        durable_ = durable;
+    }
+    return ok;
 }
 
 bool UserDefaults::synchronize() {
     if (!dirty_ && fs::exists(file_))
         return true;
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    bool ok =
-        writeFileAtomically(file_, values_.dump(1, '\t', false, Json::error_handler_t::replace));
-    if (ok)
-        dirty_ = false;
-    return ok;
+    if (!isShared())
+        return write(true);
+    // Every synchronize of this turn, and every change, goes into the one write of the next.
+    scheduleWrite();
+    return true;
+}
+
+bool UserDefaults::flush() {
+    if (!dirty_ && durable_ && fs::exists(file_))
+        return true;
+    return write(true);
 }
 
 }  // namespace kit

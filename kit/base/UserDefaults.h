@@ -1,10 +1,13 @@
 // UserDefaults: the client's key/value store of small shared state.
 //
 // Values are kept as they came (text, number, boolean, list, dictionary). The store lives in a
-// JSON file in the app home's Library folder; synchronize() writes it atomically with mode 0600.
-// Changes are also written at the next turn of the main loop, so nothing set is lost when the
-// program ends without a synchronize. A corrupt file is set aside (renamed with ".corrupt") and
-// the store starts empty. Main thread only.
+// JSON file in the app home's Library folder, replaced atomically with mode 0600. The shared
+// store writes its changes at the next turn of the main loop, all the changes of a turn in one
+// write, so nothing set is lost when the process ends, or is killed, after that turn;
+// synchronize() asks for that write (a private store writes at once). Those writes do not wait
+// for the disk; flush() writes and waits for the disk, and the application calls it when it
+// goes to the background and when it terminates. A corrupt file is set aside (renamed with
+// ".corrupt") and the store starts empty. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +22,8 @@ class UserDefaults {
 public:
     // The shared store of the current app home.
     static UserDefaults& standard();
-    // Drops the shared store so the next standard() reloads it from the current app home.
+    // Writes what the shared store has not written yet, then drops it so the next standard()
+    // reloads it from the current app home.
     static void resetStandard();
 
     explicit UserDefaults(std::filesystem::path file);
@@ -36,15 +40,22 @@ public:
     void remove(const std::string& key);
     bool contains(const std::string& key) const { return values_.contains(key); }
 
+    // The shared store: the changes are written at the next turn of the main loop (true). A
+    // private store: written now; false when the file cannot be written.
     bool synchronize();
+    // Writes the changes now and waits until they are on the disk; false when they cannot be.
+    bool flush();
     const std::filesystem::path& file() const { return file_; }
 
 private:
     void load();
     void scheduleWrite();
+    bool write(bool durable);
+    bool isShared() const;
     std::filesystem::path file_;
     Json values_ = Json::object();
     bool dirty_ = false;
+    bool durable_ = false;  // the file on disk holds every change and has reached the disk
     bool writeScheduled_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "kit/render/AlertLayout.h"
 #include "kit/render/Canvas.h"
 #include "kit/render/NotificationBanner.h"
+#include "kit/render/PngEncoder.h"
 #include "kit/render/TextPainter.h"
 #include "kit/render/ViewPainter.h"
 #include "kit/ui/AlertView.h"
@@ -129,11 +130,6 @@ void drawAlert(Canvas& canvas, const AlertView& alert, Size screen) {
     }
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 Renderer::Renderer(RenderOptions options) : options_(options) {
@@ -232,8 +228,12 @@ std::shared_ptr<Image> Renderer::renderView(View& view) {
 
 bool Renderer::writePng(Window& window, const std::filesystem::path& file) {
     renderWindowFrame(window);
-    std::string bytes;
-    if (cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+    // zlib's fastest level: a shot costs a few milliseconds to compress, and stays lossless.
+    auto picture = imageOf(surface_);
+    std::string bytes =
+        PngEncoder::encode(picture->pixels().data(), picture->pixelWidth(), picture->pixelHeight(),
+                           static_cast<size_t>(picture->pixelWidth()) * 4);
+    if (bytes.empty())
         return false;
     namespace fs = std::filesystem;
     return writeFileAtomically(file, bytes,

@@ -9,6 +9,7 @@
 #include "kit/base/AppPaths.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Settings.h"
+#include "kit/base/UserDefaults.h"
 #include "kit/render/Script.h"
 #include "kit/render/ScriptRunner.h"
 #include "kit/render/WindowHost.h"
@@ -103,6 +104,7 @@ int runScript(const Options& o, std::shared_ptr<ApplicationDelegate> delegate) {
     app.launch(std::move(delegate));
     bool ok = runner.run(*commands);
     app.setExitHandler(nullptr);
+    UserDefaults::standard().flush();
     if (!ok) {
         std::cerr << "campuscard: " << o.script << ": " << runner.error() << "\n";
         return 1;

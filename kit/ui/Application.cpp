@@ -8,6 +8,7 @@
 #include "kit/base/Clock.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/Timer.h"
+#include "kit/base/UserDefaults.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageLoader.h"
@@ -75,6 +76,8 @@ void Application::enterBackground() {
     expiry_ = Timer::scheduled(kBackgroundTime, false, [](Timer&) { shared().expireTasks(); });
     if (auto d = delegate_)
         d->applicationDidEnterBackground(*this);
+    // A client in the background may be ended at any time: its defaults go to the disk now.
+    UserDefaults::standard().flush();
 }
 
 void Application::leaveBackground() {
@@ -235,6 +238,7 @@ bool Application::openURL(const std::string& url) {
 void Application::terminate(int code) {
     if (auto d = delegate_)
         d->applicationWillTerminate(*this);
+    UserDefaults::standard().flush();
     if (exitHandler_) {
         auto handler = exitHandler_;
         handler(code);

@@ -8,7 +8,8 @@
 // deliveredNotifications() until the user opens it, which brings the application to the
 // foreground (willEnterForeground, didReceiveLocalNotification, didBecomeActive). Background
 // tasks get kBackgroundTime seconds after entering the background, after which their expiry
-// handlers run (nothing else happens: headless the process is never suspended).
+// handlers run (nothing else happens: headless the process is never suspended). Entering the
+// background and terminating write the user defaults to the disk (UserDefaults::flush).
 //
 // resetShared() puts back every piece of shared state of the UI kit (application, key window,
 // shown alerts, toast history, the image loader's memory, screen, device);

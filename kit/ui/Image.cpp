@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Bundle.h"
+#include "kit/base/DispatchQueue.h"
 
 // The decoders and the PNG encoder live in this file only. Pictures come from the server, so
 // only the two formats the client shows are compiled in, and sizes are capped before any pixel
@@ -84,6 +86,14 @@ std::vector<std::vector<Tap>> taps(int destCount, int sourceCount, double offset
 
 }  // namespace
 
+// Pixels being decoded on the background queue, handed over once.
+struct Image::Decoding {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::vector<uint8_t> pixels;
+};
+
 Image::Image(std::string name, int pixelWidth, int pixelHeight, double scale,
              std::vector<uint8_t> pixels)
     : name_(std::move(name)),
@@ -108,7 +118,10 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
         if (auto found = decoded.find(key); found != decoded.end())
             return found->second;
         double scale = hasTwoTimesSuffix(*file) ? 2 : 1;
-        if (auto image = fromFile(*file, scale)) {
+        std::string bytes;
+        if (!readFile(*file, bytes))
+            return std::make_shared<Image>(name, 0, 0, 1, std::vector<uint8_t>());
+        if (auto image = decodedLater(std::move(bytes), scale)) {
             image->name_ = name;
             decoded.emplace(key, image);
             return image;
@@ -136,6 +149,62 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
     return std::make_shared<Image>(std::string(), w, h, scale, std::move(pixels));
 }
 
+std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &w, &h, &channels))
+        return nullptr;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)
+        return nullptr;
+    auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
+    auto decoding = std::make_shared<Decoding>();
+    image->decoding_ = decoding;
+    DispatchQueue::global(DispatchQueue::Priority::Default)
+        .async([decoding, bytes = std::move(bytes), w, h] {
+            std::vector<uint8_t> pixels;
+            int dw = 0, dh = 0, dc = 0;
+            stbi_uc* decoded =
+                stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                      static_cast<int>(bytes.size()), &dw, &dh, &dc, 4);
+            if (decoded && dw == w && dh == h)
+                pixels.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
+            if (decoded)
+                stbi_image_free(decoded);
+            std::lock_guard<std::mutex> lock(decoding->mutex);
+            decoding->pixels = std::move(pixels);
+            decoding->finished = true;
+            decoding->done.notify_all();
+        });
+    return image;
+}
+
+void Image::awaitPixels() const {
+    if (!decoding_)
+        return;
+    std::unique_lock<std::mutex> lock(decoding_->mutex);
+    decoding_->done.wait(lock, [&] { return decoding_->finished; });
+    pixels_ = std::move(decoding_->pixels);
+    lock.unlock();
+    decoding_.reset();
+}
+
+bool Image::isPlaceholder() const {
+    // A picture still decoding has pixels to come.
+    return !decoding_ && pixels_.empty();
+}
+
+const std::vector<uint8_t>& Image::pixels() const {
+    awaitPixels();
+    return pixels_;
+}
+
+std::vector<uint8_t>& Image::mutablePixels() {
+    awaitPixels();
+    return pixels_;
+}
+
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& file, double scale) {
     std::string bytes;
     if (!readFile(file, bytes))
@@ -156,6 +225,7 @@ Size Image::size() const {
 }
 
 uint32_t Image::pixelAt(int x, int y) const {
+    awaitPixels();
     if (isPlaceholder() || x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_)
         return 0;
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * pixelWidth_ + x) * 4];
@@ -168,6 +238,7 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
     double H = std::isfinite(target.height) ? std::clamp(target.height, 0.0, kMaxScaledSide) : 0;
     int outW = static_cast<int>(std::lround(W));
     int outH = static_cast<int>(std::lround(H));
+    awaitPixels();
     Size own = size();
     if (isPlaceholder() || own.width <= 0 || own.height <= 0 || outW <= 0 || outH <= 0)
         return std::make_shared<Image>(name_, outW, outH, 1, std::vector<uint8_t>());
@@ -224,6 +295,7 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
 }
 
 std::string Image::pngData() const {
+    awaitPixels();
     if (isPlaceholder())
         return std::string();
     std::string png;

@@ -3,6 +3,9 @@
 // Images come from the bundle by name, from bytes (PNG or JPEG), from a file, or are made
 // blank. A named image the bundle lacks still exists as a placeholder that keeps its name and
 // has no pixels, so screens lay out as usual and the renderer draws a labelled placeholder.
+// Bundle images and pictures made with decodedLater() know their size at once and decode their
+// pixels on a background queue: whoever reads the pixels first waits for them, so a screen that
+// only lays out never pays for the decoding on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -25,19 +28,23 @@ public:
     // Decodes PNG or JPEG bytes; null when they are not a picture.
     static std::shared_ptr<Image> fromBytes(std::string_view bytes, double scale = 1);
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& file, double scale = 1);
+    // As fromBytes, with the size read now and the pixels decoded on a background queue; null
+    // when the bytes are not a picture (a picture whose pixels then fail to decode is a
+    // placeholder of its size).
+    static std::shared_ptr<Image> decodedLater(std::string bytes, double scale = 1);
     // A transparent image of `pixelWidth` by `pixelHeight` pixels.
     static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
 
     const std::string& name() const { return name_; }
-    bool isPlaceholder() const { return pixels_.empty(); }
+    bool isPlaceholder() const;
     // Size in points: pixels divided by scale (a placeholder: 0 by 0 unless given).
     Size size() const;
     double scale() const { return scale_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
-    // Row-major RGBA bytes, pixelWidth * pixelHeight * 4.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // Row-major RGBA bytes, pixelWidth * pixelHeight * 4 (waiting for them while they decode).
+    const std::vector<uint8_t>& pixels() const;
+    std::vector<uint8_t>& mutablePixels();
 
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
     uint32_t pixelAt(int x, int y) const;
@@ -51,12 +58,20 @@ public:
 
     Image(std::string name, int pixelWidth, int pixelHeight, double scale,
           std::vector<uint8_t> pixels);
+    // Shared through shared_ptr only: a copy would share the pixels still decoding.
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
 private:
+    struct Decoding;
+    // Takes the pixels of a decoding under way (main thread).
+    void awaitPixels() const;
+
     std::string name_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double scale_ = 1;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<Decoding> decoding_;
 };
 
 }  // namespace kit

@@ -61,7 +61,9 @@ struct ImageLoader::Impl {
         std::string bytes;
         if (!readFile(cacheFolder() / cacheName(url), bytes))
             return nullptr;
-        auto image = Image::fromBytes(bytes);
+        // Its pixels decode on a background queue: a cached picture shown at start-up does not
+        // hold the main thread.
+        auto image = Image::decodedLater(std::move(bytes));
         if (image)
             memory[url] = image;
         return image;

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/GetsJSONValues.h"
 #include "kit/base/AppPaths.h"
+#include "kit/base/RunLoop.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/testing/TempHome.h"
 
@@ -50,8 +51,10 @@ protected:
     void TearDown() override { Database::resetShared(); }
     kit::UserDefaults& defaults() { return kit::UserDefaults::standard(); }
     ItemList uiRows() { return Database::shared().readItem(0, 100, "UI"); }
-    // What another launch would read: the defaults file as saved.
+    // What another launch would read: the defaults file as saved (at the loop turn that follows
+    // a synchronize).
     Json savedDefaults() {
+        kit::RunLoop::main().drain();
         std::string text;
         kit::readFile(defaults().file(), text);
         return Json::parse(text);

@@ -1,6 +1,10 @@
 // The main run loop, timers on the manual clock, and the user-defaults store.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -98,6 +102,7 @@ TEST_F(BaseTest, UserDefaultsKeepValuesAsTheyCameAcrossReloads) {
     d.set("dict", Json{{"k", "v"}});
     d.remove("list");
     ASSERT_TRUE(d.synchronize());
+    RunLoop::main().drain();  // the write of the next turn
 
     struct stat st {};
     ASSERT_EQ(::stat(d.file().c_str(), &st), 0);
@@ -120,6 +125,54 @@ TEST_F(BaseTest, ChangesReachTheFileWithoutAnExplicitSynchronize) {
     std::string text;
     ASSERT_TRUE(readFile(UserDefaults::standard().file(), text));
     EXPECT_NE(text.find("\"k\""), std::string::npos);
+}
+
+TEST_F(BaseTest, AProcessKilledOneLoopTurnAfterASynchronizeLosesNothing) {
+    auto file = UserDefaults::standard().file();
+    RunLoop::main().drain();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto& d = UserDefaults::standard();
+        d.set("Server", "10.0.0.1");
+        d.synchronize();
+        d.set("flag", "7");
+        d.synchronize();
+        RunLoop::main().runOnce(0);  // one turn of the loop
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::string text;
+    ASSERT_TRUE(readFile(file, text));
+    OptJson stored = parseJson(text);
+    ASSERT_TRUE(stored && stored->is_object()) << text;
+    EXPECT_EQ(stored->value("Server", ""), "10.0.0.1");
+    EXPECT_EQ(stored->value("flag", ""), "7");
+}
+
+TEST_F(BaseTest, SynchronizeMergesIntoOneWriteAndFlushReachesTheDiskAtOnce) {
+    auto& d = UserDefaults::standard();
+    RunLoop::main().drain();
+    auto file = d.file();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    d.set("a", "1");
+    d.synchronize();
+    d.set("b", "2");
+    d.synchronize();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written inside the turn";
+    RunLoop::main().drain();
+    std::string text;
+    ASSERT_TRUE(readFile(file, text));
+    EXPECT_NE(text.find("\"b\""), std::string::npos);
+
+    d.set("c", "3");
+    EXPECT_TRUE(d.flush());
+    ASSERT_TRUE(readFile(file, text));
+    EXPECT_NE(text.find("\"c\""), std::string::npos);
 }
 
 TEST_F(BaseTest, ACorruptDefaultsFileIsSetAsideAndTheStoreStartsEmpty) {
