@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 
+#include "kit/base/AppPaths.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/DesktopNotifier.h"
@@ -51,6 +55,7 @@ struct WindowHost::Impl {
     InputRouter input;
     std::string title;
     std::string shownTitle;
+    std::filesystem::path lastScreenshot;
     DesktopNotifier notifier;
     uint64_t deliveryObserver = 0;
 
@@ -124,6 +129,40 @@ struct WindowHost::Impl {
             SDL_SetWindowTitle(window, now.c_str());
             shownTitle = now;
         }
+    }
+
+    // F12: the screen as a PNG in the app home's Pictures folder, drawn as `shot` draws it.
+    void saveScreenshot() {
+        Window* w = Window::keyWindow();
+        if (!w)
+            return;
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char name[64];
+        std::strftime(name, sizeof name, "campuscard-%Y%m%d-%H%M%S", &tm);
+        std::filesystem::path folder = AppPaths::home() / "Pictures";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        std::filesystem::path file = folder / (std::string(name) + ".png");
+        for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
+            file = folder / (std::string(name) + "-" + std::to_string(n) + ".png");
+        if (renderer.writePng(*w, file)) {
+            std::printf("screenshot: %s\n", file.string().c_str());
+            std::fflush(stdout);
+            lastScreenshot = file;
+        }
+    }
+
+    // Ctrl+V: the desktop clipboard's text typed into the focused field, one character at a
+    // time through its delegate, as typed text is.
+    void paste() {
+        if (!SDL_HasClipboardText())
+            return;
+        char* text = SDL_GetClipboardText();
+        if (text && *text)
+            input.typeText(text);
+        SDL_free(text);
     }
 
     // A notification fired in the background: the banner (drawn with the next frame) and the
@@ -211,6 +250,10 @@ struct WindowHost::Impl {
                     quitApplication();
                 } else if (key == SDLK_F2) {
                     toggleBackground();
+                } else if (key == SDLK_F12) {
+                    saveScreenshot();
+                } else if (key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !inBackground()) {
+                    paste();
                 } else if (!inBackground()) {
                     if (key == SDLK_BACKSPACE)
                         input.deleteBackward();
@@ -425,6 +468,10 @@ std::shared_ptr<Image> WindowHost::lastFrame() const {
     return impl_->frames > 0 ? impl_->renderer.lastFrameImage() : nullptr;
 }
 
+std::filesystem::path WindowHost::lastScreenshot() const {
+    return impl_->lastScreenshot;
+}
+
 #else  // built without SDL2
 
 struct WindowHost::Impl {};
@@ -463,6 +510,9 @@ std::string WindowHost::title() const {
 }
 std::shared_ptr<Image> WindowHost::lastFrame() const {
     return nullptr;
+}
+std::filesystem::path WindowHost::lastScreenshot() const {
+    return {};
 }
 
 #endif

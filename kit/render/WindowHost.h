@@ -8,13 +8,16 @@
 // pulled up past its end loads more); a quick sideways drag is a swipe when a recogniser takes
 // it. Text from the window system's text input (an input method for Chinese included) is typed
 // into the focused field; Backspace deletes, Return presses the return key, Escape ends
-// editing. F2 sends the application to the background and brings it back; Ctrl+Q or closing
-// the window quits. The window's title is the client's name with the icon badge ("校园卡 (2)").
-// A notification that fires while the client is in the background shows as a banner at the top
-// of the screen (and is posted to the desktop's notification service where one runs); a click
-// on the banner opens it through the application. Main thread; one host at a time.
+// editing; Ctrl+V pastes the desktop clipboard's text into the focused field as typed text. F2
+// sends the application to the background and brings it back; F12 saves the screen as a PNG in
+// the app home's Pictures folder and prints its path; Ctrl+Q or closing the window quits. The
+// window's title is the client's name with the icon badge ("校园卡 (2)"). A notification that fires
+// while the client is in the background shows as a banner at the top of the screen (and is posted
+// to the desktop's notification service where one runs); a click on the banner opens it through the
+// application. Main thread; one host at a time.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +67,8 @@ public:
     std::string title() const;
     // The picture last shown in the window, or null before the first frame.
     std::shared_ptr<Image> lastFrame() const;
+    // The file the last F12 wrote ("" before the first).
+    std::filesystem::path lastScreenshot() const;
 
 private:
     struct Impl;

@@ -237,4 +237,26 @@ TEST_F(WindowFixture, ANotificationInTheBackgroundShowsABannerAndTheBadgeAndACli
     EXPECT_EQ(application.applicationState(), Application::State::Active);
 }
 
+TEST_F(WindowFixture, CtrlVPastesTheClipboardIntoTheFieldAndF12SavesThePicture) {
+    auto click = at(160, 64 + 230);
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(click, [&] { return form() != nullptr; }));
+    auto focus = at(160, 64 + 30);
+    focus.insert(focus.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(focus, [&] { return form()->field->isEditing(); }));
+    ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}, [] { return true; }));
+    ASSERT_EQ(SDL_SetClipboardText("王五 20150101"), 0) << SDL_GetError();
+    ASSERT_TRUE(
+        xdotool({"key", "ctrl+v"}, [&] { return form()->field->text() == "王五 20150101"; }))
+        << "field: \"" << form()->field->text() << "\"";
+    EXPECT_EQ(app->counts.typed, 11) << "each character went through the delegate";
+
+    ASSERT_TRUE(xdotool({"key", "F12"}, [&] { return !host.lastScreenshot().empty(); }));
+    EXPECT_EQ(host.lastScreenshot().parent_path(), home.path() / "Pictures");
+    auto picture = Image::fromFile(host.lastScreenshot());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 640);
+    EXPECT_EQ(picture->pixelHeight(), 1136);
+}
+
 }  // namespace
