@@ -1,5 +1,9 @@
 #include "sampleserver/PasswordHash.h"
 
+#include <sys/random.h>
+
+#include <random>
+
 #include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
@@ -49,6 +53,29 @@ std::optional<PasswordHash> PasswordHash::fromJson(const nlohmann::json& record)
     hash.salt_ = std::move(*salt);
     hash.digest_ = std::move(*digest);
     hash.iterations_ = static_cast<unsigned>(iterations.get<uint64_t>());
+    return hash;
+}
+
+PasswordHash PasswordHash::make(const std::string& password) {
+    PasswordHash hash;
+    hash.salt_.resize(16);
+    size_t filled = 0;
+    while (filled < hash.salt_.size()) {
+        ssize_t got = ::getrandom(hash.salt_.data() + filled, hash.salt_.size() - filled, 0);
+        if (got <= 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    if (filled < hash.salt_.size()) {
+        std::random_device device;
+        for (; filled < hash.salt_.size(); ++filled)
+            hash.salt_[filled] = static_cast<uint8_t>(device());
+    }
+    hash.iterations_ = kIterations;
+    hash.digest_.resize(SHA256_DIGEST_SIZE);
+    pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
+                       hash.iterations_, hash.salt_.size(), hash.salt_.data(),
+                       hash.digest_.size(), hash.digest_.data());
     return hash;
 }
 

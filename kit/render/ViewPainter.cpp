@@ -86,8 +86,17 @@ void paintClearButton(Canvas& canvas, const Rect& r) {
     canvas.strokeLine({r.midX() - d, r.midY() + d}, {r.midX() + d, r.midY() - d}, 1.5, white);
 }
 
+// Where a field's clear button lies: at the right inside the border, or left of the right view.
+Rect clearButtonRect(TextField& field) {
+    Rect b = field.bounds();
+    double right = b.maxX() - 7;
+    if (field.isRightViewShown() && field.rightView())
+        right = std::min(right, field.rightView()->frame().x() - 4);
+    return {right - 19, b.midY() - 9.5, 19, 19};
+}
+
 // Where a field's text lies: right of the left view and inside the border, left of the clear
-// button.
+// button and the right view.
 Rect fieldTextRect(TextField& field) {
     Rect b = field.bounds();
     double pad = field.borderStyle() == TextBorderStyle::None ? 0 : 7;
@@ -95,8 +104,10 @@ Rect fieldTextRect(TextField& field) {
     if (field.isLeftViewShown() && field.leftView())
         left = std::max(left, field.leftView()->frame().maxX() + 2);
     double right = b.maxX() - pad;
+    if (field.isRightViewShown() && field.rightView())
+        right = std::min(right, field.rightView()->frame().x() - 2);
     if (field.isClearButtonShown())
-        right -= 19 + 4;
+        right = std::min(right, clearButtonRect(field).x() - 4);
     return {left, b.y(), std::max(0.0, right - left), b.height()};
 }
 
@@ -147,7 +158,7 @@ void paintTextField(TextField& field, Canvas& canvas) {
     }
     canvas.restore();
     if (field.isClearButtonShown())
-        paintClearButton(canvas, {b.maxX() - 7 - 19, b.midY() - 9.5, 19, 19});
+        paintClearButton(canvas, clearButtonRect(field));
 }
 
 void paintTextView(TextView& view, Canvas& canvas) {

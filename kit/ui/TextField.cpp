@@ -35,6 +35,7 @@ void TextField::setBorderStyle(TextBorderStyle s) {
     borderStyle_ = s;
     if (s == TextBorderStyle::RoundedRect)
         setBackgroundColor(Color::white());
+    layoutSubviews();
 }
 
 void TextField::setLeftView(std::shared_ptr<View> view) {
@@ -51,12 +52,30 @@ void TextField::setLeftViewMode(TextFieldViewMode m) {
     layoutSubviews();
 }
 
+void TextField::setRightView(std::shared_ptr<View> view) {
+    if (rightView_)
+        rightView_->removeFromSuperview();
+    rightView_ = std::move(view);
+    if (rightView_)
+        addSubview(rightView_);
+    layoutSubviews();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode m) {
+    rightViewMode_ = m;
+    layoutSubviews();
+}
+
 bool TextField::isClearButtonShown() const {
     return !text_.empty() && modeShows(clearButtonMode_, editing_);
 }
 
 bool TextField::isLeftViewShown() const {
     return leftView_ && modeShows(leftViewMode_, editing_);
+}
+
+bool TextField::isRightViewShown() const {
+    return rightView_ && modeShows(rightViewMode_, editing_);
 }
 
 std::string TextField::displayedText() const {
@@ -166,11 +185,19 @@ bool TextField::tapped(Point p) {
 }
 
 void TextField::layoutSubviews() {
-    if (!leftView_)
-        return;
-    Size s = leftView_->frame().size;
-    leftView_->setFrame({0, (bounds().height() - s.height) / 2, s.width, s.height});
-    leftView_->setHidden(!isLeftViewShown());
+    double h = bounds().height();
+    if (leftView_) {
+        Size s = leftView_->frame().size;
+        leftView_->setFrame({0, (h - s.height) / 2, s.width, s.height});
+        leftView_->setHidden(!isLeftViewShown());
+    }
+    if (rightView_) {
+        Size s = rightView_->frame().size;
+        double inset = borderStyle_ == TextBorderStyle::None ? 0 : kRightViewInset;
+        rightView_->setFrame({bounds().width() - inset - s.width, (h - s.height) / 2, s.width,
+                              s.height});
+        rightView_->setHidden(!isRightViewShown());
+    }
 }
 
 std::string TextField::describeSelf() const {

@@ -1,4 +1,5 @@
-// TextField: a one-line text entry with a placeholder, a border, a clear button and a left view.
+// TextField: a one-line text entry with a placeholder, a border, a clear button, and a left and a
+// right view.
 //
 // Typing happens through the user-edit operations (the Driver calls them; so will a shell with
 // a keyboard): each asks the delegate shouldChangeCharactersInRange first and changes nothing
@@ -7,6 +8,11 @@
 // that had it; editing ends when it resigns (delegate permitting) or when endEditing(true) is
 // called on a view that holds it. The delegate is held without owning it. With secure entry the
 // field shows one bullet per character.
+//
+// The left view sits at the field's left edge, the right view at its right edge inside the
+// border (kRightViewInset from it when the field has a border), both centred vertically and
+// shown by their modes; the text and the clear button lie between them. Both are subviews of
+// the field, so a tap on a control inside them goes to that control, not to the field.
 #pragma once
 
 #include <memory>
@@ -72,6 +78,12 @@ public:
     void setLeftView(std::shared_ptr<View> view);
     TextFieldViewMode leftViewMode() const { return leftViewMode_; }
     void setLeftViewMode(TextFieldViewMode m);
+    const std::shared_ptr<View>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<View> view);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode m);
+    // How far the right view stays from the right edge of a field with a border.
+    static constexpr double kRightViewInset = 4;
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool on) { secure_ = on; }
     KeyboardType keyboardType() const { return keyboardType_; }
@@ -86,6 +98,7 @@ public:
     // Whether the clear button shows now (its mode, the editing state and a non-empty text).
     bool isClearButtonShown() const;
     bool isLeftViewShown() const;
+    bool isRightViewShown() const;
     // What the field shows: the text (bullets when secure), or "" when empty.
     std::string displayedText() const;
 
@@ -118,6 +131,8 @@ private:
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     std::shared_ptr<View> leftView_;
     TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> rightView_;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
     bool secure_ = false;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;

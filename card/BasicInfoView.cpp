@@ -1,0 +1,253 @@
+#include "card/BasicInfoView.h"
+
+#include "card/BackToCardMenu.h"
+#include "card/CardHolderHeader.h"
+#include "core/AnswerValue.h"
+#include "core/FenText.h"
+#include "core/FunctionOfClass.h"
+#include "core/GetsJSONValues.h"
+#include "core/Helper.h"
+#include "core/Schoolcard_jbxxCell.h"
+#include "core/ScreenChrome.h"
+#include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Toast.h"
+
+namespace card {
+
+namespace {
+
+constexpr const char* kSessionToken = "iPlanetDirectoryPro";
+constexpr const char* kQuerySnoKey = "querysnoKey";
+constexpr const char* kCellId = "Schoolcard_jbxxCell";
+constexpr double kRowHeight = 44;
+
+std::vector<std::string> textsOf(const kit::OptJson& list) {
+    std::vector<std::string> texts;
+    if (list && list->is_array())
+        for (const auto& value : *list)
+            texts.push_back(value.is_string() ? value.get<std::string>() : std::string());
+    return texts;
+}
+
+// A member of an electronic-account element: its text form, "" when absent.
+std::string memberText(const kit::Json& element, const char* key) {
+    kit::OptJson value = core::member(element, key);
+    return value ? core::textForm(value) : std::string();
+}
+
+}  // namespace
+
+BasicInfoView::BasicInfoView() {
+    setTitle("基本信息");
+}
+
+std::vector<std::string> BasicInfoView::captions() const {
+    return textsOf(myDataDict_.json(kCaptionsKey));
+}
+
+std::vector<std::string> BasicInfoView::values() const {
+    return textsOf(myDataDict_.json(kValuesKey));
+}
+
+void BasicInfoView::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto& defaults = kit::UserDefaults::standard();
+    if (sno_)
+        defaults.set(kQuerySnoKey, *sno_);
+    else if (auto own = defaults.object("snoKey"))
+        defaults.set(kQuerySnoKey, *own);
+    else
+        defaults.remove(kQuerySnoKey);
+
+    auto& v = *view();
+    double w = v.bounds().width();
+    double h = v.bounds().height();
+    v.setBackgroundColor(core::FunctionOfClass::colorWithHexColor("#f4f4f4"));
+    titleLabel_ = core::ScreenChrome::installTitleLabel(*this);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    core::ScreenChrome::installBackButton(*this, [weak, this] {
+        if (auto keep = weak.lock())  // the button outlives a screen that has gone
+            backAction();
+    });
+    navigationItem().setHidesBackButton(true);
+    aiv_ = core::ScreenChrome::installIndicator(v);
+
+    scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, h});
+    scrollView_->setContentSize({0, 505});
+    scrollView_->setDelegate(sharedAs<kit::ScrollViewDelegate>());
+    scrollView_->setHidden(true);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->setScrollEnabled(false);
+    scrollView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    // Below the indicator, which stays on top while the record loads.
+    v.insertSubviewBelow(scrollView_, *aiv_);
+
+    auto header = CardHolderHeader::make(*scrollView_, w, {75, 18, 13});
+    headImage_ = header.headImage;
+    cardNameLabel_ = header.cardNameLabel;
+    cardStatusLabel_ = header.cardStatusLabel;
+
+    tableView_ = std::make_shared<core::MyTableView>(kit::Rect{0, 150, w, h - 150},
+                                                     kit::TableStyle::Plain);
+    tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
+    tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
+    tableView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->addSubview(tableView_);
+
+    startDownload(kRequestNumber);
+    startImageDownLoad();
+}
+
+void BasicInfoView::setTitle(const std::string& title) {
+    kit::ViewController::setTitle(title);
+    if (titleLabel_)
+        titleLabel_->setText(title);
+}
+
+void BasicInfoView::backAction() {
+    setHidesBottomBarWhenPushed(true);
+    auto tabs = tabBarController();
+    if (tabs)
+        tabs->tabBar()->setHidden(true);
+    if (popToCardMenu(*this))
+        return;
+    popToRootShowingTabBar(*this);
+}
+
+void BasicInfoView::startDownload(int number) {
+    aiv_->startAnimating();
+    auto& defaults = kit::UserDefaults::standard();
+    core::Form form{{kSessionToken, defaults.object(kSessionToken)},
+                    {"sno", defaults.object(kQuerySnoKey)}};
+    myDataDict_.startRequest(number, sharedAs<core::HttpDownLoadDelegate>(),
+                             core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
+}
+
+void BasicInfoView::downLoadComplete(core::HttpDownLoad& request) {
+    if (request.number() != kRequestNumber)
+        return;
+    core::ItemList records = core::GetsJSONValues::getsInfoData(request.dataText());
+    if (!records.empty() && records.back()) {
+        const core::HttpDataItem& record = *records.back();
+        dataStorage(record);
+        tableView_->reloadData();
+        cardNameLabel_->setText(core::textForm(record.obj5()));
+        cardStatusLabel_->setText(CardHolderHeader::stateText(record));
+        scrollView_->setHidden(false);
+    } else {
+        kit::Toast::show(*view(), "没有您要查询的资料");
+    }
+    aiv_->stopAnimating();
+}
+
+void BasicInfoView::downLoadFailed(core::HttpDownLoad& request) {
+    if (request.number() != kRequestNumber)
+        return;
+    kit::Toast::show(*view(), "连接失败,稍后再试");
+    aiv_->stopAnimating();
+}
+
+void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
+    kit::Json captions = {"校园卡号", "卡类型", "学(工)号", "部门名称", "身份类型", "卡账户余额", "过渡余额"};
+    kit::Json values = {core::textForm(record.obj3()),
+                        core::textForm(record.obj13()),
+                        core::textForm(record.obj7()),
+                        core::textForm(record.obj12()),
+                        core::textForm(record.obj11()),
+                        core::fenText(record.obj2()),
+                        core::fenSumText(record.obj9(), record.obj10())};
+    if (const kit::Json* accounts = record.arrayValue(); accounts && accounts->is_array()) {
+        for (const auto& element : *accounts) {
+            if (!element.is_object())
+                continue;
+            captions.push_back(memberText(element, "Name"));
+            values.push_back(memberText(element, "Code"));
+        }
+    }
+    myDataDict_.setJson(kCaptionsKey, std::move(captions));
+    myDataDict_.setJson(kValuesKey, std::move(values));
+    aiv_->stopAnimating();
+}
+
+void BasicInfoView::startImageDownLoad() {
+    auto& defaults = kit::UserDefaults::standard();
+    std::string number = defaults.string(kQuerySnoKey).value_or("");
+    if (core::Helper::loadLocalImage(number, *headImage_))
+        return;
+    auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
+    if (!download) {
+        download = core::ImageDownLoad::make();
+        dataDict_.setObject(kImageDownLoadKey, download);
+    }
+    download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
+    download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
+    download->downloadImage(core::Form{{kSessionToken, defaults.object(kSessionToken)},
+                                       {"sno", defaults.object(kQuerySnoKey)}});
+}
+
+void BasicInfoView::imageDownloadComplete(core::ImageDownLoad&) {
+    std::string number = kit::UserDefaults::standard().string(kQuerySnoKey).value_or("");
+    if (!core::Helper::loadLocalImage(number, *headImage_))
+        headImage_->setImage(kit::Image::named("headImage.png"));
+}
+
+double BasicInfoView::valueTextHeight(const std::string& value) {
+    return kit::Font::systemFont(16)
+        .sizeOfText(value, 250, kit::LineBreakMode::CharWrap, 1000)
+        .height;
+}
+
+int BasicInfoView::numberOfRowsInSection(kit::TableView&, int) {
+    return static_cast<int>(values().size());
+}
+
+std::shared_ptr<kit::TableViewCell> BasicInfoView::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
+        table.dequeueReusableCellWithIdentifier(kCellId));
+    if (!cell)
+        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellId);
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    auto captionList = captions();
+    auto valueList = values();
+    size_t row = static_cast<size_t>(path.row);
+    std::string caption = row < captionList.size() ? captionList[row] : std::string();
+    std::string value = row < valueList.size() ? valueList[row] : std::string();
+    cell->textLabel()->setText(caption);
+    cell->cardData()->setText(value);
+    // The cell takes its row's size first, so that the value's frame set here is not
+    // stretched again when the table places the cell.
+    double height = heightForRowAtIndexPath(table, path);
+    cell->setFrame({0, 0, table.bounds().width(), height});
+    kit::Rect data = cell->cardData()->frame();
+    bool last = row + 1 == valueList.size();
+    cell->cardData()->setFrame(
+        {data.x(), 0, data.width(), last ? valueTextHeight(value) + 25 : kRowHeight});
+    return cell;
+}
+
+double BasicInfoView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) {
+    auto valueList = values();
+    size_t row = static_cast<size_t>(path.row);
+    if (row + 1 != valueList.size())
+        return kRowHeight;
+    return valueTextHeight(valueList[row]) + 25;
+}
+
+double BasicInfoView::heightForHeaderInSection(kit::TableView&, int) {
+    return 20;
+}
+
+std::shared_ptr<kit::View> BasicInfoView::viewForHeaderInSection(kit::TableView&, int) {
+    return std::make_shared<kit::View>();
+}
+
+void BasicInfoView::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
+                                    const kit::IndexPath& path) {
+    tableView_->willDisplayCell(table, cell, path);
+}
+
+}  // namespace card

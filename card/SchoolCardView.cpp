@@ -1,0 +1,174 @@
+#include "card/SchoolCardView.h"
+
+#include "card/BackToCardMenu.h"
+#include "card/CardHolderHeader.h"
+#include "core/AnswerValue.h"
+#include "core/Database.h"
+#include "core/FunctionOfClass.h"
+#include "core/GetsJSONValues.h"
+#include "core/Helper.h"
+#include "core/ScreenChrome.h"
+#include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Toast.h"
+
+namespace card {
+
+namespace {
+
+constexpr const char* kInfoTable = "InfoTable";
+constexpr const char* kSessionToken = "iPlanetDirectoryPro";
+
+}  // namespace
+
+void SchoolCardView::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto& v = *view();
+    double w = v.bounds().width();
+    v.setBackgroundColor(core::FunctionOfClass::colorWithHexColor("#f4f4f4"));
+    titleLabel_ = core::ScreenChrome::installTitleLabel(*this);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    core::ScreenChrome::installBackButton(*this, [weak, this] {
+        if (auto keep = weak.lock())  // the button outlives a screen that has gone
+            backAction();
+    });
+    navigationItem().setHidesBackButton(true);
+
+    scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, v.bounds().height()});
+    scrollView_->setContentSize({0, kContentHeight});
+    scrollView_->setDelegate(sharedAs<kit::ScrollViewDelegate>());
+    scrollView_->setHidden(true);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    v.addSubview(scrollView_);
+
+    auto header = CardHolderHeader::make(*scrollView_, w, {80, 16, 12});
+    headImage_ = header.headImage;
+    cardNameLabel_ = header.cardNameLabel;
+    cardStatusLabel_ = header.cardStatusLabel;
+
+    aiv_ = core::ScreenChrome::installIndicator(v);
+
+    startImageDownLoad();
+
+    core::ItemList stored = core::Database::shared().readItem(0, 10, kInfoTable);
+    if (stored.empty()) {
+        startInfoDownLoad(kInfoRequestNumber);
+        return;
+    }
+    displayHeaderInformation(stored);
+    aiv_->stopAnimating();
+    scrollView_->setHidden(false);
+}
+
+void SchoolCardView::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    if (!headImage_)
+        return;
+    headImage_->setHidden(false);
+    cardNameLabel_->setHidden(false);
+    cardStatusLabel_->setHidden(false);
+}
+
+void SchoolCardView::setTitle(const std::string& title) {
+    kit::ViewController::setTitle(title);
+    if (titleLabel_)
+        titleLabel_->setText(title);
+}
+
+void SchoolCardView::startImageDownLoad() {
+    auto& defaults = kit::UserDefaults::standard();
+    std::string sno = defaults.string("snoKey").value_or("");
+    if (core::Helper::loadLocalImage(sno, *headImage_))
+        return;
+    auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
+    if (!download) {
+        download = core::ImageDownLoad::make();
+        dataDict_.setObject(kImageDownLoadKey, download);
+    }
+    download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
+    download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
+    download->downloadImage(
+        core::Form{{"sno", defaults.object("snoKey")}, {kSessionToken, defaults.object(kSessionToken)}});
+}
+
+void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {
+    std::string sno = kit::UserDefaults::standard().string("snoKey").value_or("");
+    if (core::Helper::loadLocalImage(sno, *headImage_)) {
+        headImage_->setHidden(false);
+        return;
+    }
+    headImage_->setHidden(true);
+    cardNameLabel_->setHidden(true);
+    cardStatusLabel_->setHidden(true);
+}
+
+void SchoolCardView::startInfoDownLoad(int number) {
+    auto& defaults = kit::UserDefaults::standard();
+    core::Form form{{"account", defaults.object("accountKey")},
+                    {kSessionToken, defaults.object(kSessionToken)}};
+    auto request = dataDict_.request(number);
+    request->setInfoDelegate(sharedAs<core::HttpInfoDelegate>());
+    request->downLoadWithUrl(core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
+}
+
+void SchoolCardView::HttpInfoComplete(core::HttpDownLoad& request) {
+    core::ItemList records = core::GetsJSONValues::getsInfoData(request.dataText());
+    // The answer replaces what the table held, also when it brought no record.
+    auto& store = core::Database::shared();
+    store.deleteHeadLinesDb(kInfoTable);
+    if (records.empty()) {
+        kit::Toast::show(*view(), "没有您要查询的资料");
+    } else {
+        store.insertArray(records, kInfoTable);
+        displayHeaderInformation(records);
+        scrollView_->setHidden(false);
+    }
+    aiv_->stopAnimating();
+}
+
+void SchoolCardView::HttpInfoFailed(core::HttpDownLoad&) {
+    kit::Toast::show(*view(), "连接失败,稍后再试");
+    aiv_->stopAnimating();
+}
+
+void SchoolCardView::displayHeaderInformation(const core::ItemList& records) {
+    if (records.empty() || !records.back())
+        return;
+    cardNameLabel_->setText(core::textForm(records.back()->obj5()));
+    cardStatusLabel_->setText(CardHolderHeader::stateText(*records.back()));
+}
+
+void SchoolCardView::downLoadComplete(core::HttpDownLoad&) {}
+
+void SchoolCardView::downLoadFailed(core::HttpDownLoad&) {}
+
+bool SchoolCardView::textFieldShouldReturn(kit::TextField& field) {
+    kit::View::animate(0.3, [this] {
+        scrollView_->setContentSize({0, kContentHeight});
+        scrollView_->setContentOffset({0, 0});
+    });
+    field.resignFirstResponder();
+    return true;
+}
+
+void SchoolCardView::textFieldDidBeginEditing(kit::TextField&) {
+    scrollView_->setContentSize({0, kEditingContentHeight});
+}
+
+bool SchoolCardView::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange range,
+                                                   const std::string&) {
+    // Only where the edit starts counts: typing stops after six characters, while deleting
+    // or replacing inside them stays possible.
+    return range.location < kFieldLimit;
+}
+
+void SchoolCardView::backAction() {
+    if (popToCardMenu(*this))
+        return;
+    popToRootShowingTabBar(*this);
+}
+
+}  // namespace card
