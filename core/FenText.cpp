@@ -1,6 +1,7 @@
 #include "core/FenText.h"
 
 #include <cctype>
+#include <limits>
 
 namespace core {
 
@@ -20,6 +21,26 @@ void increment(std::string& digits) {
         digits[i] = '0';
     }
     digits.insert(digits.begin(), '1');
+}
+
+// Whole fen of the text's leading number, rounded as fenText rounds; held at the 64-bit ends.
+int64_t leadingFen(const std::string& text) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int64_t fen = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        int digit = text[i++] - '0';
+        fen = fen > (kMax - digit) / 10 ? kMax : fen * 10 + digit;
+    }
+    if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '5' && isDigit(text[i + 1]) &&
+        fen < kMax)
+        ++fen;
+    return negative ? -fen : fen;
 }
 
 }  // namespace
@@ -58,6 +79,15 @@ std::string fenText(const std::string& textForm) {
 
 std::string fenText(const OptJson& value) {
     return fenText(textForm(value));
+}
+
+std::string fenSumText(const OptJson& first, const OptJson& second) {
+    int64_t a = leadingFen(textForm(first));
+    int64_t b = leadingFen(textForm(second));
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        sum = a > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return yuanText(sum);
 }
 
 std::optional<int64_t> decimalToFen(const std::string& text) {

@@ -23,6 +23,12 @@ std::string fenText(const std::string& textForm);
 // The same for an answer value, through its text form (absent "(null)" and null "<null>" read 0).
 std::string fenText(const OptJson& value);
 
+// The yuan text with two decimals of the sum of two amounts in fen (the card's transition
+// balance and its pending part): each is read as fenText reads it, a fraction of a fen rounded
+// first, and the whole fen are added. Exact while the sum fits 64 bits; beyond that it holds at
+// the largest (or smallest) 64-bit amount.
+std::string fenSumText(const OptJson& first, const OptJson& second);
+
 // Whole fen of a typed yuan amount: only a plain decimal is accepted, that is digits, optionally
 // followed by a point and one or two digits ("5", "5.5", "5.50", "0.01"). Anything else (blanks,
 // signs, a second point, a comma, a third decimal, an empty text, more than 15 integer digits)

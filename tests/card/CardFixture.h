@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/AnswerValue.h"
 #include "core/Database.h"
+#include "core/FunctionOfClass.h"
 #include "core/ScreenRegistry.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/net/HttpClient.h"

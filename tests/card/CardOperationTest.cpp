@@ -266,9 +266,11 @@ TEST_F(CardOperationTest, FormsCheckTheirInputInOrder) {
         SCOPED_TRACE(c.screen + " " + ::testing::PrintToString(c.typed));
         server.clearLog();
         auto screen = show(makeForm(c.screen));
-        for (size_t i = 0; i < c.typed.size(); ++i)
-            if (!c.typed[i].empty())
+        for (size_t i = 0; i < c.typed.size(); ++i) {
+            if (!c.typed[i].empty()) {
                 ASSERT_TRUE(driver.type(*screen->fields()[i], c.typed[i]));
+            }
+        }
         size_t toastsBefore = toasts().size();
         ASSERT_TRUE(driver.tap(*screen->confirmButton()));
         quiet();
@@ -315,6 +317,7 @@ TEST_F(CardOperationTest, AnswersShowTheServersWordAndEmptyTheTableForStateChang
         {"ModifyPwdView", {"123456", "654321", "654321"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen + " " + c.toast);
+        server.clearLog();
         core::Database::shared().deleteHeadLinesDb("InfoTable");
         storeCard();
         auto answer = c.answer;

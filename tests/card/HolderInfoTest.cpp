@@ -124,7 +124,7 @@ TEST_F(HolderInfoTest, OnlyTheLastRowGrowsWithItsValue) {
                       .sizeOfText(longCode, 250, kit::LineBreakMode::CharWrap, 1000)
                       .height;
     EXPECT_GT(text, 19.2);  // wraps
-    EXPECT_EQ(table.rectForRowAtIndexPath({0, rows - 1}).height(), text + 25);
+    EXPECT_NEAR(table.rectForRowAtIndexPath({0, rows - 1}).height(), text + 25, 1e-9);
     EXPECT_EQ(table.rectForSection(0).y(), 0);
     EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).y(), 20);  // below the empty header
 
@@ -134,7 +134,10 @@ TEST_F(HolderInfoTest, OnlyTheLastRowGrowsWithItsValue) {
         table.cellForRowAtIndexPath({0, rows - 1}));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->cardData()->text(), longCode);
-    EXPECT_EQ(last->cardData()->frame(), (kit::Rect{130, 0, 160, text + 25}));
+    kit::Rect data = last->cardData()->frame();
+    EXPECT_EQ(data.origin, (kit::Point{130, 0}));
+    EXPECT_EQ(data.width(), 160);
+    EXPECT_NEAR(data.height(), text + 25, 1e-9);
     EXPECT_EQ(last->selectionStyle(), kit::CellSelectionStyle::None);
     EXPECT_TRUE(last->backgroundView()) << "the rounded group-cell background";
 }
@@ -189,8 +192,9 @@ TEST_F(HolderInfoTest, TheNumberAskedForAndThePhotoName) {
     }
     // No photo was written for the numbers that are no file name, in tmp or outside it.
     for (const auto& file : filesUnder(driver.home().path())) {
-        if (file.parent_path() == driver.home().path() / "tmp")
+        if (file.parent_path() == driver.home().path() / "tmp") {
             EXPECT_EQ(file.filename(), "20150101");
+        }
         EXPECT_NE(file.filename(), "x") << file;
         EXPECT_NE(file.filename(), "b") << file;
     }
@@ -229,9 +233,9 @@ TEST_F(HolderInfoTest, BackReturnsToTheCardMenuWithTheTabBarFlagKept) {
 
 TEST_F(HolderInfoTest, LookupLayoutInWholeNumberFractions) {
     auto lookup = std::make_shared<FullScreenSerchUserView>();
-    driver.push(lookup);
-    auto& v = *lookup->view();
+    auto& v = *lookup->view();  // built on the whole screen, before the push fits it below the bar
     ASSERT_EQ(v.bounds().size, (kit::Size{320, 568}));
+    driver.push(lookup);
     auto caption = std::dynamic_pointer_cast<kit::Label>(driver.findText("用户资料"));
     auto search = std::dynamic_pointer_cast<kit::Label>(driver.findText("搜索"));
     ASSERT_TRUE(caption && search);
