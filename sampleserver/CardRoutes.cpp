@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <memory>
+
+#include "sampleserver/CardAccountRoutes.h"
 #include "sampleserver/RouteKit.h"
 
 // Transactions, subsidies and found cards.
@@ -16,6 +19,9 @@ void installCardRoutes(httplib::Server& server, const SampleData& data, SchoolSt
 
     // Transactions, subsidies and found cards.
     installCardRecordRoutes(server, data, state);
+
+    // Card operations, electronic accounts and the bank-transfer top-up.
+    std::make_shared<CardAccountRoutes>(data, state)->install(server);
 }
 
 }  // namespace sampleserver

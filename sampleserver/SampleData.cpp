@@ -168,12 +168,30 @@ void loadUsers(SampleData& data, const json& file) {
         if (!password)
             fault(name, "password must be {salt, iterations, hash}");
         user.password = *password;
-        const json& photo = member(entry, "photo", name);
-        user.photoBackground = colour(photo, "background", name);
-        user.photoFigure = colour(photo, "figure", name);
+        // A holder without "photo" has none.
+        if (entry.contains("photo")) {
+            const json& photo = member(entry, "photo", name);
+            user.photoBackground = colour(photo, "background", name);
+            user.photoFigure = colour(photo, "figure", name);
+            user.hasPhoto = true;
+        }
         user.card = member(entry, "card", name);
         if (!user.card.is_object())
             fault(name, "card must be an object");
+        if (entry.contains("bankPassword")) {
+            user.bankPassword = PasswordHash::fromJson(entry["bankPassword"]);
+            if (!user.bankPassword)
+                fault(name, "bankPassword must be {salt, iterations, hash}");
+        }
+        if (entry.contains("eaccounts")) {
+            user.eaccounts = list(entry["eaccounts"], name, "eaccounts");
+            for (const auto& account : user.eaccounts) {
+                textMember(account, "acctype", name);
+                textMember(account, "name", name);
+                if (!member(account, "accamt", name).is_number_integer())
+                    fault(name, "accamt must be whole fen");
+            }
+        }
         data.users.push_back(std::move(user));
     }
 }

@@ -39,9 +39,14 @@ struct PictureDrawing {
 struct SampleUser {
     nlohmann::json profile;  // sno, cardno, id, name, phone, myfuncs: texts
     PasswordHash password;
+    bool hasPhoto = false;  // a holder without a photo has its photo request refused
     Rgb photoBackground;
     Rgb photoFigure;
     nlohmann::json card;  // the card-account object, as the client receives it
+    std::optional<PasswordHash> bankPassword;  // of the bank card that tops the card up
+    // The card's electronic accounts as the client receives them ({acctype, name, accamt...}),
+    // at the start; a top-up changes the running copy kept by the card routes.
+    nlohmann::json eaccounts = nlohmann::json::array();
 
     std::string text(const char* member) const;  // a profile member as text, "" when absent
 };

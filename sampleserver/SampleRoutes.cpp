@@ -148,6 +148,8 @@ void SampleRoutes::photo(const httplib::Request& req, httplib::Response& res) co
         return answer(res, false, "查无此卡户");
     if (*holder != *user && !state_.mayLookUpOthers(*user))
         return answer(res, false, "无权查询他人信息");
+    if (!state_.hasPhoto(*holder))
+        return answer(res, false, "暂无照片");
     res.status = 200;
     res.set_content(state_.photo(*holder), "image/png");
 }

@@ -116,7 +116,7 @@ std::optional<SchoolState::SignIn> SchoolState::signIn(const std::string& signTy
         if (users_[i].text(type->accountField.c_str()) == account)
             user = i;
     // The digest is worked out outside the lock: it is the slow part of a sign-in.
-    if (!user || !users_[*user].password.matches(password))
+    if (!user || !checkQueryPassword(*user, password))
         return std::nullopt;
 
     std::string token = newToken();
@@ -182,6 +182,12 @@ bool SchoolState::checkQueryPassword(UserIndex user, const std::string& password
     return digest.matches(password);  // the slow part, outside the lock
 }
 
+void SchoolState::setQueryPassword(UserIndex user, const std::string& password) {
+    PasswordHash digest = PasswordHash::make(password);  // the slow part, outside the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    users_[user].password = std::move(digest);
+}
+
 std::string SchoolState::profileText(UserIndex user, const char* member) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return users_[user].text(member);
@@ -207,6 +213,8 @@ std::string SchoolState::photo(UserIndex user) const {
     }
     // Drawn outside the lock; two first requests at once may both draw, and one result stays.
     const SampleUser& u = users_[user];
+    if (!u.hasPhoto)
+        return {};
     std::string png =
         PngPicture::portrait(kPhotoWidth, kPhotoHeight, u.photoBackground, u.photoFigure);
     std::lock_guard<std::mutex> lock(mutex_);

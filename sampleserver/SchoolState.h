@@ -70,6 +70,10 @@ public:
     // Whether `password` is the user's card query password (which is also the sign-in password
     // of the sample school).
     bool checkQueryPassword(UserIndex user, const std::string& password) const;
+    // Makes `password` the user's query password (and so the sign-in password) from now on.
+    void setQueryPassword(UserIndex user, const std::string& password);
+    // Whether the holder has a photo; the photo of one without is "".
+    bool hasPhoto(UserIndex user) const { return users_[user].hasPhoto; }
     // A profile member of the user as text ("" when absent).
     std::string profileText(UserIndex user, const char* member) const;
     // Binds a new phone number: later sign-ins' profiles carry it.
