@@ -14,6 +14,7 @@
 #include "card/SerchUserView.h"
 #include "card/SetCardLostView.h"
 #include "card/SetCardUnLostView.h"
+#include "card/TransferRechargeView.h"
 
 namespace card {
 
@@ -33,6 +34,7 @@ void registerCardScreens(core::ScreenRegistry& registry) {
     registry.registerClass<BasicInfoView>("BasicInfoView");
     registry.registerClass<SerchUserView>("SerchUserView");
     registry.registerClass<EaccInfoView>("EaccInfoView");
+    registry.registerClass<TransferRechargeView>("TransferRechargeView");
 }
 
 }  // namespace card

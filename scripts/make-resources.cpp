@@ -914,5 +914,24 @@ int main(int argc, char** argv) {
                 cairo_fill(cr);
             }
     });
+
+    // Card operations, holder information, top-up.
+    image("SchoolCardView", 320, 150, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 320, 150);
+        verticalGradient(cr, 0, 150, kTealLight, kBlue);
+        cairo_fill(cr);
+        circle(cr, 30, 130, 60);
+        set(cr, kWhite, 0.07);
+        cairo_fill(cr);
+        circle(cr, 300, 10, 50);
+        set(cr, kWhite, 0.09);
+        cairo_fill(cr);
+    });
+    image("search", 22, 22, [](cairo_t* cr) {
+        circle(cr, 11, 11, 11);
+        set(cr, kBlueLight);
+        cairo_fill(cr);
+        glyphAt(cr, gSearch, 3, 3, 16, kWhite);
+    });
     return 0;
 }
