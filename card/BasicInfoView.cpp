@@ -90,8 +90,8 @@ void BasicInfoView::viewDidLoad() {
     cardNameLabel_ = header.cardNameLabel;
     cardStatusLabel_ = header.cardStatusLabel;
 
-    tableView_ = std::make_shared<core::MyTableView>(kit::Rect{0, 150, w, h - 150},
-                                                     kit::TableStyle::Plain);
+    tableView_ =
+        std::make_shared<core::MyTableView>(kit::Rect{0, 150, w, h - 150}, kit::TableStyle::Plain);
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
     tableView_->setShowsVerticalScrollIndicator(false);
@@ -151,7 +151,8 @@ void BasicInfoView::downLoadFailed(core::HttpDownLoad& request) {
 }
 
 void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
-    kit::Json captions = {"校园卡号", "卡类型", "学(工)号", "部门名称", "身份类型", "卡账户余额", "过渡余额"};
+    kit::Json captions = {"校园卡号", "卡类型",     "学(工)号", "部门名称",
+                          "身份类型", "卡账户余额", "过渡余额"};
     kit::Json values = {core::textForm(record.obj3()),
                         core::textForm(record.obj13()),
                         core::textForm(record.obj7()),

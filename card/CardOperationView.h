@@ -36,10 +36,10 @@ public:
     struct Traits {
         std::vector<Field> fields;  // top to bottom
         std::string confirmTitle;
-        int requestNumber = 0;     // also the request's tag
-        std::string path;          // "%@/Api/Card/..."
-        std::string busyText;      // the activity toast while the request runs
-        std::string failureText;   // for an answer that is not a JSON object
+        int requestNumber = 0;    // also the request's tag
+        std::string path;         // "%@/Api/Card/..."
+        std::string busyText;     // the activity toast while the request runs
+        std::string failureText;  // for an answer that is not a JSON object
         bool emptiesInfoTable = false;
         bool stopsIndicator = false;
     };

@@ -119,7 +119,7 @@ std::shared_ptr<kit::View> EaccInfoView::viewForHeaderInSection(kit::TableView&,
 }
 
 std::shared_ptr<kit::View> EaccInfoView::viewForFooterInSection(kit::TableView& table,
-                                                                 int section) {
+                                                                int section) {
     if (heightForFooterInSection(table, section) == 0)
         return nullptr;
     return std::make_shared<kit::View>();

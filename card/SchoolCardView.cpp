@@ -90,8 +90,8 @@ void SchoolCardView::startImageDownLoad() {
     }
     download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
     download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
-    download->downloadImage(
-        core::Form{{"sno", defaults.object("snoKey")}, {kSessionToken, defaults.object(kSessionToken)}});
+    download->downloadImage(core::Form{{"sno", defaults.object("snoKey")},
+                                       {kSessionToken, defaults.object(kSessionToken)}});
 }
 
 void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {

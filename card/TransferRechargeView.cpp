@@ -83,15 +83,14 @@ void TransferRechargeView::startDownLoad(int number) {
     }
     auto& defaults = kit::UserDefaults::standard();
     auto target = dataDict().item(kCardTypeKey);
-    core::Form form{
-        {"account", defaults.object("accountKey")},
-        {"toaccount", target ? core::textForm(target->obj9()) : std::string("card")},
-        {"amount", valueOf(Row::Amount)},
-        {"password", valueOf(Row::QueryPassword)},
-        {"bankno", valueOf(Row::BankNumber)},
-        {"bankpass", valueOf(Row::BankPassword)},
-        {"clientType", "IOS"},
-        {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+    core::Form form{{"account", defaults.object("accountKey")},
+                    {"toaccount", target ? core::textForm(target->obj9()) : std::string("card")},
+                    {"amount", valueOf(Row::Amount)},
+                    {"password", valueOf(Row::QueryPassword)},
+                    {"bankno", valueOf(Row::BankNumber)},
+                    {"bankpass", valueOf(Row::BankPassword)},
+                    {"clientType", "IOS"},
+                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
     startRequest(number, core::serverUrl("%@/Api/Card/BankTransfer"), form, number);
 }
 

@@ -81,8 +81,8 @@ private:
 
 CardAccountRoutes::CardAccountRoutes(const SampleData& data, SchoolState& state)
     : data_(data), state_(state), transfer_(route::dataFile(data, "card/transfer.json")) {
-    if (!transfer_.is_object() || !transfer_.contains("limit") ||
-        !transfer_["limit"].is_string() || !fenOf(transfer_["limit"].get<std::string>()))
+    if (!transfer_.is_object() || !transfer_.contains("limit") || !transfer_["limit"].is_string() ||
+        !fenOf(transfer_["limit"].get<std::string>()))
         throw std::runtime_error("card/transfer.json: needs a plain decimal text \"limit\"");
 }
 
@@ -194,8 +194,9 @@ void CardAccountRoutes::bankTransfer(const httplib::Request& req, httplib::Respo
     }
     if (transfer_.value("isNeedBankNo", false)) {
         std::string bankno = field(req, "bankno");
-        bool matches = state_.withCard(
-            *user, [&](json& card) { return !bankno.empty() && card.value("bankno", "") == bankno; });
+        bool matches = state_.withCard(*user, [&](json& card) {
+            return !bankno.empty() && card.value("bankno", "") == bankno;
+        });
         if (!matches)
             return answer(res, false, "银行卡号有误");
     }

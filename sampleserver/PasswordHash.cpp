@@ -74,8 +74,8 @@ PasswordHash PasswordHash::make(const std::string& password) {
     hash.iterations_ = kIterations;
     hash.digest_.resize(SHA256_DIGEST_SIZE);
     pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
-                       hash.iterations_, hash.salt_.size(), hash.salt_.data(),
-                       hash.digest_.size(), hash.digest_.data());
+                       hash.iterations_, hash.salt_.size(), hash.salt_.data(), hash.digest_.size(),
+                       hash.digest_.data());
     return hash;
 }
 

@@ -42,7 +42,7 @@ struct SampleUser {
     bool hasPhoto = false;  // a holder without a photo has its photo request refused
     Rgb photoBackground;
     Rgb photoFigure;
-    nlohmann::json card;  // the card-account object, as the client receives it
+    nlohmann::json card;                       // the card-account object, as the client receives it
     std::optional<PasswordHash> bankPassword;  // of the bank card that tops the card up
     // The card's electronic accounts as the client receives them ({acctype, name, accamt...}),
     // at the start; a top-up changes the running copy kept by the card routes.

@@ -194,8 +194,8 @@ void TextField::layoutSubviews() {
     if (rightView_) {
         Size s = rightView_->frame().size;
         double inset = borderStyle_ == TextBorderStyle::None ? 0 : kRightViewInset;
-        rightView_->setFrame({bounds().width() - inset - s.width, (h - s.height) / 2, s.width,
-                              s.height});
+        rightView_->setFrame(
+            {bounds().width() - inset - s.width, (h - s.height) / 2, s.width, s.height});
         rightView_->setHidden(!isRightViewShown());
     }
 }

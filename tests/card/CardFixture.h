@@ -31,23 +31,24 @@ inline kit::UserDefaults& defaults() {
 
 // A card-account record as the server sends it; `changes` replace or add members.
 inline kit::Json cardRecord(const kit::Json& changes = kit::Json::object()) {
-    kit::Json card = {{"bankbalance", 0},
-                      {"bankno", "6222020200112233445"},
-                      {"cardbalance", 12850},
-                      {"cardno", "300101"},
-                      {"frozen", 0},
-                      {"name", "张小明"},
-                      {"showbankbalance", "0"},
-                      {"sno", "20150101"},
-                      {"state", 0},
-                      {"tmpbalance", 0},
-                      {"pretmpbalance", 0},
-                      {"standingname", "本科生"},
-                      {"deptname", "计算机科学与技术学院"},
-                      {"cardtype", "学生卡"},
-                      {"showbankno", "6222************3445"},
-                      {"showusertype", "学生"},
-                      {"eaccinfos", kit::Json::array({{{"Name", "电子钱包"}, {"Code", "E300101"}}})}};
+    kit::Json card = {
+        {"bankbalance", 0},
+        {"bankno", "6222020200112233445"},
+        {"cardbalance", 12850},
+        {"cardno", "300101"},
+        {"frozen", 0},
+        {"name", "张小明"},
+        {"showbankbalance", "0"},
+        {"sno", "20150101"},
+        {"state", 0},
+        {"tmpbalance", 0},
+        {"pretmpbalance", 0},
+        {"standingname", "本科生"},
+        {"deptname", "计算机科学与技术学院"},
+        {"cardtype", "学生卡"},
+        {"showbankno", "6222************3445"},
+        {"showusertype", "学生"},
+        {"eaccinfos", kit::Json::array({{{"Name", "电子钱包"}, {"Code", "E300101"}}})}};
     for (const auto& [key, value] : changes.items())
         card[key] = value;
     return card;

@@ -145,12 +145,12 @@ TEST_F(CardOperationTest, EditLimitCountsOnlyWhereTheEditStarts) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"12345", {5, 0}, "6", true},     // the sixth character
-        {"123456", {6, 0}, "7", false},   // a seventh
-        {"123456", {0, 1}, "", true},     // deleting any of the six
-        {"123456", {2, 1}, "", true},     //
-        {"123456", {5, 1}, "", true},     //
-        {"123456", {3, 0}, "9", true},    // an insertion among them: only the start counts
+        {"12345", {5, 0}, "6", true},           // the sixth character
+        {"123456", {6, 0}, "7", false},         // a seventh
+        {"123456", {0, 1}, "", true},           // deleting any of the six
+        {"123456", {2, 1}, "", true},           //
+        {"123456", {5, 1}, "", true},           //
+        {"123456", {3, 0}, "9", true},          // an insertion among them: only the start counts
         {"一二三四五六", {6, 0}, "七", false},  // code points, not bytes
         {"一二三四五", {5, 0}, "六", true},
     };
@@ -233,7 +233,7 @@ TEST_F(CardOperationTest, FormsCheckTheirInputInOrder) {
     struct Case {
         std::string screen;
         std::vector<std::string> typed;
-        std::string toast;                         // "" when the form goes out
+        std::string toast;                        // "" when the form goes out
         std::map<std::string, std::string> sent;  // beside the session token
     };
     const std::vector<Case> cases = {

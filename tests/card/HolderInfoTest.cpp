@@ -35,9 +35,10 @@ std::vector<fs::path> filesUnder(const fs::path& dir) {
 }
 
 kit::Json account(const std::string& acctype, const std::string& name, int fen) {
-    return {{"acctype", acctype}, {"name", name},          {"accamt", fen},
-            {"account", "300216"}, {"IsDisable", false},    {"IsLock", false},
-            {"IsGood", true},      {"createdatetime", "2016-09-01"}};
+    return {{"acctype", acctype}, {"name", name},
+            {"accamt", fen},      {"account", "300216"},
+            {"IsDisable", false}, {"IsLock", false},
+            {"IsGood", true},     {"createdatetime", "2016-09-01"}};
 }
 
 }  // namespace
@@ -78,12 +79,16 @@ TEST_F(HolderInfoTest, RowsOfOneRecord) {
          cardRecord({{"tmpbalance", 100}, {"pretmpbalance", 250}}),
          {{6, {"过渡余额", "3.50"}}},
          8},
-        {"balances as texts", cardRecord({{"cardbalance", "-250"}}), {{5, {"卡账户余额", "-2.50"}}}, 8},
+        {"balances as texts",
+         cardRecord({{"cardbalance", "-250"}}),
+         {{5, {"卡账户余额", "-2.50"}}},
+         8},
         {"a missing member", without("cardtype"), {{1, {"卡类型", "(null)"}}}, 8},
         {"a null member", cardRecord({{"deptname", nullptr}}), {{3, {"部门名称", "<null>"}}}, 8},
         {"a missing balance", without("cardbalance"), {{5, {"卡账户余额", "0.00"}}}, 8},
         {"a null element among the accounts",
-         cardRecord({{"eaccinfos", kit::Json::array({nullptr, {{"Name", "补助账户"}, {"Code", "S1"}}})}}),
+         cardRecord(
+             {{"eaccinfos", kit::Json::array({nullptr, {{"Name", "补助账户"}, {"Code", "S1"}}})}}),
          {{7, {"补助账户", "S1"}}},
          8},
         {"an account without a code",
@@ -251,7 +256,8 @@ TEST_F(HolderInfoTest, LookupLayoutInWholeNumberFractions) {
             EXPECT_EQ(icon->frame(), (kit::Rect{78, 152, 22, 22}));
             EXPECT_EQ(icon->image()->name(), "serchuser");
         }
-        if (auto label = std::dynamic_pointer_cast<kit::Label>(sub); label && label->text().empty()) {
+        if (auto label = std::dynamic_pointer_cast<kit::Label>(sub);
+            label && label->text().empty()) {
             frameFound = true;
             EXPECT_EQ(label->frame(), (kit::Rect{32, 192, 262, 36}));
             EXPECT_EQ(label->cornerRadius(), 10);

@@ -136,15 +136,15 @@ TEST_F(TransferRechargeTest, FormShapeFollowsTheTransferSettings) {
         confirm();
         auto sent = server.requestsTo(kTransferPath);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].form, (std::map<std::string, std::string>{
-                                    {"account", "300101"},
-                                    {"toaccount", "card"},
-                                    {"amount", "50"},
-                                    {"password", "123456"},
-                                    {"bankno", c.bankno},
-                                    {"bankpass", c.bankpass},
-                                    {"clientType", "IOS"},
-                                    {"iPlanetDirectoryPro", "token-1"}}));
+        EXPECT_EQ(sent[0].form,
+                  (std::map<std::string, std::string>{{"account", "300101"},
+                                                      {"toaccount", "card"},
+                                                      {"amount", "50"},
+                                                      {"password", "123456"},
+                                                      {"bankno", c.bankno},
+                                                      {"bankpass", c.bankpass},
+                                                      {"clientType", "IOS"},
+                                                      {"iPlanetDirectoryPro", "token-1"}}));
         ASSERT_TRUE(driver.pressAlertButton("好的"));
     }
 }
@@ -155,10 +155,9 @@ TEST_F(TransferRechargeTest, AmountIsAPlainDecimalFromOneFenToTheLimit) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"500", true},    {"0.01", true},    {"5", true},      {"5.5", true},
-        {"5.50", true},   {"500.01", false}, {"0.009", false}, {"0", false},
-        {"0.015", false}, {"1.2.3", false},  {"12,5", false},  {" 5", false},
-        {"5-", false},    {"abc", false},
+        {"500", true},     {"0.01", true},   {"5", true},   {"5.5", true},    {"5.50", true},
+        {"500.01", false}, {"0.009", false}, {"0", false},  {"0.015", false}, {"1.2.3", false},
+        {"12,5", false},   {" 5", false},    {"5-", false}, {"abc", false},
     };
     open();
     EXPECT_EQ(screen->noticeText(),

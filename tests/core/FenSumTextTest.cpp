@@ -16,10 +16,10 @@ TEST(FenSumText, AddsTwoFenAmountsExactly) {
         {kit::Json(0), kit::Json(0), "0.00"},
         {kit::Json("1500"), kit::Json(250), "17.50"},
         {kit::Json(-250), kit::Json(100), "-1.50"},
-        {kit::OptJson(), kit::Json(250), "2.50"},           // a missing one reads 0
-        {kit::Json(nullptr), kit::Json("abc"), "0.00"},     // so do a null and no number
+        {kit::OptJson(), kit::Json(250), "2.50"},        // a missing one reads 0
+        {kit::Json(nullptr), kit::Json("abc"), "0.00"},  // so do a null and no number
         {kit::Json(13107201), kit::Json(13107201), "262144.02"},
-        {kit::Json("12.5"), kit::Json("12.5"), "0.26"},     // each fraction of a fen rounded first
+        {kit::Json("12.5"), kit::Json("12.5"), "0.26"},  // each fraction of a fen rounded first
         {kit::Json("9223372036854775807"), kit::Json(1), "92233720368547758.07"},  // held
     };
     for (const auto& c : cases)
