@@ -281,31 +281,53 @@ bool Database::isExistItem(const ItemList& items, const std::string& tableName) 
     }
 }
 
+ItemList Database::readRows(SQLite::Statement& select, const Table& table) {
+    ItemList rows;
+    const size_t columns = table.readSlot.size();
+    while (select.executeStep()) {
+        auto record = HttpDataItem::make();
+        for (size_t i = 0; i < columns; ++i) {
+            SQLite::Column column = select.getColumn(static_cast<int>(i));
+            if (!column.isNull())
+                record->setSlot(table.readSlot[i], Json(column.getString()));
+        }
+        rows.push_back(std::move(record));
+    }
+    return rows;
+}
+
 ItemList Database::readItem(size_t offset, size_t count, const std::string& tableName) {
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())
         return {};
-    ItemList rows;
     try {
-        const size_t columns = table->readSlot.size();
-        SQLite::Statement select(*db_, "select " + columnList(columns) + " from " + table->name +
-                                           " order by serial limit ?,?");
+        SQLite::Statement select(*db_, "select " + columnList(table->readSlot.size()) + " from " +
+                                           table->name + " order by serial limit ?,?");
         select.bind(1, clampToInt64(offset));
         select.bind(2, clampToInt64(count));
-        while (select.executeStep()) {
-            auto record = HttpDataItem::make();
-            for (size_t i = 0; i < columns; ++i) {
-                SQLite::Column column = select.getColumn(static_cast<int>(i));
-                if (!column.isNull())
-                    record->setSlot(table->readSlot[i], Json(column.getString()));
-            }
-            rows.push_back(std::move(record));
-        }
+        return readRows(select, *table);
     } catch (const std::exception& e) {
         logFailure("readItem", tableName, e);
         return {};
     }
-    return rows;
+}
+
+ItemList Database::readNewestItems(const std::string& holder, size_t count,
+                                   const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !table->singleMessages || !ensureOpen())
+        return {};
+    try {
+        SQLite::Statement select(*db_, "select " + columnList(table->readSlot.size()) + " from " +
+                                           table->name +
+                                           " where name7 = ? order by serial desc limit ?");
+        select.bind(1, holder);
+        select.bind(2, clampToInt64(count));
+        return readRows(select, *table);
+    } catch (const std::exception& e) {
+        logFailure("readNewestItems", tableName, e);
+        return {};
+    }
 }
 
 void Database::deleteHeadLinesDb(const std::string& tableName) {

@@ -29,6 +29,7 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace core {
@@ -61,6 +62,12 @@ public:
     // Table `UI` reads back with IsNeedPermission (column name10) in obj10 and obj11 absent.
     ItemList readItem(std::size_t offset, std::size_t count, const std::string& table);
 
+    // `CardMessageTable` and `MyNewsTable`: the newest rows of one card holder, newest first: at
+    // most `count` rows whose holder's number (`name7`, slot obj7) equals `holder`, by
+    // descending `serial`. Empty for `UI` and `InfoTable`.
+    ItemList readNewestItems(const std::string& holder, std::size_t count,
+                             const std::string& table);
+
     // Deletes every row of the table (an empty table is not written to).
     void deleteHeadLinesDb(const std::string& table);
     // `UI` and `InfoTable`: deletes the rows whose column `name` equals `value` (stored form).
@@ -89,6 +96,7 @@ private:
     bool existsIn(const ItemList& items, const Table& table);
     // Whether the table's rows are exactly what storing `items` would make them.
     bool holdsExactly(const ItemList& items, const Table& table);
+    static ItemList readRows(SQLite::Statement& select, const Table& table);
 
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> db_;

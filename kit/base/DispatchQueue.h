@@ -2,6 +2,11 @@
 //
 // Each queue is a serial worker thread. async() queues work and returns at once; sync() runs the
 // work on the queue and waits for it. Results go back to the main thread with RunLoop::post.
+//
+// While the main thread waits in sync(), the task may use the main thread's objects (a
+// screen, its dictionary, its request objects): nothing else touches them meanwhile. Such a
+// task must never wait for the main thread itself (no RunLoop work, no sync back to it), or
+// both wait for ever; what it has to report goes through RunLoop::post.
 #pragma once
 
 #include <condition_variable>

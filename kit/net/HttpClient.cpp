@@ -69,7 +69,9 @@ struct HttpClient::Impl {
         Failure onFailure;
     };
 
-    // Main thread only.
+    // Requests started and not yet delivered or cancelled. start() and cancel() may come from
+    // any thread, deliveries run on the main thread: `liveMutex` guards both members.
+    mutable std::mutex liveMutex;
     std::unordered_map<Id, Callbacks> live;
     Id nextId = 1;
 
@@ -96,11 +98,15 @@ struct HttpClient::Impl {
 
     void deliver(Id id, std::function<void(Callbacks&)> call) {
         RunLoop::main().post([this, id, call = std::move(call)] {
-            auto it = live.find(id);
-            if (it == live.end())
-                return;  // cancelled meanwhile
-            Callbacks callbacks = std::move(it->second);
-            live.erase(it);
+            Callbacks callbacks;
+            {
+                std::lock_guard<std::mutex> lock(liveMutex);
+                auto it = live.find(id);
+                if (it == live.end())
+                    return;  // cancelled meanwhile
+                callbacks = std::move(it->second);
+                live.erase(it);
+            }
             call(callbacks);
         });
     }
@@ -219,8 +225,12 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
 HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Failure onFailure) {
-    Id id = impl_->nextId++;
-    impl_->live.emplace(id, Impl::Callbacks{std::move(onComplete), std::move(onFailure)});
+    Id id = 0;
+    {
+        std::lock_guard<std::mutex> lock(impl_->liveMutex);
+        id = impl_->nextId++;
+        impl_->live.emplace(id, Impl::Callbacks{std::move(onComplete), std::move(onFailure)});
+    }
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->request = std::move(request);
@@ -233,8 +243,16 @@ HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Fai
 }
 
 void HttpClient::cancel(Id id) {
-    if (impl_->live.erase(id) == 0)
-        return;
+    Impl::Callbacks dropped;  // released outside the lock: a callback may own objects that
+                              // cancel requests of their own when they go
+    {
+        std::lock_guard<std::mutex> lock(impl_->liveMutex);
+        auto it = impl_->live.find(id);
+        if (it == impl_->live.end())
+            return;
+        dropped = std::move(it->second);
+        impl_->live.erase(it);
+    }
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->cancelled.push_back(id);
@@ -243,6 +261,7 @@ void HttpClient::cancel(Id id) {
 }
 
 size_t HttpClient::pendingCount() const {
+    std::lock_guard<std::mutex> lock(impl_->liveMutex);
     return impl_->live.size();
 }
 

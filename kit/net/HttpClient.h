@@ -6,6 +6,10 @@
 // more, not even a completion that was already queued. The time-out counts inactivity: a
 // transfer fails when no byte has moved for that long. Nothing of a request (URL, form, body)
 // is ever logged: they carry passwords and the session token.
+//
+// start() and cancel() may be called from any thread (a screen may start a request inside a
+// DispatchQueue::sync task while the main thread waits for it); the callbacks still run on the
+// main run loop only.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +48,9 @@ public:
 
     static HttpClient& shared();
 
-    // Main thread. Any completed exchange is a completion, whatever its status code.
+    // Any thread. Any completed exchange is a completion, whatever its status code.
     Id start(HttpRequest request, Completion onComplete, Failure onFailure);
-    // Main thread. Harmless for a request that has finished or was cancelled already.
+    // Any thread. Harmless for a request that has finished or was cancelled already.
     void cancel(Id id);
     // Requests started and not yet delivered or cancelled (tests, benchmarks).
     size_t pendingCount() const;

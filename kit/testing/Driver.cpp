@@ -248,9 +248,18 @@ bool Driver::selectRow(TableView& table, const IndexPath& path) {
 bool Driver::deleteRow(TableView& table, const IndexPath& path) {
     if (!table.isShownInWindow())
         return false;
-    bool done = table.userCommitDelete(path);
+    if (path.section >= table.numberOfSections() ||
+        path.row >= table.numberOfRowsInSection(path.section))
+        return false;
+    table.scrollToRowAtIndexPath(path, ScrollPosition::None, false);
+    if (!table.showDeleteConfirmationForRowAtIndexPath(path))
+        return false;
     settle();
-    return done;
+    auto cell = table.cellForRowAtIndexPath(path);
+    if (!cell || !cell->deleteConfirmationButton() || !cell->showsDeleteConfirmation())
+        return false;
+    bool tapped = tap(*cell->deleteConfirmationButton());
+    return tapped && !table.deleteConfirmationRow();
 }
 
 bool Driver::pullUp(ScrollView& view) {

@@ -98,7 +98,8 @@ public:
 
     // Tables and scrolling.
     bool selectRow(TableView& table, const IndexPath& path);  // scrolled into view, tapped
-    bool deleteRow(TableView& table, const IndexPath& path);  // swipe and confirm
+    // Shows the row's delete confirmation (as a swipe does) and taps its button.
+    bool deleteRow(TableView& table, const IndexPath& path);
     // Scrolls to the end and drags the content up past it by more than a footer's height.
     bool pullUp(ScrollView& view);
     // A drag that moves the content offset to `offset` (ends with a fling when asked).

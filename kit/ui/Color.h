@@ -26,6 +26,8 @@ struct Color {
     static Color orange() { return {1, 0.5, 0, 1}; }
     static Color yellow() { return {1, 1, 0, 1}; }
     static Color brown() { return {0.6, 0.4, 0.2, 1}; }
+    // The platform's light text colour: white at 60 percent.
+    static Color lightText() { return {1, 1, 1, 0.6}; }
     static Color groupTableViewBackground() { return {0.937, 0.937, 0.957, 1}; }
 
     Color withAlpha(double alpha) const { return {r, g, b, alpha}; }

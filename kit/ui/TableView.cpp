@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/ui/SwipeGestureRecognizer.h"
+
 namespace kit {
 
 namespace {
@@ -112,6 +114,7 @@ void TableView::setContentSize(Size size) {
 
 void TableView::reloadData() {
     needsReload_ = true;
+    confirming_.reset();
     setNeedsLayout();
 }
 
@@ -222,6 +225,14 @@ void TableView::configureCell(TableViewCell& cell, const IndexPath& p) {
     cell.setSelected(selected_.count(p) > 0, false);
     if (cell.isEditing() != editing_)
         cell.setEditing(editing_, false);
+    cell.setShowsDeleteControl(editing_ && mayDelete(p));
+    if (confirming_ == p) {
+        auto d = delegate();
+        cell.showDeleteConfirmation(
+            d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, p) : "Delete");
+    } else {
+        cell.hideDeleteConfirmation();
+    }
     cell.setNeedsDisplay();
 }
 
@@ -257,6 +268,7 @@ void TableView::enqueue(std::shared_ptr<TableViewCell> cell, const IndexPath& pa
         return;
     if (cell->superview() == this)
         cell->removeFromSuperview();
+    cell->hideDeleteConfirmation();
     if (auto d = delegate())
         d->didEndDisplayingCell(*this, *cell, path);
     if (cell->reuseIdentifier().empty())
@@ -567,8 +579,54 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated) {
 
 void TableView::setEditing(bool editing, bool animated) {
     editing_ = editing;
-    for (auto& [p, c] : shown_)
+    confirming_.reset();
+    for (auto& [p, c] : shown_) {
         c->setEditing(editing, animated);
+        configureCell(*c, p);
+    }
+}
+
+bool TableView::mayDelete(const IndexPath& path) {
+    auto ds = dataSource();
+    if (!ds || !validPath(path) || !ds->canEditRowAtIndexPath(*this, path))
+        return false;
+    auto d = delegate();
+    return !d || d->editingStyleForRowAtIndexPath(*this, path) == CellEditingStyle::Delete;
+}
+
+bool TableView::showDeleteConfirmationForRowAtIndexPath(const IndexPath& path) {
+    ensureLoaded();
+    if (!mayDelete(path))
+        return false;
+    hideDeleteConfirmation();
+    confirming_ = path;
+    if (auto it = shown_.find(path); it != shown_.end())
+        configureCell(*it->second, path);
+    return true;
+}
+
+void TableView::hideDeleteConfirmation() {
+    if (!confirming_)
+        return;
+    IndexPath was = *confirming_;
+    confirming_.reset();
+    if (auto it = shown_.find(was); it != shown_.end())
+        it->second->hideDeleteConfirmation();
+}
+
+bool TableView::swiped(Point p, unsigned direction) {
+    auto ds = dataSource();
+    if (!ds || !ds->supportsSwipeToDelete(*this))
+        return false;
+    if (direction & SwipeGestureRecognizer::Left) {
+        auto path = indexPathForRowAtPoint(p);
+        return path && showDeleteConfirmationForRowAtIndexPath(*path);
+    }
+    if ((direction & SwipeGestureRecognizer::Right) && confirming_) {
+        hideDeleteConfirmation();
+        return true;
+    }
+    return false;
 }
 
 bool TableView::userSelectRow(const IndexPath& path) {
@@ -605,6 +663,7 @@ bool TableView::userCommitDelete(const IndexPath& path) {
         d ? d->editingStyleForRowAtIndexPath(*this, path) : CellEditingStyle::Delete;
     if (style != CellEditingStyle::Delete)
         return false;
+    hideDeleteConfirmation();
     ds->commitEditingStyle(*this, CellEditingStyle::Delete, path);
     return true;
 }
@@ -649,6 +708,7 @@ void TableView::reloadSections(const std::vector<int>& sections, RowAnimation) {
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation) {
+    hideDeleteConfirmation();
     if (needsReload_)
         return;
     auto remap = [&](const IndexPath& p) -> std::optional<IndexPath> {
@@ -682,6 +742,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowA
 }
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation) {
+    hideDeleteConfirmation();
     if (needsReload_)
         return;
     std::vector<IndexPath> sorted = paths;

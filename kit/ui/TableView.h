@@ -54,6 +54,9 @@ public:
     virtual std::string titleForHeaderInSection(TableView&, int) { return ""; }
     virtual std::string titleForFooterInSection(TableView&, int) { return ""; }
     virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
+    // Whether a sideways swipe on a row offers its deletion (a data source that commits
+    // deletions says so; the others leave swipes to the views around the table).
+    virtual bool supportsSwipeToDelete(TableView&) { return false; }
     virtual void commitEditingStyle(TableView&, CellEditingStyle, const IndexPath&) {}
 };
 
@@ -166,9 +169,19 @@ public:
                               ScrollPosition position);
     void deselectRowAtIndexPath(const IndexPath& path, bool animated);
 
-    // Editing.
+    // Editing. In edit mode each row that the data source may edit and whose editing style is
+    // Delete shows its delete control. The delete confirmation (the button titled by the
+    // delegate's titleForDeleteConfirmationButtonForRowAtIndexPath) shows on at most one row:
+    // after a tap on its delete control, a swipe to the left on it (when the data source
+    // supportsSwipeToDelete), or showDeleteConfirmationForRowAtIndexPath; a tap on the button
+    // commits the deletion (userCommitDelete). A swipe to the right, a reload, an update of
+    // rows, a change of edit mode or a commit takes it away.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated);
+    // Returns false (and shows nothing) when the row may not be deleted.
+    bool showDeleteConfirmationForRowAtIndexPath(const IndexPath& path);
+    void hideDeleteConfirmation();
+    const std::optional<IndexPath>& deleteConfirmationRow() const { return confirming_; }
 
     // User actions: a tap on the row (willSelect, the selection, didSelect); a confirmed delete
     // of the row (swipe or edit mode). Each returns false when the table refuses.
@@ -177,6 +190,7 @@ public:
 
     void layoutSubviews() override;
     void setContentSize(Size size) override;
+    bool swiped(Point p, unsigned direction) override;
 
 protected:
     void boundsSizeChanged(Size oldSize) override;
@@ -200,6 +214,7 @@ private:
     std::shared_ptr<View> makeHeaderFooter(int section, bool header);
     void configureCell(TableViewCell& cell, const IndexPath& path);
     bool validPath(const IndexPath& path) const;
+    bool mayDelete(const IndexPath& path);
 
     TableStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -213,6 +228,7 @@ private:
     std::shared_ptr<View> tableHeaderView_, tableFooterView_, backgroundView_;
     bool allowsSelection_ = true;
     bool editing_ = false;
+    std::optional<IndexPath> confirming_;
 
     bool needsReload_ = true;
     bool loading_ = false;

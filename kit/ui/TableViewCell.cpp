@@ -107,6 +107,67 @@ void TableViewCell::setEditing(bool editing, bool) {
     setNeedsLayout();
 }
 
+void TableViewCell::setShowsDeleteControl(bool on) {
+    if (on == showsDeleteControl_)
+        return;
+    showsDeleteControl_ = on;
+    if (on && !deleteControl_) {
+        deleteControl_ = std::make_shared<Button>(ButtonType::Custom, Rect{0, 0, 22, 22});
+        deleteControl_->setBackgroundColor(Color::rgba(0.93, 0.2, 0.17));
+        deleteControl_->setCornerRadius(11);
+        deleteControl_->setTitle("\xE2\x88\x92");  // a minus sign
+        deleteControl_->titleLabel()->setFont(Font::boldSystemFont(18));
+        deleteControl_->setTitleColor(Color::white());
+        std::weak_ptr<View> weak = weak_from_this();
+        deleteControl_->addAction([weak](Control&) {
+            auto self = std::dynamic_pointer_cast<TableViewCell>(weak.lock());
+            TableView* table = self ? self->tableView() : nullptr;
+            if (!table)
+                return;
+            if (auto path = table->indexPathForCell(*self))
+                table->showDeleteConfirmationForRowAtIndexPath(*path);
+        });
+    }
+    if (deleteControl_) {
+        if (on)
+            addSubview(deleteControl_);
+        else
+            deleteControl_->removeFromSuperview();
+    }
+    setNeedsLayout();
+}
+
+void TableViewCell::showDeleteConfirmation(const std::string& title) {
+    if (!confirmButton_) {
+        confirmButton_ = std::make_shared<Button>(ButtonType::Custom);
+        confirmButton_->setBackgroundColor(Color::rgba(0.93, 0.2, 0.17));
+        confirmButton_->titleLabel()->setFont(Font::systemFont(15));
+        confirmButton_->setTitleColor(Color::white());
+        std::weak_ptr<View> weak = weak_from_this();
+        confirmButton_->addAction([weak](Control&) {
+            auto self = std::dynamic_pointer_cast<TableViewCell>(weak.lock());
+            TableView* table = self ? self->tableView() : nullptr;
+            if (!table)
+                return;
+            if (auto path = table->indexPathForCell(*self))
+                table->userCommitDelete(*path);
+        });
+    }
+    confirmButton_->setTitle(title);
+    showsConfirmation_ = true;
+    addSubview(confirmButton_);
+    setNeedsLayout();
+}
+
+void TableViewCell::hideDeleteConfirmation() {
+    if (!showsConfirmation_)
+        return;
+    showsConfirmation_ = false;
+    if (confirmButton_)
+        confirmButton_->removeFromSuperview();
+    setNeedsLayout();
+}
+
 void TableViewCell::updateSelectionLook() {
     bool show = (selected_ || highlighted_) && selectionStyle_ != CellSelectionStyle::None;
     std::shared_ptr<View> chosen = selectedBackgroundView_;
@@ -146,7 +207,15 @@ void TableViewCell::layoutSubviews() {
     } else if (accessoryType_ != CellAccessory::None) {
         right = b.width() - kAccessoryWidth;
     }
-    contentView_->setFrame({0, 0, std::max(0.0, right), b.height()});
+    double left = showsDeleteControl_ ? kEditingIndent : 0;
+    contentView_->setFrame({left, 0, std::max(0.0, right - left), b.height()});
+    if (deleteControl_ && showsDeleteControl_)
+        deleteControl_->setFrame({8, (b.height() - 22) / 2, 22, 22});
+    if (confirmButton_ && showsConfirmation_) {
+        double width = std::max(64.0, Font::systemFont(15).widthOf(confirmButton_->title()) + 24);
+        confirmButton_->setFrame({b.width() - width, 0, width, b.height()});
+        bringSubviewToFront(*confirmButton_);
+    }
     if (backgroundView_)
         backgroundView_->setFrame(b);
     for (auto* v : {selectedBackgroundView_.get(), defaultSelectedBackground_.get()})

@@ -10,13 +10,21 @@
 // The background view fills the cell behind the content view; the selected background view is
 // shown above it while the cell is selected or highlighted and its selection style is not None.
 // When the table draws separators, draw() records the hairline at the cell's bottom (subclasses
-// that override draw() call the base). The table owns the cells it shows and those waiting in
+// that override draw() call the base).
+//
+// Deletion: in the table's edit mode a row it may delete shows a delete control (a red round
+// button with a white bar) at its left, and the content view is indented by kEditingIndent; a
+// tap on the control, or a sideways swipe on the row, makes the table show the confirmation
+// button at the cell's right edge (red, white title from the table's delegate); a tap on that
+// button commits the deletion through the table. The table sets these; the cell owns the two
+// buttons, made when first shown. The table owns the cells it shows and those waiting in
 // its reuse queue; prepareForReuse() runs when a queued cell is handed out again.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -65,6 +73,19 @@ public:
 
     virtual void prepareForReuse() {}
 
+    static constexpr double kEditingIndent = 38;
+    // Set by the table: the delete control is shown (edit mode, a row that may be deleted).
+    bool showsDeleteControl() const { return showsDeleteControl_; }
+    void setShowsDeleteControl(bool on);
+    // Null until first shown.
+    const std::shared_ptr<Button>& deleteControl() const { return deleteControl_; }
+    // Set by the table: the confirmation button with `title` at the right edge, or none.
+    void showDeleteConfirmation(const std::string& title);
+    void hideDeleteConfirmation();
+    bool showsDeleteConfirmation() const { return showsConfirmation_; }
+    // Null until first shown.
+    const std::shared_ptr<Button>& deleteConfirmationButton() const { return confirmButton_; }
+
     // The table that shows the cell, or null.
     TableView* tableView() const;
 
@@ -91,6 +112,10 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;
+    std::shared_ptr<Button> deleteControl_;
+    std::shared_ptr<Button> confirmButton_;
+    bool showsDeleteControl_ = false;
+    bool showsConfirmation_ = false;
 };
 
 }  // namespace kit

@@ -331,6 +331,10 @@ void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {
     recognizers_.erase(it);
 }
 
+bool View::swiped(Point, unsigned) {
+    return false;
+}
+
 bool View::tapped(Point) {
     return false;
 }

@@ -118,6 +118,10 @@ public:
     // A tap at `p` (bounds coordinates) that no control and no tap recogniser took; returns
     // true when the view acted on it. The default does nothing.
     virtual bool tapped(Point p);
+    // A swipe at `p` (bounds coordinates) in `direction` (a SwipeGestureRecognizer direction)
+    // that no swipe recogniser of this view took; returns true when the view acted on it. The
+    // default does nothing.
+    virtual bool swiped(Point p, unsigned direction);
 
     // Layout.
     void setNeedsLayout();

@@ -158,6 +158,8 @@ bool Window::swipe(Point p, unsigned direction) {
             if (swipe && swipe->isEnabled() && (swipe->direction() & direction))
                 return r->recognize(v->convertPointFrom(p, nullptr));
         }
+        if (v->swiped(v->convertPointFrom(p, nullptr), direction))
+            return true;
     }
     return false;
 }

@@ -51,7 +51,8 @@ public:
     // acted.
     bool tap(Point p);
     // A swipe over `p`: the nearest view from the hit one up with an enabled swipe recogniser
-    // for that direction fires it.
+    // for that direction fires it, or that acts on it itself (View::swiped: a table's row
+    // showing its delete confirmation).
     bool swipe(Point p, unsigned direction);
 
 private:

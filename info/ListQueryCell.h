@@ -1,0 +1,37 @@
+// ListQueryCell: the row of the news, notice and card-notice lists: the item's title over its
+// publisher line and its time.
+//
+// `content` (system 15) at (15, 20, W - 30, 20); `publisher` at (15, 45, W - 140, 20) and `time`
+// at (W - 124, 45, 110, 20) right-aligned, both system 12 and light grey; W is the content view's (the cell's) width,
+// so the frames follow the cell whenever the table sizes it. Clear backgrounds throughout. The
+// cell owns its labels; the list fills their texts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/ui/Label.h"
+#include "kit/ui/TableViewCell.h"
+
+namespace info {
+
+class ListQueryCell : public kit::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "ListQueryCell";
+
+    explicit ListQueryCell(kit::CellStyle style = kit::CellStyle::Default,
+                           const std::string& reuseIdentifier = kReuseIdentifier);
+
+    const std::shared_ptr<kit::Label>& content() const { return content_; }
+    const std::shared_ptr<kit::Label>& publisher() const { return publisher_; }
+    const std::shared_ptr<kit::Label>& time() const { return time_; }
+
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<kit::Label> content_;
+    std::shared_ptr<kit::Label> publisher_;
+    std::shared_ptr<kit::Label> time_;
+};
+
+}  // namespace info
