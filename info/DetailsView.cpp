@@ -12,6 +12,7 @@ void DetailsView::viewDidLoad() {
     auto& v = *view();
     webView_ = std::make_shared<kit::WebView>(
         kit::Rect{0, 0, v.bounds().size.width, v.bounds().size.height});
+    webView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     webView_->setScalesPageToFit(true);
     webView_->setBackgroundColor(kit::Color::clear());
     webView_->setDelegate(sharedAs<kit::WebViewDelegate>());

@@ -16,6 +16,13 @@
 #include "info/GradesQueryView.h"
 #include "info/StatisticalAnalysisView.h"
 
+// News, notices and messages.
+#include "info/CardNoticeView.h"
+#include "info/ListQueryView.h"
+#include "info/MyCardNewsView.h"
+#include "info/MyNewsView.h"
+#include "info/NewsView.h"
+
 namespace info {
 
 void registerInfoScreens(core::ScreenRegistry& registry) {
@@ -37,6 +44,13 @@ void registerInfoScreens(core::ScreenRegistry& registry) {
     registry.registerClass<BusDetailsView>("BusDetailsView");
     registry.registerClass<GradesQueryView>("GradesQueryView");
     registry.registerClass<StatisticalAnalysisView>("StatisticalAnalysisView");
+
+    // News, notices and messages.
+    registry.registerClass<ListQueryView>("ListQueryView");
+    registry.registerClass<NewsView>("NewsView");
+    registry.registerClass<CardNoticeView>("CardNoticeView");
+    registry.registerClass<MyNewsView>("MyNewsView");
+    registry.registerClass<MyCardNewsView>("MyCardNewsView");
 }
 
 }  // namespace info

@@ -61,6 +61,8 @@ void ListQueryViewController::viewDidLoad() {
     auto table = tableView();
     kit::Rect frame = table->frame();
     table->setFrame({0, frame.origin.y, view()->bounds().size.width, frame.size.height});
+    table->setSeparatorStyle(kit::SeparatorStyle::SingleLine);
+    addFooter();
     startListQueryLoad(kCategoryRequest);
 }
 

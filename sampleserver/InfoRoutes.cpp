@@ -2,14 +2,239 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "sampleserver/RouteKit.h"
 
 namespace sampleserver {
 
+namespace {
+
+using nlohmann::json;
+
+// The family's data files, read once at start-up.
+struct InfoBook {
+    json news;      // info/news.json: categories, contents, card notices
+    json messages;  // info/messages.json: personal inboxes and outboxes by user ID
+};
+
+constexpr int64_t kMaxPageSize = 100;
+
+// One page of `list`: `pageIndex` from 1 (a missing or nonsensical one is 1), `pageSize`
+// rows (10 when missing, at most kMaxPageSize).
+json pageOf(const json& list, const std::string& indexText, const std::string& sizeText) {
+    int64_t index = std::max<int64_t>(1, SchoolState::leadingNumber(indexText));
+    int64_t size = SchoolState::leadingNumber(sizeText);
+    size = size <= 0 ? 10 : std::min(size, kMaxPageSize);
+    json page = json::array();
+    if (!list.is_array())
+        return page;
+    int64_t count = static_cast<int64_t>(list.size());
+    if (index > count / size + 1)
+        return page;
+    for (int64_t i = (index - 1) * size; i < std::min(count, index * size); ++i)
+        page.push_back(list[static_cast<size_t>(i)]);
+    return page;
+}
+
+json member(const json& object, const std::string& key) {
+    if (object.is_object() && object.contains(key))
+        return object.at(key);
+    return nullptr;
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void page(httplib::Response& res, int status, const std::string& title, const std::string& body) {
+    res.status = status;
+    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                        escapeHtml(title) + "</title></head><body><h1>" + escapeHtml(title) +
+                        "</h1>" + body + "</body></html>",
+                    "text/html; charset=utf-8");
+}
+
+void notFoundPage(httplib::Response& res) {
+    page(res, 404, "页面不存在", "<p>没有找到这条信息。</p>");
+}
+
+// The item of `list` whose `key` reads as `id`.
+const json* findItem(const json& list, const char* key, const std::string& id) {
+    if (!list.is_array() || id.empty())
+        return nullptr;
+    for (const auto& item : list) {
+        json value = member(item, key);
+        std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        if (text == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+// The user whose profile `id` is `userId`.
+std::optional<SchoolState::UserIndex> userOfId(const SchoolState& state,
+                                                const std::string& userId) {
+    if (userId.empty())
+        return std::nullopt;
+    for (SchoolState::UserIndex u = 0; u < state.userCount(); ++u)
+        if (state.profileText(u, "id") == userId)
+            return u;
+    return std::nullopt;
+}
+
+// News and notices: categories, contents by `typeCode`, detail pages.
+void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>& book) {
+    auto newsCategories = [book](const httplib::Request&, httplib::Response& res) {
+        route::answer(res, true, "", book->news.at("newsCategories"));
+    };
+    // The client asks with a doubled slash; the path is matched as sent.
+    server.Post("/Api/News/GetCategory", newsCategories);
+    server.Post("//Api/News/GetCategory", newsCategories);
+    server.Post("/Api/VelNotice/GetChildType", [book](const httplib::Request& req,
+                                                      httplib::Response& res) {
+        json found = member(book->news.at("noticeCategories"), route::field(req, "typeCode"));
+        if (found.is_null())
+            route::answer(res, false, "没有栏目", json::array());
+        else
+            route::answer(res, true, "", found);
+    });
+    auto contents = [book](const httplib::Request& req, httplib::Response& res) {
+        json list = member(book->news.at("contents"), route::field(req, "typeCode"));
+        route::answer(res, true, "",
+                      pageOf(list, route::field(req, "pageIndex"), route::field(req, "pageSize")));
+    };
+    server.Post("/Api/News/GetContents", contents);
+    server.Post("/Api/VelNotice/GetContents", contents);
+    server.Post("/Api/VelNotice/GetCardType", [book](const httplib::Request&,
+                                                     httplib::Response& res) {
+        route::answer(res, true, "", book->news.at("cardCategories"));
+    });
+    server.Post("/Api/VelNotice/GetCardNoticeList", [book](const httplib::Request& req,
+                                                           httplib::Response& res) {
+        json list = member(book->news.at("cardNotices"), route::field(req, "lmid"));
+        route::answer(res, true, "",
+                      pageOf(list, route::field(req, "pageIndex"), route::field(req, "pageSize")));
+    });
+
+    // Detail pages: the item's title and text.
+    auto contentPage = [book](const httplib::Request& req, httplib::Response& res) {
+        std::string id = req.get_param_value("id");
+        for (const auto& [code, list] : book->news.at("contents").items()) {
+            if (const json* item = findItem(list, "ID", id)) {
+                std::string title = member(*item, "Title").is_string()
+                                        ? member(*item, "Title").get<std::string>()
+                                        : "";
+                std::string time = member(*item, "StrCreateTime").is_string()
+                                       ? member(*item, "StrCreateTime").get<std::string>()
+                                       : "";
+                page(res, 200, title, "<p>" + escapeHtml(time) + "</p>");
+                return;
+            }
+        }
+        notFoundPage(res);
+    };
+    server.Get("/infopub/news/detail", contentPage);
+    server.Get("/infopub/notice/detail", contentPage);
+    server.Get("/infopub/cardnotice/detail", [book](const httplib::Request& req,
+                                                     httplib::Response& res) {
+        std::string id = req.get_param_value("fbxxid");
+        for (const auto& [code, list] : book->news.at("cardNotices").items()) {
+            if (const json* item = findItem(list, "FBXXID", id)) {
+                page(res, 200, member(*item, "BZ").get<std::string>(),
+                     "<p>" + escapeHtml(member(*item, "NR").get<std::string>()) + "</p>");
+                return;
+            }
+        }
+        notFoundPage(res);
+    });
+}
+
+// Personal messages: inbox and outbox pages by user ID, read marks kept per user.
+void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBook>& book,
+                     SchoolState& state) {
+    // The list with the user's read marks applied.
+    auto marked = [book, &state](const char* box, const std::string& userId) {
+        json list = member(book->messages.at(box), userId);
+        if (!list.is_array())
+            return json::array();
+        auto user = userOfId(state, userId);
+        if (!user)
+            return list;
+        json read = state.withLedger(*user, [](json& ledger) {
+            return member(member(ledger, "info"), "readMessages");
+        });
+        if (!read.is_array())
+            return list;
+        for (auto& message : list)
+            if (std::find(read.begin(), read.end(), member(message, "ID")) != read.end())
+                message["ContentIsRead"] = 1;
+        return list;
+    };
+    server.Post("/Api/Notice/GetReceiveList", [marked](const httplib::Request& req,
+                                                       httplib::Response& res) {
+        route::answer(res, true, "",
+                      pageOf(marked("inbox", route::field(req, "userId")),
+                             route::field(req, "pageIndex"), route::field(req, "pageSize")));
+    });
+    server.Post("/Api/Notice/GetSendList", [marked](const httplib::Request& req,
+                                                    httplib::Response& res) {
+        route::answer(res, true, "",
+                      pageOf(marked("outbox", route::field(req, "senderId")),
+                             route::field(req, "pageIndex"), route::field(req, "pageSize")));
+    });
+    server.Post("/Api/Notice/SetIsReaded", [book, &state](const httplib::Request& req,
+                                                          httplib::Response& res) {
+        std::string userId = route::field(req, "userId");
+        auto user = userOfId(state, userId);
+        std::string contentId = route::field(req, "contentId");
+        const json* message = nullptr;
+        for (const char* box : {"inbox", "outbox"})
+            if (!message)
+                message = findItem(member(book->messages.at(box), userId), "ID", contentId);
+        if (!user || !message) {
+            route::answer(res, false, "没有这条消息");
+            return;
+        }
+        json id = member(*message, "ID");
+        state.withLedger(*user, [&id](json& ledger) {
+            json& read = ledger["info"]["readMessages"];
+            if (!read.is_array())
+                read = json::array();
+            if (std::find(read.begin(), read.end(), id) == read.end())
+                read.push_back(id);
+            return 0;
+        });
+        route::answer(res, true, "");
+    });
+}
+
+}  // namespace
+
 void installInfoRoutes(httplib::Server& server, const SampleData& data, SchoolState& state) {
-    (void)server;
-    (void)data;
-    (void)state;
+    auto book = std::make_shared<InfoBook>();
+    book->news = route::dataFile(data, "info/news.json");
+    book->messages = route::dataFile(data, "info/messages.json");
+    for (const char* key :
+         {"newsCategories", "noticeCategories", "contents", "cardCategories", "cardNotices"})
+        if (!book->news.is_object() || !book->news.contains(key))
+            throw std::runtime_error(std::string("info/news.json: no ") + key);
+    for (const char* key : {"inbox", "outbox"})
+        if (!book->messages.is_object() || !book->messages.contains(key))
+            throw std::runtime_error(std::string("info/messages.json: no ") + key);
+    installNews(server, book);
+    installMessages(server, book, state);
 }
 
 }  // namespace sampleserver
