@@ -57,6 +57,15 @@ public:
         t.deleteRowsAtIndexPaths({p}, RowAnimation::Top);
     }
     void refreshViewBeginRefreshing(PullUpFooter&) override { ++refreshes; }
+    bool swipeDeletes = false;
+    bool supportsSwipeToDelete(TableView&) override { return swipeDeletes; }
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&,
+                                                                  const IndexPath&) override {
+        return "删除";
+    }
+    CellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath& p) override {
+        return p.row == 3 ? CellEditingStyle::None : CellEditingStyle::Delete;
+    }
 };
 
 class TableViewTest : public ::testing::Test {
@@ -195,6 +204,65 @@ TEST_F(TableViewTest, DeletingARowKeepsTheOtherCells) {
     EXPECT_EQ(screen->table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(screen->table->cellForRowAtIndexPath({0, 1}), third);
     EXPECT_EQ(third->frame().y(), 44);
+}
+
+TEST_F(TableViewTest, EditModeShowsDeleteControlsAndIndentsTheContent) {
+    show({4});
+    auto cell = screen->table->cellForRowAtIndexPath({0, 0});
+    EXPECT_FALSE(cell->showsDeleteControl());
+    screen->table->setEditing(true, false);
+    driver.settle();
+    EXPECT_TRUE(cell->showsDeleteControl());
+    EXPECT_EQ(cell->contentView()->frame(),
+              Rect(TableViewCell::kEditingIndent, 0, 320 - TableViewCell::kEditingIndent, 44));
+    ASSERT_TRUE(cell->deleteControl());
+    EXPECT_TRUE(cell->deleteControl()->isShownInWindow());
+    // A row whose editing style is not Delete shows no control.
+    EXPECT_FALSE(screen->table->cellForRowAtIndexPath({0, 3})->showsDeleteControl());
+
+    // The control reveals the confirmation button, titled by the delegate; a tap commits.
+    ASSERT_TRUE(driver.tap(*cell->deleteControl()));
+    ASSERT_TRUE(cell->showsDeleteConfirmation());
+    auto confirm = cell->deleteConfirmationButton();
+    EXPECT_EQ(confirm->currentTitle(), "删除");
+    EXPECT_EQ(confirm->frame().maxX(), 320);
+    EXPECT_TRUE(screen->deleted.empty());
+    ASSERT_TRUE(driver.tap(*confirm));
+    EXPECT_EQ(screen->deleted, (std::vector<IndexPath>{{0, 0}}));
+    EXPECT_FALSE(screen->table->deleteConfirmationRow());
+
+    screen->table->setEditing(false, false);
+    driver.settle();
+    for (auto& c : screen->table->visibleCells()) {
+        EXPECT_FALSE(c->showsDeleteControl());
+        EXPECT_EQ(c->contentView()->frame().x(), 0);
+    }
+}
+
+TEST_F(TableViewTest, SwipeShowsTheConfirmationOnlyWhenTheDataSourceDeletes) {
+    show({4});
+    auto cell = screen->table->cellForRowAtIndexPath({0, 1});
+    EXPECT_FALSE(driver.swipe(*cell, SwipeGestureRecognizer::Left));
+    EXPECT_FALSE(cell->showsDeleteConfirmation());
+
+    screen->swipeDeletes = true;
+    EXPECT_TRUE(driver.swipe(*cell, SwipeGestureRecognizer::Left));
+    EXPECT_EQ(screen->table->deleteConfirmationRow(), (IndexPath{0, 1}));
+    ASSERT_TRUE(cell->showsDeleteConfirmation());
+    EXPECT_TRUE(cell->deleteConfirmationButton()->isShownInWindow());
+    // A swipe back takes it away; a row that may not be deleted offers nothing.
+    EXPECT_TRUE(driver.swipe(*cell, SwipeGestureRecognizer::Right));
+    EXPECT_FALSE(cell->showsDeleteConfirmation());
+    EXPECT_FALSE(driver.swipe(*screen->table->cellForRowAtIndexPath({0, 3}),
+                              SwipeGestureRecognizer::Left));
+
+    EXPECT_TRUE(driver.swipe(*cell, SwipeGestureRecognizer::Left));
+    ASSERT_TRUE(driver.tap(*cell->deleteConfirmationButton()));
+    EXPECT_EQ(screen->deleted, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_EQ(screen->table->numberOfRowsInSection(0), 3);
+    // The reused cell comes back without the button.
+    for (auto& c : screen->table->visibleCells())
+        EXPECT_FALSE(c->showsDeleteConfirmation());
 }
 
 TEST_F(TableViewTest, PullingPastTheEndStartsOneRefreshUntilItEnds) {
