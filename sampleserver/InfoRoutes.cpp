@@ -44,6 +44,14 @@ json member(const json& object, const std::string& key) {
     return nullptr;
 }
 
+// A member's text: a text as it is, "" for null or missing, any other value as JSON.
+std::string textOf(const json& object, const std::string& key) {
+    json value = member(object, key);
+    if (value.is_string())
+        return value.get<std::string>();
+    return value.is_null() ? std::string() : value.dump();
+}
+
 std::string escapeHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -75,9 +83,7 @@ const json* findItem(const json& list, const char* key, const std::string& id) {
     if (!list.is_array() || id.empty())
         return nullptr;
     for (const auto& item : list) {
-        json value = member(item, key);
-        std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-        if (text == id)
+        if (textOf(item, key) == id)
             return &item;
     }
     return nullptr;
@@ -133,13 +139,8 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
         std::string id = req.get_param_value("id");
         for (const auto& [code, list] : book->news.at("contents").items()) {
             if (const json* item = findItem(list, "ID", id)) {
-                std::string title = member(*item, "Title").is_string()
-                                        ? member(*item, "Title").get<std::string>()
-                                        : "";
-                std::string time = member(*item, "StrCreateTime").is_string()
-                                       ? member(*item, "StrCreateTime").get<std::string>()
-                                       : "";
-                page(res, 200, title, "<p>" + escapeHtml(time) + "</p>");
+                page(res, 200, textOf(*item, "Title"),
+                     "<p>" + escapeHtml(textOf(*item, "StrCreateTime")) + "</p>");
                 return;
             }
         }
@@ -152,8 +153,7 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
         std::string id = req.get_param_value("fbxxid");
         for (const auto& [code, list] : book->news.at("cardNotices").items()) {
             if (const json* item = findItem(list, "FBXXID", id)) {
-                page(res, 200, member(*item, "BZ").get<std::string>(),
-                     "<p>" + escapeHtml(member(*item, "NR").get<std::string>()) + "</p>");
+                page(res, 200, textOf(*item, "BZ"), "<p>" + escapeHtml(textOf(*item, "NR")) + "</p>");
                 return;
             }
         }
@@ -199,15 +199,16 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
         std::string userId = route::field(req, "userId");
         auto user = userOfId(state, userId);
         std::string contentId = route::field(req, "contentId");
-        const json* message = nullptr;
-        for (const char* box : {"inbox", "outbox"})
-            if (!message)
-                message = findItem(member(book->messages.at(box), userId), "ID", contentId);
-        if (!user || !message) {
+        json id;
+        for (const char* box : {"inbox", "outbox"}) {
+            json list = member(book->messages.at(box), userId);
+            if (const json* message = findItem(list, "ID", contentId); message && id.is_null())
+                id = member(*message, "ID");
+        }
+        if (!user || id.is_null()) {
             route::answer(res, false, "没有这条消息");
             return;
         }
-        json id = member(*message, "ID");
         state.withLedger(*user, [&id](json& ledger) {
             json& read = ledger["info"]["readMessages"];
             if (!read.is_array())
