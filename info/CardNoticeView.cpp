@@ -9,14 +9,12 @@ namespace info {
 void CardNoticeView::startListQueryLoad(int number) {
     auto request = dataDict().request(number);
     request->setListQueryDelegate(sharedAs<core::HttpListQueryDelegate>());
-    request->downLoadWithUrl(core::serverUrl("%@/Api/VelNotice/GetCardType"), core::Form{},
-                             number);
+    request->downLoadWithUrl(core::serverUrl("%@/Api/VelNotice/GetCardType"), core::Form{}, number);
 }
 
 void CardNoticeView::startDownLoad(int number) {
-    core::Form form{{"lmid", typeCode().value_or("")},
-                    {"pageIndex", currentPageIndex()},
-                    {"pageSize", "10"}};
+    core::Form form{
+        {"lmid", typeCode().value_or("")}, {"pageIndex", currentPageIndex()}, {"pageSize", "10"}};
     startRequest(number, core::serverUrl("%@/Api/VelNotice/GetCardNoticeList"), form, number);
 }
 

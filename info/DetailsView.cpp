@@ -5,7 +5,9 @@
 
 namespace info {
 
-DetailsView::DetailsView() { setTitle("详情"); }
+DetailsView::DetailsView() {
+    setTitle("详情");
+}
 
 void DetailsView::viewDidLoad() {
     core::ViewController::viewDidLoad();

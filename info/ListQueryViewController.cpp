@@ -53,8 +53,7 @@ bool ListParameters::isNews() const {
     return kind && (*kind == "XWW" || *kind == "NewsNotice");
 }
 
-ListQueryViewController::ListQueryViewController()
-    : listDataKey_(std::to_string(kRowListBase)) {}
+ListQueryViewController::ListQueryViewController() : listDataKey_(std::to_string(kRowListBase)) {}
 
 void ListQueryViewController::viewDidLoad() {
     core::schoolcardViewController::viewDidLoad();

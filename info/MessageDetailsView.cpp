@@ -11,7 +11,9 @@ const kit::Font kBodyFont = kit::Font::systemFont(18);
 
 }  // namespace
 
-MessageDetailsView::MessageDetailsView() { setTitle("详情"); }
+MessageDetailsView::MessageDetailsView() {
+    setTitle("详情");
+}
 
 void MessageDetailsView::viewDidLoad() {
     core::ViewController::viewDidLoad();

@@ -65,8 +65,8 @@ void MyCardNewsView::viewDidLoad() {
 void MyCardNewsView::toExtractDataFromTheDatabase() {
     core::ItemList messages;
     if (auto sno = kit::UserDefaults::standard().object("snoKey"))
-        messages = core::Database::shared().readNewestItems(core::textForm(sno), kMaxMessages,
-                                                            kTable);
+        messages =
+            core::Database::shared().readNewestItems(core::textForm(sno), kMaxMessages, kTable);
     bool none = messages.empty();
     dataDict().setList(kListKey, std::move(messages));
     if (none)

@@ -68,24 +68,24 @@ void MyNewsView::startDownLoad(int number) {
     kit::OptJson userId = kit::UserDefaults::standard().object("UserIdKey");
     switch (number) {
         case kReceiveList:
-            startRequest(number, core::serverUrl("%@/Api/Notice/GetReceiveList"),
-                         core::Form{{"userId", userId},
-                                    {"pageIndex", receiveListPageIndex_},
-                                    {"pageSize", "10"}},
-                         number);
+            startRequest(
+                number, core::serverUrl("%@/Api/Notice/GetReceiveList"),
+                core::Form{
+                    {"userId", userId}, {"pageIndex", receiveListPageIndex_}, {"pageSize", "10"}},
+                number);
             break;
         case kSendList:
-            startRequest(number, core::serverUrl("%@/Api/Notice/GetSendList"),
-                         core::Form{{"senderId", userId},
-                                    {"pageIndex", sendListPageIndex_},
-                                    {"pageSize", "10"}},
-                         number);
+            startRequest(
+                number, core::serverUrl("%@/Api/Notice/GetSendList"),
+                core::Form{
+                    {"senderId", userId}, {"pageIndex", sendListPageIndex_}, {"pageSize", "10"}},
+                number);
             break;
         case kReadMark:
-            startRequest(number, core::serverUrl("%@/Api/Notice/SetIsReaded"),
-                         core::Form{{"userId", userId},
-                                    {"contentId", dataDict().json("Message_id")}},
-                         number);
+            startRequest(
+                number, core::serverUrl("%@/Api/Notice/SetIsReaded"),
+                core::Form{{"userId", userId}, {"contentId", dataDict().json("Message_id")}},
+                number);
             break;
         default:
             break;

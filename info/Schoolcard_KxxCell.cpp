@@ -16,8 +16,7 @@ std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color,
 
 }  // namespace
 
-Schoolcard_KxxCell::Schoolcard_KxxCell(kit::CellStyle cellStyle,
-                                       const std::string& reuseIdentifier)
+Schoolcard_KxxCell::Schoolcard_KxxCell(kit::CellStyle cellStyle, const std::string& reuseIdentifier)
     : kit::TableViewCell(cellStyle, reuseIdentifier),
       style_(makeLabel(15, kit::Color::black())),
       time_(makeLabel(11, kit::Color::black(), kit::TextAlignment::Right)),

@@ -56,11 +56,20 @@ std::string escapeHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -91,7 +100,7 @@ const json* findItem(const json& list, const char* key, const std::string& id) {
 
 // The user whose profile `id` is `userId`.
 std::optional<SchoolState::UserIndex> userOfId(const SchoolState& state,
-                                                const std::string& userId) {
+                                               const std::string& userId) {
     if (userId.empty())
         return std::nullopt;
     for (SchoolState::UserIndex u = 0; u < state.userCount(); ++u)
@@ -108,14 +117,14 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
     // The client asks with a doubled slash; the path is matched as sent.
     server.Post("/Api/News/GetCategory", newsCategories);
     server.Post("//Api/News/GetCategory", newsCategories);
-    server.Post("/Api/VelNotice/GetChildType", [book](const httplib::Request& req,
-                                                      httplib::Response& res) {
-        json found = member(book->news.at("noticeCategories"), route::field(req, "typeCode"));
-        if (found.is_null())
-            route::answer(res, false, "没有栏目", json::array());
-        else
-            route::answer(res, true, "", found);
-    });
+    server.Post(
+        "/Api/VelNotice/GetChildType", [book](const httplib::Request& req, httplib::Response& res) {
+            json found = member(book->news.at("noticeCategories"), route::field(req, "typeCode"));
+            if (found.is_null())
+                route::answer(res, false, "没有栏目", json::array());
+            else
+                route::answer(res, true, "", found);
+        });
     auto contents = [book](const httplib::Request& req, httplib::Response& res) {
         json list = member(book->news.at("contents"), route::field(req, "typeCode"));
         route::answer(res, true, "",
@@ -123,10 +132,10 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
     };
     server.Post("/Api/News/GetContents", contents);
     server.Post("/Api/VelNotice/GetContents", contents);
-    server.Post("/Api/VelNotice/GetCardType", [book](const httplib::Request&,
-                                                     httplib::Response& res) {
-        route::answer(res, true, "", book->news.at("cardCategories"));
-    });
+    server.Post("/Api/VelNotice/GetCardType",
+                [book](const httplib::Request&, httplib::Response& res) {
+                    route::answer(res, true, "", book->news.at("cardCategories"));
+                });
     server.Post("/Api/VelNotice/GetCardNoticeList", [book](const httplib::Request& req,
                                                            httplib::Response& res) {
         json list = member(book->news.at("cardNotices"), route::field(req, "lmid"));
@@ -148,17 +157,18 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
     };
     server.Get("/infopub/news/detail", contentPage);
     server.Get("/infopub/notice/detail", contentPage);
-    server.Get("/infopub/cardnotice/detail", [book](const httplib::Request& req,
-                                                     httplib::Response& res) {
-        std::string id = req.get_param_value("fbxxid");
-        for (const auto& [code, list] : book->news.at("cardNotices").items()) {
-            if (const json* item = findItem(list, "FBXXID", id)) {
-                page(res, 200, textOf(*item, "BZ"), "<p>" + escapeHtml(textOf(*item, "NR")) + "</p>");
-                return;
-            }
-        }
-        notFoundPage(res);
-    });
+    server.Get("/infopub/cardnotice/detail",
+               [book](const httplib::Request& req, httplib::Response& res) {
+                   std::string id = req.get_param_value("fbxxid");
+                   for (const auto& [code, list] : book->news.at("cardNotices").items()) {
+                       if (const json* item = findItem(list, "FBXXID", id)) {
+                           page(res, 200, textOf(*item, "BZ"),
+                                "<p>" + escapeHtml(textOf(*item, "NR")) + "</p>");
+                           return;
+                       }
+                   }
+                   notFoundPage(res);
+               });
 }
 
 // Personal messages: inbox and outbox pages by user ID, read marks kept per user.
@@ -172,9 +182,8 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
         auto user = userOfId(state, userId);
         if (!user)
             return list;
-        json read = state.withLedger(*user, [](json& ledger) {
-            return member(member(ledger, "info"), "readMessages");
-        });
+        json read = state.withLedger(
+            *user, [](json& ledger) { return member(member(ledger, "info"), "readMessages"); });
         if (!read.is_array())
             return list;
         for (auto& message : list)
@@ -188,12 +197,12 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
                       pageOf(marked("inbox", route::field(req, "userId")),
                              route::field(req, "pageIndex"), route::field(req, "pageSize")));
     });
-    server.Post("/Api/Notice/GetSendList", [marked](const httplib::Request& req,
-                                                    httplib::Response& res) {
-        route::answer(res, true, "",
-                      pageOf(marked("outbox", route::field(req, "senderId")),
-                             route::field(req, "pageIndex"), route::field(req, "pageSize")));
-    });
+    server.Post(
+        "/Api/Notice/GetSendList", [marked](const httplib::Request& req, httplib::Response& res) {
+            route::answer(res, true, "",
+                          pageOf(marked("outbox", route::field(req, "senderId")),
+                                 route::field(req, "pageIndex"), route::field(req, "pageSize")));
+        });
     server.Post("/Api/Notice/SetIsReaded", [book, &state](const httplib::Request& req,
                                                           httplib::Response& res) {
         std::string userId = route::field(req, "userId");

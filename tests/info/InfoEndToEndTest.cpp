@@ -22,8 +22,9 @@
 namespace {
 
 kit::Button& categoryButton(info::ListQueryViewController& screen, int i) {
-    return *screen.dataDict().object<info::ListQueryViewController::ButtonList>("ListButton")->at(
-        i);
+    return *screen.dataDict()
+                .object<info::ListQueryViewController::ButtonList>("ListButton")
+                ->at(i);
 }
 
 bool idle(kit::testing::Driver& driver) {
@@ -198,8 +199,7 @@ TEST(InfoEndToEndTest, CardMessageNotificationThenPersonalMessagesWithTheReadMar
     // The server's next answer carries the read mark; the screen still shows it unread.
     auto again = std::make_shared<info::MyNewsView>();
     driver.push(again);
-    ASSERT_TRUE(
-        driver.runUntil([&] { return again->tableView()->numberOfRowsInSection(0) == 10; }))
+    ASSERT_TRUE(driver.runUntil([&] { return again->tableView()->numberOfRowsInSection(0) == 10; }))
         << again->tableView()->numberOfRowsInSection(0) << " "
         << ::testing::PrintToString(driver.toastHistory()) << " "
         << driver.navigationController()->viewControllers().size();

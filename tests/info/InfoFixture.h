@@ -60,7 +60,8 @@ class InfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         defaults().set("Server", server.host());
-        server.answerJson("/Api/Card/GetCardEaccInfo", R"({"success":false,"msg":"NL","obj":null})");
+        server.answerJson("/Api/Card/GetCardEaccInfo",
+                          R"({"success":false,"msg":"NL","obj":null})");
     }
     void TearDown() override { core::ScreenRegistry::shared().clear(); }
 

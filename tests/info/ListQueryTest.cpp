@@ -14,8 +14,8 @@
 #include "info/NewsView.h"
 #include "kit/ui/ImageView.h"
 
-using infotest::envelope;
 using info::ListQueryView;
+using infotest::envelope;
 using kit::testing::FakeAnswer;
 
 namespace {
@@ -34,8 +34,8 @@ std::string categories(const std::vector<std::string>& codes) {
 }
 
 kit::Json row(int id, const std::string& title) {
-    return {{"ID", id},         {"Title", title},       {"Name", "发布者"},
-            {"SenderName", "S"}, {"Writer", "W"},        {"StrCreateTime", "2024-03-01"}};
+    return {{"ID", id},          {"Title", title}, {"Name", "发布者"},
+            {"SenderName", "S"}, {"Writer", "W"},  {"StrCreateTime", "2024-03-01"}};
 }
 
 std::string rows(int count, int firstId = 1, const std::string& prefix = "条目") {
@@ -73,8 +73,8 @@ protected:
             screen.tableView()->cellForRowAtIndexPath({0, row}));
     }
     kit::Button& button(info::ListQueryViewController& screen, int i) {
-        auto buttons = screen.dataDict().object<info::ListQueryViewController::ButtonList>(
-            "ListButton");
+        auto buttons =
+            screen.dataDict().object<info::ListQueryViewController::ButtonList>("ListButton");
         return *buttons->at(i);
     }
     size_t rowsOf(info::ListQueryViewController& screen, int position) {
@@ -93,22 +93,43 @@ TEST_F(ListQueryTest, ParameterTextSelectsPathsFormsAndDetail) {
         std::string detail;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, kNoticeCategories, "XWW", kNoticeContents,
-         {{"pageIndex", "1"}, {"pageSize", "10"}}, "notice/detail?id=5"},
-        {"typeCode=XWW", kNewsCategories, "XWW", kNewsContents,
+        {std::nullopt,
+         kNoticeCategories,
+         "XWW",
+         kNoticeContents,
+         {{"pageIndex", "1"}, {"pageSize", "10"}},
+         "notice/detail?id=5"},
+        {"typeCode=XWW",
+         kNewsCategories,
+         "XWW",
+         kNewsContents,
          {{"sysCode", "XWW"}, {"typeCode", "XWW"}, {"pageIndex", "1"}, {"pageSize", "10"}},
          "news/detail?code=7&id=5"},
-        {"typeCode=NewsNotice", kNewsCategories, "XWW", kNewsContents,
-         {{"sysCode", "NewsNotice"}, {"typeCode", "NewsNotice"}, {"pageIndex", "1"},
+        {"typeCode=NewsNotice",
+         kNewsCategories,
+         "XWW",
+         kNewsContents,
+         {{"sysCode", "NewsNotice"},
+          {"typeCode", "NewsNotice"},
+          {"pageIndex", "1"},
           {"pageSize", "10"}},
          "news/detail?code=7&id=5"},
-        {kNotices, kNoticeCategories, "CommonNotice", kNoticeContents,
+        {kNotices,
+         kNoticeCategories,
+         "CommonNotice",
+         kNoticeContents,
          {{"typeCode", "7"}, {"sysCode", "daror"}, {"pageIndex", "1"}, {"pageSize", "10"}},
          "notice/detail?id=5"},
-        {"a==b", kNoticeCategories, "XWW", kNoticeContents,
+        {"a==b",
+         kNoticeCategories,
+         "XWW",
+         kNoticeContents,
          {{"sysCode", ""}, {"typeCode", "b"}, {"pageIndex", "1"}, {"pageSize", "10"}},
          "notice/detail?id=5"},
-        {"typeCode=XWW&", kNoticeCategories, "XWW", kNoticeContents,
+        {"typeCode=XWW&",
+         kNoticeCategories,
+         "XWW",
+         kNoticeContents,
          {{"sysCode", "XWW"}, {"typeCode", ""}, {"pageIndex", "1"}, {"pageSize", "10"}},
          "notice/detail?id=5"},
     };
@@ -125,8 +146,8 @@ TEST_F(ListQueryTest, ParameterTextSelectsPathsFormsAndDetail) {
         ASSERT_TRUE(quiet());
         auto asked = server.requestsTo(c.categoryPath);
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(formOf(asked[0]), (std::map<std::string, std::string>{
-                                        {"typeCode", c.categoryType}}));
+        EXPECT_EQ(formOf(asked[0]),
+                  (std::map<std::string, std::string>{{"typeCode", c.categoryType}}));
         auto page = server.requestsTo(c.rowPath);
         ASSERT_EQ(page.size(), 1u);
         EXPECT_EQ(formOf(page[0]), c.rowForm);
@@ -365,11 +386,10 @@ TEST_F(ListQueryTest, NewsViewAsksTheFixedFormAndShowsTheWriter) {
     auto screen = open<info::NewsView>();
     ASSERT_TRUE(requested(kNewsContents));
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(formOf(server.requestsTo(kNewsContents)[0]),
-              (std::map<std::string, std::string>{{"sysCode", "daror"},
-                                                  {"typeCode", "XWW"},
-                                                  {"pageIndex", "1"},
-                                                  {"pageSize", "10"}}));
+    EXPECT_EQ(
+        formOf(server.requestsTo(kNewsContents)[0]),
+        (std::map<std::string, std::string>{
+            {"sysCode", "daror"}, {"typeCode", "XWW"}, {"pageIndex", "1"}, {"pageSize", "10"}}));
     EXPECT_EQ(cell(*screen, 0)->publisher()->text(), "发布人: W");
     ASSERT_TRUE(driver.selectRow(*screen->tableView(), {0, 1}));
     auto details = std::dynamic_pointer_cast<info::DetailsView>(driver.topViewController());

@@ -3,8 +3,8 @@
 // edit mode), on the headless kit against a FakeServer.
 #include <gtest/gtest.h>
 
-#include "InfoFixture.h"
 #include <SQLiteCpp/SQLiteCpp.h>
+#include "InfoFixture.h"
 
 #include <functional>
 
@@ -200,8 +200,8 @@ TEST_F(MessagesTest, OpeningAMessageMarksItReadInEitherTab) {
     ASSERT_TRUE(quiet());
     auto marks = server.requestsTo(kReadMark);
     ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].form, (std::map<std::string, std::string>{{"userId", "1001"},
-                                                                 {"contentId", "202"}}));
+    EXPECT_EQ(marks[0].form,
+              (std::map<std::string, std::string>{{"userId", "1001"}, {"contentId", "202"}}));
     driver.navigationController()->popViewControllerAnimated(false);
     driver.settle();
     auto cell = grtzCell(*screen->tableView(), 1);
@@ -272,10 +272,10 @@ TEST_F(MessagesTest, CardMessagesOfTheHolderNewestFirstAndDeletedOneByOne) {
     auto table = screen->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     table->layoutIfNeeded();
-    auto first = std::dynamic_pointer_cast<info::Schoolcard_KxxCell>(
-        table->cellForRowAtIndexPath({0, 0}));
-    auto second = std::dynamic_pointer_cast<info::Schoolcard_KxxCell>(
-        table->cellForRowAtIndexPath({0, 1}));
+    auto first =
+        std::dynamic_pointer_cast<info::Schoolcard_KxxCell>(table->cellForRowAtIndexPath({0, 0}));
+    auto second =
+        std::dynamic_pointer_cast<info::Schoolcard_KxxCell>(table->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->type()->text(), "其他");
     EXPECT_EQ(first->style()->text(), "");

@@ -253,8 +253,8 @@ TEST_F(TableViewTest, SwipeShowsTheConfirmationOnlyWhenTheDataSourceDeletes) {
     // A swipe back takes it away; a row that may not be deleted offers nothing.
     EXPECT_TRUE(driver.swipe(*cell, SwipeGestureRecognizer::Right));
     EXPECT_FALSE(cell->showsDeleteConfirmation());
-    EXPECT_FALSE(driver.swipe(*screen->table->cellForRowAtIndexPath({0, 3}),
-                              SwipeGestureRecognizer::Left));
+    EXPECT_FALSE(
+        driver.swipe(*screen->table->cellForRowAtIndexPath({0, 3}), SwipeGestureRecognizer::Left));
 
     EXPECT_TRUE(driver.swipe(*cell, SwipeGestureRecognizer::Left));
     ASSERT_TRUE(driver.tap(*cell->deleteConfirmationButton()));
