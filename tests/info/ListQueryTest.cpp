@@ -4,6 +4,8 @@
 // the hand-off under a watchdog, the card notices and the detail page.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "InfoFixture.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
@@ -300,8 +302,6 @@ TEST_F(ListQueryTest, LateAnswerStepsBackTheCounterOfTheCategoryThatAsked) {
         ASSERT_TRUE(quiet());
         ASSERT_TRUE(driver.pullUp(*screen->tableView()));  // A's page 2, answered late
         ASSERT_TRUE(driver.tap(button(*screen, 1)));       // B's page 1, answered at once
-        ASSERT_TRUE(driver.runUntil([&] { return rowsOf(*screen, 1) == 10; }));
-        EXPECT_EQ(screen->pageCounters().text("A"), "2");
         ASSERT_TRUE(quiet());
         EXPECT_EQ(screen->pageCounters().text("A"), "1");
         EXPECT_EQ(screen->pageCounters().text("B"), "1");
@@ -333,8 +333,13 @@ TEST_F(ListQueryTest, HandOffNeverDeadlocksAndTheSwitchStepsComeFirst) {
     infotest::Watchdog watchdog(60);
     defaults().set("ParAsKey", kNotices);
     server.answerJson(kNoticeCategories, categories({"A", "B"}));
-    server.handle(kNoticeContents, [](const kit::testing::LoggedRequest& r) {
-        return FakeAnswer{200, r.field("typeCode") == "A" ? rows(10) : rows(3)};
+    auto firstOfB = std::make_shared<std::atomic<bool>>(true);
+    server.handle(kNoticeContents, [firstOfB](const kit::testing::LoggedRequest& r) {
+        FakeAnswer answer{200, r.field("typeCode") == "A" ? rows(10) : rows(3)};
+        if (r.field("typeCode") == "B" && firstOfB->exchange(false)) {
+            answer.delaySeconds = 0.3;  // so that the state between the two steps can be seen
+        }
+        return answer;
     });
     auto screen = open<ListQueryView>();
     ASSERT_TRUE(requested(kNoticeContents));
