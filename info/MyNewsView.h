@@ -47,7 +47,7 @@ public:
     void viewDidLoad() override;
 
     // Starts request `number`: 31 outbox page, 32 inbox page, 33 read mark.
-    void startDownLoad(int number);
+    virtual void startDownLoad(int number);
     void buttonClicked(kit::Button& button);
     void schoolCardStartDownLoadData() override;
 

@@ -53,6 +53,17 @@ core::ItemList cardMessage(const std::string& id, const std::string& sno, const 
     return {item};
 }
 
+// The personal messages, noting the order in which the screen starts its requests (the server
+// may see two requests sent together in either order).
+class RecordingNewsView : public info::MyNewsView {
+public:
+    void startDownLoad(int number) override {
+        started.push_back(number);
+        info::MyNewsView::startDownLoad(number);
+    }
+    std::vector<int> started;
+};
+
 }  // namespace
 
 class MessagesTest : public infotest::InfoTest {
@@ -99,14 +110,12 @@ TEST_F(MessagesTest, LoadAsksTheOutboxThenTheInboxWithTheUserAndNoToken) {
         defaults().set("iPlanetDirectoryPro", "token");
         server.answerJson(kInbox, messages(2, 1, "教务处"));
         server.answerJson(kOutbox, messages(1, 50, "王老师"));
-        auto screen = open<info::MyNewsView>();
+        auto screen = open<RecordingNewsView>();
         ASSERT_TRUE(requested(kInbox));
         ASSERT_TRUE(quiet());
-        std::vector<std::string> order;
-        for (const auto& r : server.requests())
-            if (r.path == kInbox || r.path == kOutbox)
-                order.push_back(r.path);
-        EXPECT_EQ(order, (std::vector<std::string>{kOutbox, kInbox}));
+        EXPECT_EQ(screen->started, (std::vector<int>{31, 32}));
+        EXPECT_EQ(server.count(kInbox), 1u);
+        EXPECT_EQ(server.count(kOutbox), 1u);
         std::map<std::string, std::string> inbox = {{"pageIndex", "1"}, {"pageSize", "10"}};
         std::map<std::string, std::string> outbox = inbox;
         if (withUser) {
