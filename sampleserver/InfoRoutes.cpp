@@ -143,20 +143,8 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
                       pageOf(list, route::field(req, "pageIndex"), route::field(req, "pageSize")));
     });
 
-    // Detail pages: the item's title and text.
-    auto contentPage = [book](const httplib::Request& req, httplib::Response& res) {
-        std::string id = req.get_param_value("id");
-        for (const auto& [code, list] : book->news.at("contents").items()) {
-            if (const json* item = findItem(list, "ID", id)) {
-                page(res, 200, textOf(*item, "Title"),
-                     "<p>" + escapeHtml(textOf(*item, "StrCreateTime")) + "</p>");
-                return;
-            }
-        }
-        notFoundPage(res);
-    };
-    server.Get("/infopub/news/detail", contentPage);
-    server.Get("/infopub/notice/detail", contentPage);
+    // The card notices' pages: the notice's title and text (the news and notice pages are the
+    // sample web pages of WebRoutes).
     server.Get("/infopub/cardnotice/detail",
                [book](const httplib::Request& req, httplib::Response& res) {
                    std::string id = req.get_param_value("fbxxid");

@@ -69,8 +69,8 @@ TEST(InfoEndToEndTest, NewsAndNoticesSwitchPageAndOpenTheirPages) {
     ASSERT_TRUE(details);
     ASSERT_TRUE(driver.runUntil([&] { return !details->webView()->isLoading(); }));
     EXPECT_EQ(details->webView()->statusCode(), 200);
-    EXPECT_NE(details->webView()->text().find("东湖示范大学校庆筹备启动"), std::string::npos)
-        << details->webView()->text();
+    EXPECT_EQ(details->webView()->url(), server.baseUrl() + "/infopub/news/detail?code=14&id=5023");
+    EXPECT_FALSE(details->webView()->text().empty());
     driver.navigationController()->popToRootViewControllerAnimated(false);
     driver.settle();
 
@@ -93,7 +93,8 @@ TEST(InfoEndToEndTest, NewsAndNoticesSwitchPageAndOpenTheirPages) {
     details = std::dynamic_pointer_cast<info::DetailsView>(driver.topViewController());
     ASSERT_TRUE(details);
     ASSERT_TRUE(driver.runUntil([&] { return !details->webView()->isLoading(); }));
-    EXPECT_NE(details->webView()->text().find("关于2024年清明节放假的通知"), std::string::npos);
+    EXPECT_EQ(details->webView()->statusCode(), 200);
+    EXPECT_EQ(details->webView()->url(), server.baseUrl() + "/infopub/notice/detail?id=6001");
     driver.navigationController()->popToRootViewControllerAnimated(false);
     driver.settle();
 
@@ -112,9 +113,9 @@ TEST(InfoEndToEndTest, NewsAndNoticesSwitchPageAndOpenTheirPages) {
     ASSERT_TRUE(driver.runUntil([&] { return !details->webView()->isLoading(); }));
     EXPECT_NE(details->webView()->text().find("一卡通系统升级公告"), std::string::npos);
 
-    // An unknown item gets the error page.
+    // An unknown card notice gets the error page.
     auto unknown = std::make_shared<info::DetailsView>();
-    unknown->setDetailsUrl("notice/detail?id=99999");
+    unknown->setDetailsUrl("cardnotice/detail?fbxxid=C999");
     driver.push(unknown);
     ASSERT_TRUE(driver.runUntil([&] { return !unknown->webView()->isLoading(); }));
     EXPECT_EQ(unknown->webView()->statusCode(), 404);
