@@ -72,6 +72,7 @@ void HttpDownLoad::requestFinished(const kit::HttpResponse& response) {
 HttpDownLoad::FailureKind HttpDownLoad::failureKindFor(kit::HttpError error) {
     switch (error) {
         case kit::HttpError::TimedOut:
+        case kit::HttpError::DeadlinePassed:  // fails as a time-out does
             return FailureKind::TimedOut;
         case kit::HttpError::CannotConnect:
             return FailureKind::Refused;

@@ -1,5 +1,8 @@
 #include "kit/base/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "kit/base/AppPaths.h"
@@ -18,6 +21,9 @@ const std::map<std::string, std::string>& builtIn() {
         {"serverHost", "127.0.0.1"},
         {"passwordKey", "pradowek"},
         {"storeLink", "https://apps.apple.com/cn/app/id000000000"},
+        {"httpMaxAnswerBytes", "16777216"},
+        {"httpDeadlineSeconds", "60"},
+        {"imageMaxPixels", "4096"},
     };
     return values;
 }
@@ -48,6 +54,31 @@ Settings::Settings() : values_(builtIn()) {
 std::string Settings::get(const std::string& name) const {
     auto it = values_.find(name);
     return it == values_.end() ? std::string() : it->second;
+}
+
+double Settings::number(const std::string& name) const {
+    auto parse = [](const std::string& text) {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        bool whole = !text.empty() && end && *end == '\0';
+        return whole && std::isfinite(value) && value > 0 ? value : 0.0;
+    };
+    if (double value = parse(get(name)); value > 0)
+        return value;
+    auto it = builtIn().find(name);
+    return it == builtIn().end() ? 0.0 : parse(it->second);
+}
+
+size_t Settings::httpMaxAnswerBytes() const {
+    return static_cast<size_t>(std::min(number("httpMaxAnswerBytes"), 1e15));
+}
+
+double Settings::httpDeadlineSeconds() const {
+    return number("httpDeadlineSeconds");
+}
+
+int Settings::imageMaxPixels() const {
+    return static_cast<int>(std::min(number("imageMaxPixels"), 1e9));
 }
 
 void Settings::set(const std::string& name, const std::string& value) {

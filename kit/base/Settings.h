@@ -6,6 +6,7 @@
 // shown.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -23,8 +24,16 @@ public:
     std::string passwordKey() const { return get("passwordKey"); }
     // The client's own page in the application store, opened by "SchNavigation".
     std::string storeLink() const { return get("storeLink"); }
+    // Most bytes of one HTTP answer body; a longer answer fails (16 MB).
+    size_t httpMaxAnswerBytes() const;
+    // Seconds one HTTP request may take from its start to its last byte, redirects included (60).
+    double httpDeadlineSeconds() const;
+    // Largest width and largest height, in pixels, of a picture the client decodes (4096).
+    int imageMaxPixels() const;
 
     std::string get(const std::string& name) const;
+    // The setting read as a positive number; its built-in value when it is not one.
+    double number(const std::string& name) const;
     void set(const std::string& name, const std::string& value);
 
 private:

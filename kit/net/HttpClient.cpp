@@ -5,17 +5,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
 
 #include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
 
 namespace kit {
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 5;
 
 struct Transfer {
     HttpClient::Id id = 0;
@@ -24,13 +31,22 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse response;
     bool receivedAny = false;
+    bool tooLarge = false;
+    size_t maxAnswerBytes = 0;
+    SteadyClock::time_point deadline;
+    int redirects = 0;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->response.body.append(data, size * count);
+    size_t n = size * count;
     t->receivedAny = true;
-    return size * count;
+    if (n > t->maxAnswerBytes - t->response.body.size()) {
+        t->tooLarge = true;
+        return 0;  // a short count makes libcurl end the transfer with a write error
+    }
+    t->response.body.append(data, n);
+    return n;
 }
 
 size_t onHeader(char*, size_t size, size_t count, void* user) {
@@ -46,11 +62,11 @@ HttpError errorFor(CURLcode code, bool receivedAny) {
             return HttpError::CannotConnect;
         case CURLE_OPERATION_TIMEDOUT:
             return HttpError::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::TooLarge;
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
             return HttpError::BadUrl;
-        case CURLE_FILESIZE_EXCEEDED:
-            return HttpError::TooLarge;
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:
@@ -59,6 +75,49 @@ HttpError errorFor(CURLcode code, bool receivedAny) {
         default:
             return HttpError::Other;
     }
+}
+
+// Scheme, host and port of an absolute URL (the port filled in from the scheme), lower case.
+std::optional<std::string> originOf(const char* url) {
+    CURLU* u = curl_url();
+    std::optional<std::string> origin;
+    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            std::string text = std::string(scheme) + "://" + host + ":" + port;
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            origin = text;
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+// The URL a finished exchange redirects to when it may be followed: a redirect status with a
+// location on the same scheme, host and port as the URL that was asked for.
+std::optional<std::string> sameOriginRedirect(Transfer& t) {
+    long status = t.response.status;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    char* location = nullptr;
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (!location || !current)
+        return std::nullopt;
+    auto from = originOf(current);
+    auto to = originOf(location);
+    if (!from || !to || *from != *to)
+        return std::nullopt;
+    return std::string(location);
 }
 
 }  // namespace
@@ -121,10 +180,10 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed here, not by libcurl, which would follow them to any host.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxAnswerBytes));
         long timeout = std::max(1L, static_cast<long>(t.request.inactivityTimeout + 0.5));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -145,6 +204,31 @@ struct HttpClient::Impl {
             t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
         if (t.headers)
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    }
+
+    void fail(Transfer& t, HttpError error) {
+        deliver(t.id, [error](Callbacks& c) {
+            if (c.onFailure)
+                c.onFailure(error);
+        });
+    }
+
+    // Starts the exchange again at `url` on the same transfer. As browsers do, a POST answered
+    // by 301, 302 or 303 continues as a GET without the form; 307 and 308 repeat the POST.
+    void follow(Transfer& t, const std::string& url) {
+        long status = t.response.status;
+        tearDown(t);
+        t.headers = nullptr;
+        t.request.url = url;
+        if (t.request.method == HttpRequest::Method::Post && status != 307 && status != 308) {
+            t.request.method = HttpRequest::Method::Get;
+            t.request.body.clear();
+            t.request.contentType.clear();
+        }
+        t.response = HttpResponse();
+        ++t.redirects;
+        setUp(t);
+        curl_multi_add_handle(multi, t.easy);
     }
 
     static void tearDown(Transfer& t) {
@@ -188,6 +272,12 @@ struct HttpClient::Impl {
                 curl_multi_remove_handle(multi, t->easy);
                 if (code == CURLE_OK) {
                     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
+                    if (t->redirects < kMaxRedirects) {
+                        if (auto next = sameOriginRedirect(*t)) {
+                            follow(*t, *next);
+                            continue;
+                        }
+                    }
                     char* type = nullptr;
                     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
                     if (type)
@@ -197,15 +287,25 @@ struct HttpClient::Impl {
                             c.onComplete(response);
                     });
                 } else {
-                    HttpError error = errorFor(code, t->receivedAny);
-                    deliver(t->id, [error](Callbacks& c) {
-                        if (c.onFailure)
-                            c.onFailure(error);
-                    });
+                    fail(*t, t->tooLarge ? HttpError::TooLarge : errorFor(code, t->receivedAny));
                 }
                 Id id = t->id;
                 tearDown(*t);
                 running.erase(id);
+            }
+            // The deadline counts from the start, whatever moves: a server trickling a byte
+            // now and then never meets the inactivity time-out.
+            auto now = SteadyClock::now();
+            for (auto it = running.begin(); it != running.end();) {
+                Transfer& t = *it->second;
+                if (now < t.deadline) {
+                    ++it;
+                    continue;
+                }
+                curl_multi_remove_handle(multi, t.easy);
+                fail(t, HttpError::DeadlinePassed);
+                tearDown(t);
+                it = running.erase(it);
             }
             curl_multi_poll(multi, nullptr, 0, 100, nullptr);
         }
@@ -234,6 +334,12 @@ HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Fai
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->request = std::move(request);
+    const Settings& settings = Settings::shared();
+    t->maxAnswerBytes = t->request.maxAnswerBytes.value_or(settings.httpMaxAnswerBytes());
+    double deadline =
+        std::clamp(t->request.deadline.value_or(settings.httpDeadlineSeconds()), 0.0, 1e6);
+    t->deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                           std::chrono::duration<double>(deadline));
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->incoming.push_back(std::move(t));

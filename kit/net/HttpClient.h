@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct HttpRequest {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     double inactivityTimeout = 15.0;  // seconds without a byte moved
+    std::optional<double> deadline;   // seconds in all; Settings::httpDeadlineSeconds when unset
+    std::optional<size_t> maxAnswerBytes;  // Settings::httpMaxAnswerBytes when unset
 };
 
 struct HttpResponse {
@@ -37,8 +40,15 @@ struct HttpResponse {
     std::string contentType;
 };
 
-// Why an exchange failed. TooLarge: the answer passed the size the request allows.
-enum class HttpError { CannotConnect, TimedOut, ConnectionLost, BadUrl, TooLarge, Other };
+enum class HttpError {
+    CannotConnect,
+    TimedOut,        // no byte moved for the inactivity time-out
+    DeadlinePassed,  // the request ran longer than its deadline
+    TooLarge,        // the answer body is longer than the size limit
+    ConnectionLost,
+    BadUrl,
+    Other
+};
 
 class HttpClient {
 public:

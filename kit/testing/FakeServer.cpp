@@ -64,6 +64,28 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
                 return;
         }
         res.status = a.status;
+        for (auto& [name, value] : a.headers)
+            res.set_header(name, value);
+        if (a.chunked || a.trickleSeconds > 0) {
+            auto body = std::make_shared<std::string>(a.body);
+            double pause = a.trickleSeconds;
+            res.set_chunked_content_provider(
+                a.contentType, [this, body, pause](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    if (pause <= 0)
+                        return sink.write(body->data() + offset, body->size() - offset);
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (stopped_.wait_for(lock, std::chrono::duration<double>(pause),
+                                          [this] { return stopping_; }))
+                        return false;
+                    lock.unlock();
+                    return sink.write(body->data() + offset, 1);
+                });
+            return;
+        }
         if (a.dropMidBody) {
             auto body = std::make_shared<std::string>(a.body);
             res.set_content_provider(body->size() * 2 + 16, a.contentType,

@@ -1,8 +1,9 @@
 // FakeServer: a real HTTP server on a loopback address of its own, port 8070, for tests.
 //
 // Each instance binds a distinct 127.x.y.z address, so tests run in parallel processes without
-// meeting. Answers are set per path (body, status, delay, a connection dropped in the middle of
-// the body, or a stall that sends nothing until the server stops). Every request is logged with
+// meeting. Answers are set per path (body, status, headers, delay, a connection dropped in the
+// middle of the body, a stall that sends nothing until the server stops, a chunked body or one
+// trickled a byte at a time). Every request is logged with
 // its method, path, content type, raw body and parsed form fields (URL-encoded or multipart).
 #pragma once
 
@@ -29,6 +30,9 @@ struct FakeAnswer {
     double delaySeconds = 0;
     bool dropMidBody = false;  // send the headers and half the body, then close
     bool stall = false;        // send nothing until the server stops
+    std::vector<std::pair<std::string, std::string>> headers;  // extra answer headers
+    bool chunked = false;       // send the body without a length, in chunks
+    double trickleSeconds = 0;  // send the body one byte at a time, this long apart (chunked)
 };
 
 struct LoggedRequest {

@@ -147,6 +147,7 @@ WebError WebError::from(HttpError code) {
             e.localizedDescription = "未能连接到服务器。";
             break;
         case HttpError::TimedOut:
+        case HttpError::DeadlinePassed:
             e.localizedDescription = "请求超时。";
             break;
         case HttpError::ConnectionLost:
