@@ -16,4 +16,9 @@ std::string serverUrl(std::string_view pathFormat) {
     return format.replace(at, 2, baseUrl());
 }
 
+bool isServerPath(std::string_view path) {
+    return path.size() >= 1 && path[0] == '/' &&
+           (path.size() == 1 || (path[1] != '/' && path[1] != '\\'));
+}
+
 }  // namespace core

@@ -14,4 +14,8 @@ std::string baseUrl();
 // the base URL.
 std::string serverUrl(std::string_view pathFormat);
 
+// True for a path on the server, one that starts with a single "/": appended to the base URL it
+// stays on the server. "@host/x", "//host/x" or a full address would lead elsewhere.
+bool isServerPath(std::string_view path);
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "shell/MyTabBarController.h"
 
 #include "core/AnswerValue.h"
+#include "core/ClientKeys.h"
 #include "core/FunctionOfClass.h"
 #include "core/MyNavigationController.h"
 #include "core/ScreenRegistry.h"
@@ -21,7 +22,11 @@ bool isTopLevel(const std::string& parent) {
     return parent == "(null)" || parent == "<null>" || parent == "0";
 }
 
+// The group ID is stored under the function code; a code that names one of the client's own keys
+// or a configuration key gives none.
 void storeGroupId(const std::string& code, const std::string& id) {
+    if (core::ClientKeys::isClientKey(code) || core::ClientKeys::isConfigurationKey(code))
+        return;
     auto& defaults = kit::UserDefaults::standard();
     defaults.remove(code);
     defaults.set(code, id);

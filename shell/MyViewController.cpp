@@ -123,7 +123,8 @@ void MyViewController::buildCarousel(double W, double H) {
         auto page = std::make_shared<kit::ImageView>(
             kit::Rect(static_cast<double>(i) * kPageWidth, 0, W, H / 3));
         std::string path = core::textForm(core::member(pictureArray_[i], "PicPath"));
-        page->setImageWithUrl(core::baseUrl() + path);
+        if (core::isServerPath(path))  // a list stored by an older client may hold other texts
+            page->setImageWithUrl(core::baseUrl() + path);
         scrollview_->addSubview(page);
     }
     v.addSubview(scrollview_);

@@ -1,6 +1,7 @@
 #include "shell/WelcomeView.h"
 
 #include "core/AnswerValue.h"
+#include "core/ClientKeys.h"
 #include "core/Database.h"
 #include "core/FormData.h"
 #include "core/FunctionOfClass.h"
@@ -30,6 +31,12 @@ kit::UserDefaults& defaults() {
     return kit::UserDefaults::standard();
 }
 
+// A picture item's `PicPath` is a path on the server; any other text (a full address, "//host",
+// "@host") would make the client fetch from another host.
+bool isPicturePath(const kit::OptJson& path) {
+    return path && path->is_string() && core::isServerPath(path->get<std::string>());
+}
+
 }  // namespace
 
 WelcomeView::WelcomeView() {
@@ -54,7 +61,7 @@ void WelcomeView::viewDidLoad() {
     backgroundImage_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     // On a first run there is no welcome picture yet: the placeholder stays, and nothing is
     // asked of a server address that is not known.
-    if (auto path = defaults().object("welcomeImageUrl"))
+    if (auto path = defaults().object("welcomeImageUrl"); isPicturePath(path))
         backgroundImage_->setImageWithUrl(welcomePictureUrl(path), placeholder_);
     else
         backgroundImage_->setImage(placeholder_);
@@ -155,6 +162,8 @@ void WelcomeView::configurationAnswer(const std::string& body) {
             if (!key || !key->is_string())
                 continue;
             std::string name = key->get<std::string>();
+            if (core::ClientKeys::isClientKey(name))
+                continue;  // the server host, the session token and the like stay the client's
             d.remove(name);
             if (auto value = core::member(item, "V"); value && !value->is_null())
                 d.set(name, *value);
@@ -242,13 +251,13 @@ void WelcomeView::picturesLogoHaveBeen(const kit::OptJson& answer) {
         if (!item.is_object())
             continue;
         std::string type = core::textForm(core::member(item, "PicType"));
+        if (!isPicturePath(core::member(item, "PicPath")))
+            continue;
         if (type == "Banner") {
             if (banners.size() < static_cast<size_t>(kBannerLimit))
                 banners.push_back(item);
         } else if (type == "WelPic") {
             auto path = core::member(item, "PicPath");
-            if (!path || !path->is_string())
-                continue;
             d.set("welcomeImageUrl", *path);
             // The picture already shown or on its way from this address is not fetched and
             // decoded a second time.

@@ -165,6 +165,24 @@ TEST_F(TabBarTest, GroupIdsAreStoredForChildrenTabsAndMoreRowsButNotTopLevelCamp
     EXPECT_FALSE(menutest::defaults().contains("CampusAround"));
 }
 
+TEST_F(TabBarTest, AFunctionCodeThatNamesAClientKeyGivesNoGroupId) {
+    menutest::defaults().set("Server", "127.0.0.1");
+    menutest::defaults().set("iPlanetDirectoryPro", "token");
+    makeTabs({
+        {1, 0, "CardManage", "一卡通"},
+        {11, 1, "Server", "服务器"},
+        {12, 1, "iPlanetDirectoryPro", "令牌"},
+        {13, 1, "FirstPage", "样式"},
+        {14, 1, "Cardlogin", "标志"},
+        {15, 1, "SetCardLost", "校园卡挂失"},
+    });
+    EXPECT_EQ(menutest::defaults().text("Server"), "127.0.0.1");
+    EXPECT_EQ(menutest::defaults().text("iPlanetDirectoryPro"), "token");
+    EXPECT_EQ(menutest::defaults().text("FirstPage"), "3");
+    EXPECT_FALSE(menutest::defaults().contains("Cardlogin"));
+    EXPECT_EQ(menutest::defaults().text("SetCardLost"), "15");  // other codes still give theirs
+}
+
 TEST_F(TabBarTest, MissingClassesCloseUpAndTheMoreListStillStartsAtTheFifthPoint) {
     auto tabs = makeTabs({
         {1, 0, "CardManage", "一卡通"},

@@ -113,6 +113,58 @@ TEST_F(WelcomeViewTest, ConfigurationItemsReplaceTheirKeysAndBadItemsAreSkipped)
     EXPECT_FALSE(defaults().contains("5"));
 }
 
+TEST_F(WelcomeViewTest, ConfigurationPairsNeverRewriteTheClientsOwnKeys) {
+    notFirstStart();
+    defaults().set("snoKey", "20150101");
+    defaults().set("flag", "41");
+    auto items = defaultConfig();
+    for (const char* key : {"Server", "iPlanetDirectoryPro", "snoKey", "firstStart", "flag",
+                            "MyNewsRead", "welcomeImageUrl", "Paylogin", "ParAsKey"})
+        items.emplace_back(key, "from the server");
+    server.answerJson(kConfigPath, configBody(items));
+
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(defaults().text("Server"), server.host());
+    EXPECT_FALSE(defaults().contains("iPlanetDirectoryPro"));  // the launch signs out
+    EXPECT_EQ(defaults().text("snoKey"), "20150101");
+    EXPECT_EQ(defaults().text("flag"), "41");
+    EXPECT_TRUE(defaults().boolValue("firstStart"));
+    for (const char* key : {"MyNewsRead", "Paylogin", "ParAsKey"})
+        EXPECT_FALSE(defaults().contains(key)) << key;
+    EXPECT_EQ(defaults().text("welcomeImageUrl"), "/pictures/welcome.png");
+    // The configuration keys the client reads, and others, are still taken.
+    EXPECT_EQ(defaults().text("SchCode"), "S01");
+    EXPECT_EQ(defaults().text("ServicePhone"), "123");
+    // Every later request went to the client's own host.
+    EXPECT_EQ(server.count(kPicturePath), 1u);
+}
+
+TEST_F(WelcomeViewTest, APicturePathThatLeavesTheServerIsSkipped) {
+    notFirstStart();
+    kit::Json list = kit::Json::array();
+    list.push_back({{"PicType", "WelPic"}, {"PicPath", "@evil.example/w.png"}});
+    for (const char* path :
+         {"//evil.example/b.png", "http://evil.example/b.png", "@evil/b.png", "b.png", "/ok.png"})
+        list.push_back({{"PicType", "Banner"}, {"PicPath", path}});
+    server.answerJson(kPicturePath,
+                      kit::Json{{"success", true}, {"msg", ""}, {"obj", list}}.dump());
+
+    launch();
+    auto start = welcome();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_FALSE(defaults().contains("welcomeImageUrl"));
+    EXPECT_TRUE(start->backgroundImage()->imageUrl().empty());
+    EXPECT_EQ(defaults().object("MyImgageUrlNumber"),
+              kit::Json::array({{{"PicType", "Banner"}, {"PicPath", "/ok.png"}}}));
+
+    // A welcome address stored by an older client is not asked for either.
+    defaults().set("welcomeImageUrl", "@evil.example/w.png");
+    auto again = std::make_shared<shell::WelcomeView>();
+    again->view();
+    EXPECT_TRUE(again->backgroundImage()->imageUrl().empty());
+}
+
 TEST_F(WelcomeViewTest, AConfigurationThatDoesNotParseKeepsTheLastRunsValues) {
     notFirstStart();
     for (const auto& [k, v] : defaultConfig())
