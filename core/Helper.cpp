@@ -35,8 +35,8 @@ bool Helper::loadLocalImage(const std::string& number, kit::ImageView& imageView
     if (!path)
         return false;
     std::error_code ec;
-    if (!fs::is_regular_file(*path, ec))
-        return false;
+    if (!fs::is_regular_file(*path, ec) || kit::Image::fileExceedsPixelLimit(*path))
+        return false;  // a picture over the pixel limit counts as no photo: it is fetched again
     // A file that is there but is no picture still counts as the holder's photo being known;
     // the view shows the generic head instead.
     auto image = kit::Image::fromFile(*path);

@@ -48,11 +48,13 @@ void ImageDownLoad::requestFinished(const std::string& number, const kit::HttpRe
     auto keep = weak_from_this().lock();  // the delegate may release this object
     data_ = response.body;
     // Only a real picture becomes the holder's photo: an error page or a cut-off body written
-    // here would stay for good, since a cache file is never replaced. Writing through a
+    // here would stay for good, since a cache file is never replaced. A file of a picture over
+    // the pixel limit counts as absent, so a usable photo takes its place. Writing through a
     // renamed temporary file means a reader never meets half a photo.
     if (auto path = Helper::md5ByStr(number)) {
         std::error_code ec;
-        bool present = fs::symlink_status(*path, ec).type() != fs::file_type::not_found;
+        bool present = fs::symlink_status(*path, ec).type() != fs::file_type::not_found &&
+                       !kit::Image::fileExceedsPixelLimit(*path);
         bool success = response.status >= 200 && response.status < 300;
         if (!present && success && kit::Image::fromBytes(data_))
             kit::writeFileAtomically(*path, data_);

@@ -10,6 +10,7 @@
 #include "kit/base/AppPaths.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Settings.h"
 
 // The decoders and the PNG encoder live in this file only. Pictures come from the server, so
 // only the two formats the client shows are compiled in, and sizes are capped before any pixel
@@ -39,9 +40,6 @@ namespace kit {
 
 namespace {
 
-// A decoded picture of more pixels than this (a 64-megapixel RGBA buffer is 256 MB) is refused
-// rather than allocated.
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 // The largest side a scaled image may have.
 constexpr double kMaxScaledSide = 16384;
 
@@ -138,7 +136,10 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels))
         return nullptr;
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)
+    // The size is known from the header: a picture beyond the limit is never decoded, however
+    // small its bytes are.
+    int limit = Settings::shared().imageMaxPixels();
+    if (w <= 0 || h <= 0 || w > limit || h > limit)
         return nullptr;
     stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!decoded)
@@ -156,7 +157,8 @@ std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                static_cast<int>(bytes.size()), &w, &h, &channels))
         return nullptr;
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)
+    int limit = Settings::shared().imageMaxPixels();  // read here, on the caller's thread
+    if (w <= 0 || h <= 0 || w > limit || h > limit)
         return nullptr;
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
     auto decoding = std::make_shared<Decoding>();
@@ -203,6 +205,22 @@ const std::vector<uint8_t>& Image::pixels() const {
 std::vector<uint8_t>& Image::mutablePixels() {
     awaitPixels();
     return pixels_;
+}
+
+bool Image::exceedsPixelLimit(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &w, &h, &channels))
+        return false;
+    int limit = Settings::shared().imageMaxPixels();
+    return w > limit || h > limit;
+}
+
+bool Image::fileExceedsPixelLimit(const std::filesystem::path& file) {
+    std::string bytes;
+    return readFile(file, bytes) && exceedsPixelLimit(bytes);
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& file, double scale) {

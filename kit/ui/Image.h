@@ -25,13 +25,17 @@ public:
     // Never null: a missing resource gives a placeholder (isPlaceholder()). Bundle images are
     // decoded once and shared: do not change their pixels.
     static std::shared_ptr<Image> named(const std::string& name);
-    // Decodes PNG or JPEG bytes; null when they are not a picture.
+    // Decodes PNG or JPEG bytes; null when they are not a picture, or a picture wider or higher
+    // than Settings::imageMaxPixels (which is never decoded).
     static std::shared_ptr<Image> fromBytes(std::string_view bytes, double scale = 1);
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& file, double scale = 1);
     // As fromBytes, with the size read now and the pixels decoded on a background queue; null
     // when the bytes are not a picture (a picture whose pixels then fail to decode is a
     // placeholder of its size).
     static std::shared_ptr<Image> decodedLater(std::string bytes, double scale = 1);
+    // True for the bytes of a picture wider or higher than the limit (read from its header only).
+    static bool exceedsPixelLimit(std::string_view bytes);
+    static bool fileExceedsPixelLimit(const std::filesystem::path& file);
     // A transparent image of `pixelWidth` by `pixelHeight` pixels.
     static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
 

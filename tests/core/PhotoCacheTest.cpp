@@ -16,6 +16,7 @@
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
+#include "tests/support/LargePng.h"
 
 using namespace core;
 using kit::testing::FakeAnswer;
@@ -143,6 +144,25 @@ TEST_F(PhotoCacheTest, ErrorAnswersAreNotCachedSoALaterDownloadSucceeds) {
     server.answer(kPath, FakeAnswer{200, png, "image/png"});
     fetch("20230002");
     EXPECT_EQ(fileText(cacheFile("20230002")), png);
+}
+
+TEST_F(PhotoCacheTest, APhotoOverThePixelLimitIsNotCachedAndACachedOneCountsAsAbsent) {
+    std::string bomb = testsupport::largePng(8192, 8192);
+    server.answer(kPath, FakeAnswer{200, bomb, "image/png"});
+    fetch("20230003");
+    EXPECT_FALSE(fs::exists(cacheFile("20230003")));
+
+    // An older client left the picture in the cache: no photo is known, and a download
+    // replaces it.
+    kit::writeFileAtomically(cacheFile("20230003"), bomb);
+    auto view = std::make_shared<kit::ImageView>(kit::Rect(0, 0, 80, 90));
+    EXPECT_FALSE(Helper::loadLocalImage("20230003", *view));
+    EXPECT_FALSE(view->image());
+    std::string png = pngOf(4, 4, 0x50);
+    server.answer(kPath, FakeAnswer{200, png, "image/png"});
+    fetch("20230003");
+    EXPECT_EQ(fileText(cacheFile("20230003")), png);
+    EXPECT_TRUE(Helper::loadLocalImage("20230003", *view));
 }
 
 TEST_F(PhotoCacheTest, FailuresAndTeardownAreSilent) {

@@ -5,10 +5,12 @@
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageLoader.h"
+#include "tests/support/LargePng.h"
 
 using kit::Image;
 using kit::ImageLoader;
@@ -121,6 +123,32 @@ TEST_F(ImageLoaderTest, FailuresGiveNullAndCacheNothing) {
     });
     ASSERT_TRUE(wait(out));
     EXPECT_FALSE(out.image);
+}
+
+TEST_F(ImageLoaderTest, APictureOverThePixelLimitIsRefusedNeverCachedAndACachedOneIsAbsent) {
+    server.answer("/pic/bomb.png", picture(testsupport::largePng(8192, 8192)));
+    Outcome bomb;
+    load("/pic/bomb.png", bomb);
+    ASSERT_TRUE(wait(bomb));
+    EXPECT_FALSE(bomb.image);
+    EXPECT_FALSE(ImageLoader::shared().cachedImage(url("/pic/bomb.png")));
+    EXPECT_FALSE(std::filesystem::exists(kit::AppPaths::library() / "Caches" / "images"));
+
+    // A picture cached under a larger limit is no picture under a smaller one: it is fetched
+    // again.
+    server.answer("/pic/a.png", picture(pngOf(6, 4)));
+    Outcome first;
+    load("/pic/a.png", first);
+    ASSERT_TRUE(wait(first));
+    ASSERT_TRUE(first.image);
+    ImageLoader::resetShared();
+    kit::Settings::shared().set("imageMaxPixels", "5");
+    EXPECT_FALSE(ImageLoader::shared().cachedImage(url("/pic/a.png")));
+    Outcome again;
+    load("/pic/a.png", again);
+    ASSERT_TRUE(wait(again));
+    EXPECT_FALSE(again.image);
+    EXPECT_EQ(server.count("/pic/a.png"), 2u);
 }
 
 TEST_F(ImageLoaderTest, ACancelledLoadIsNeverCalledBackWhileOthersStillAre) {

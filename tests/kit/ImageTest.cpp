@@ -9,8 +9,10 @@
 #include <fstream>
 
 #include "kit/base/AppPaths.h"
+#include "kit/base/Settings.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
+#include "tests/support/LargePng.h"
 
 using kit::Image;
 using kit::Size;
@@ -97,6 +99,25 @@ TEST_F(ImageTest, WhatIsNotAPictureGivesNull) {
     }
     EXPECT_FALSE(Image::fromFile(home.path() / "missing.png"));
     EXPECT_FALSE(Image::fromFile(home.path()));  // a folder
+}
+
+TEST_F(ImageTest, PicturesBeyondThePixelLimitAreNeverDecoded) {
+    auto small = Image::fromBytes(testsupport::largePng(64, 32));
+    ASSERT_TRUE(small);  // the test's pictures are valid PNGs
+    EXPECT_EQ(small->pixelWidth(), 64);
+    EXPECT_EQ(small->pixelAt(63, 31), 0x000000FFu);
+
+    std::string bomb = testsupport::largePng(8192, 8192);
+    EXPECT_LT(bomb.size(), 300u * 1024);
+    EXPECT_TRUE(Image::exceedsPixelLimit(bomb));
+    EXPECT_FALSE(Image::fromBytes(bomb));
+    EXPECT_FALSE(Image::fromBytes(testsupport::largePng(4097, 1)));
+    EXPECT_FALSE(Image::fromBytes(testsupport::largePng(1, 4097)));
+    EXPECT_FALSE(Image::exceedsPixelLimit("not a picture"));
+
+    kit::Settings::shared().set("imageMaxPixels", "100");
+    EXPECT_TRUE(Image::fromBytes(testsupport::largePng(100, 100)));
+    EXPECT_FALSE(Image::fromBytes(testsupport::largePng(101, 1)));
 }
 
 TEST_F(ImageTest, NamedImagesComeFromTheBundleAndMissingOnesArePlaceholders) {
