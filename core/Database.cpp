@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -147,25 +148,58 @@ Database::Database(fs::path file) : file_(std::move(file)) {
 
 Database::~Database() = default;
 
-// Opens the file when it is not open yet and creates the tables. A store whose file cannot be
-// opened stays closed, and every operation on it does nothing until a later one can open it.
+// Opens the file when it is not open yet and creates the tables. A file that is no database,
+// is damaged or holds tables of another shape would keep every list empty for good: it is set
+// aside and a new store takes its place. A store that cannot be opened for another reason (no
+// room, no access) stays closed, and every operation on it does nothing until a later one can
+// open it.
 bool Database::ensureOpen() {
     if (db_)
         return true;
-    try {
-        db_ = std::make_unique<SQLite::Database>(file_.string(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    } catch (const std::exception& e) {
-        logFailure("open", file_.filename().string(), e);
+    OpenResult result = open();
+    if (result == OpenResult::Damaged) {
+        setAside();
+        result = open();
+    }
+    if (result != OpenResult::Open) {
         db_.reset();
         return false;
     }
+    return true;
+}
+
+Database::OpenResult Database::open() {
+    auto damaged = [](const SQLite::Exception& e) {
+        int code = e.getErrorCode();
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    };
     try {
+        db_ = std::make_unique<SQLite::Database>(file_.string(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    } catch (const SQLite::Exception& e) {
+        logFailure("open", file_.filename().string(), e);
+        db_.reset();
+        return damaged(e) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    try {
+        SQLite::Statement check(*db_, "PRAGMA quick_check");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok")
+            return OpenResult::Damaged;
+        // A table of one of these names but with other columns (a store of something else) is
+        // no store of this client. Checked before anything is created, so that the file is set
+        // aside as it was found.
+        for (const char* name : {"UI", "CardMessageTable", "InfoTable", "MyNewsTable"}) {
+            const Table* table = findTable(name);
+            if (tableExists(name) && !hasColumns(*table))
+                return OpenResult::Damaged;
+        }
         for (const char* statement : kCreateStatements)
             db_->exec(statement);
-    } catch (const std::exception& e) {
+    } catch (const SQLite::Exception& e) {
         logFailure("create", "tables", e);
-        // A failing creation statement leaves the later tables uncreated; their statements fail.
+        // A creation statement that fails on a sound file leaves the later tables uncreated;
+        // their statements fail.
+        return damaged(e) ? OpenResult::Damaged : OpenResult::Open;
     }
     try {
         // Write-ahead logging with normal syncing: a commit no longer waits for the disk, and a
@@ -176,7 +210,44 @@ bool Database::ensureOpen() {
     } catch (const std::exception& e) {
         logFailure("open", "journal mode", e);
     }
-    return true;
+    return OpenResult::Open;
+}
+
+bool Database::hasColumns(const Table& table) {
+    try {
+        SQLite::Statement probe(*db_, "select serial," + columnList(table.readSlot.size()) +
+                                          " from " + table.name + " limit 0");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Database::tableExists(const char* name) {
+    try {
+        SQLite::Statement query(*db_,
+                                "select 1 from sqlite_master where type = 'table' and name = ?");
+        query.bind(1, name);
+        return query.executeStep();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Moves the file (and its journal files) to "Database.db.corrupt", replacing an older one, where
+// it can still be looked at; the next open creates a new store.
+void Database::setAside() {
+    kit::Log::debug("Database", "set aside a damaged " + file_.filename().string());
+    db_.reset();
+    std::error_code ec;
+    fs::path aside = file_.string() + ".corrupt";
+    fs::rename(file_, aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path journal = file_.string() + suffix;
+        fs::remove(aside.string() + suffix, ec);
+        if (fs::exists(journal, ec))
+            fs::rename(journal, aside.string() + suffix, ec);
+    }
 }
 
 bool Database::holdsExactly(const ItemList& items, const Table& table) {

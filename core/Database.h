@@ -16,7 +16,10 @@
 // operation do nothing (reads give an empty list). SQLite failures never reach the caller: reads
 // give empty lists, writes change nothing, and the debug log (kit::Log) names the failure. The
 // file is kept in write-ahead-log mode with normal syncing: commits do not wait for the disk, and
-// a process that ends or is killed loses no committed row. One shared instance, main thread only.
+// a process that ends or is killed loses no committed row. A file that is not a sound store of
+// these tables (not a database, damaged, tables of other columns) is renamed
+// "Database.db.corrupt" when opened, and a new store is created in its place. One shared
+// instance, main thread only.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +47,7 @@ public:
     static void resetShared();
 
     // Opens `file` (creating it) and runs the four creation statements in order, each only when
-    // the one before succeeded.
+    // the one before succeeded. A file that is no sound store is set aside first (above).
     explicit Database(std::filesystem::path file);
     ~Database();
     Database(const Database&) = delete;
@@ -90,8 +93,13 @@ public:
 
 private:
     struct Table;
+    enum class OpenResult { Open, Failed, Damaged };
     static const Table* findTable(const std::string& name);
     bool ensureOpen();
+    OpenResult open();
+    bool tableExists(const char* name);
+    bool hasColumns(const Table& table);
+    void setAside();
     void insertRows(const ItemList& items, const Table& table);
     bool existsIn(const ItemList& items, const Table& table);
     // Whether the table's rows are exactly what storing `items` would make them.

@@ -293,13 +293,27 @@ ItemList GetsJSONValues::getsUIData(const std::string& body) {
     std::stable_sort(positions.begin(), positions.end(),
                      [&](size_t a, size_t b) { return orderLess(order[a], order[b]); });
 
+    // Only an object with a code is a function point: nulls, numbers and points without a code
+    // could never be opened, and a list of nothing else would replace the usable list for good.
     ItemList records;
-    auto& defaults = kit::UserDefaults::standard();
     for (size_t i : positions) {
         Json& point = points[i];
         if (!point.is_object())
             continue;
-        auto record = kFunctionPoint.fill(point);
+        if (auto code = point.find("Code"); code == point.end() || code->is_null())
+            continue;
+        records.push_back(kFunctionPoint.fill(point));
+    }
+    if (records.empty())
+        return {};
+
+    // The emptying and the inserts run as one transaction, so an interrupted rewrite leaves the
+    // former function list in place rather than a partial or empty one; the flags then stay as
+    // they were too, and the empty result tells the caller the list was not taken.
+    if (!Database::shared().rewriteTable(records, "UI"))
+        return {};
+    auto& defaults = kit::UserDefaults::standard();
+    for (const auto& record : records) {
         std::string flag = textForm(record->obj()) + "login";
         const OptJson& needsLogin = record->obj6();
         if (needsLogin && !needsLogin->is_null()) {
@@ -307,15 +321,10 @@ ItemList GetsJSONValues::getsUIData(const std::string& body) {
         } else {
             defaults.remove(flag);
         }
-        records.push_back(std::move(record));
     }
     // One save for the whole list: the flags are complete when the operation returns, and a
     // save per point would write the whole defaults file once for every function.
     defaults.synchronize();
-
-    // The emptying and the inserts run as one transaction, so an interrupted rewrite leaves the
-    // former function list in place rather than a partial or empty one.
-    Database::shared().rewriteTable(records, "UI");
     return records;
 }
 

@@ -99,10 +99,12 @@ public:
     // obj Code, obj1 absent, obj2 ID, obj3 IconName, obj4 IsDisplay, obj5 IsEnable,
     // obj6 IsNeedLogin, obj7 Name, obj8 Order, obj9 ParentID, obj10 StartContext,
     // obj11 IsNeedPermission, obj12 Paras, obj13 ParentID.
-    // Only when the answer's `obj` is a list: sets each point's sign-in flag (the user default
-    // "<Code>login") to its IsNeedLogin as it came, removing the flag when that is null or
-    // missing, saves the defaults, and rewrites table `UI` with the records, whole or not at all.
-    // Any other answer returns the empty list and changes nothing.
+    // A point is an element of `obj` that is an object with a Code (not null); others are left
+    // out. When the answer's `obj` is a list with at least one point: rewrites table `UI` with the
+    // records, whole or not at all, and once that is committed sets each point's sign-in flag
+    // (the user default "<Code>login") to its IsNeedLogin as it came, removing the flag when that
+    // is null or missing, and saves the defaults. Any other answer, a list without a point or a
+    // rewrite that failed returns the empty list and changes nothing.
     static ItemList getsUIData(const std::string& body);
 
     // The sign-in answer. When `obj` is an object, replaces the user keys snoKey, UserIdKey,

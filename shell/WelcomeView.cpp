@@ -189,6 +189,8 @@ void WelcomeView::configurationAnswer(const std::string& body) {
 }
 
 bool WelcomeView::functionListWanted() const {
+    if (functionListFailed_)
+        return true;
     if (core::textForm(defaults().object("FunVesion")) != core::textForm(tempFunVersion_))
         return true;
     // The version is stored with the configuration, before the list: a list that never came
@@ -225,10 +227,30 @@ void WelcomeView::judgmentUpdate() {
 }
 
 void WelcomeView::functionListAnswer(const std::string& body) {
-    if (!core::GetsJSONValues::getsUIData(body).empty())
+    auto& d = defaults();
+    if (!core::GetsJSONValues::getsUIData(body).empty()) {
+        if (functionListFailed_) {
+            functionListFailed_ = false;
+            if (offeredFunVersion_)  // the stored list is the offered one now
+                d.set("FunVesion", *offeredFunVersion_);
+            d.synchronize();
+        }
         markDone(kFunctionStep);
-    else
-        downLoadData("功能点数据获取失败");
+        return;
+    }
+    // The table still holds the last run's list (or none): its version goes back into
+    // `FunVesion`, so that a later start, even one after this run ends at the alert, asks for
+    // the list again.
+    if (!functionListFailed_) {
+        functionListFailed_ = true;
+        offeredFunVersion_ = d.object("FunVesion");
+        if (tempFunVersion_)
+            d.set("FunVesion", *tempFunVersion_);
+        else
+            d.remove("FunVesion");
+        d.synchronize();
+    }
+    downLoadData("功能点数据获取失败");
 }
 
 void WelcomeView::pictureAnswer(const std::string& body) {

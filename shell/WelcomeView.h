@@ -122,6 +122,8 @@ private:
     core::DataDict downLoadDict_;
     std::map<std::string, bool> isDownLoadDict_;
     kit::OptJson tempFunVersion_;
+    bool functionListFailed_ = false;  // a list came that was not taken: ask for it again
+    kit::OptJson offeredFunVersion_;   // `FunVesion` of the configuration, while the list failed
     bool wentOn_ = false;
     bool stopped_ = false;
 };

@@ -294,6 +294,73 @@ TEST_F(DatabaseTest, OtherTableNamesDoNothing) {
     EXPECT_EQ(rowCount("UI"), 1);
 }
 
+// A file that is no store of this client is set aside as "Database.db.corrupt" and a new store
+// works at once.
+TEST_F(DatabaseTest, ADamagedStoreIsSetAsideAndANewOneTakesItsPlace) {
+    auto writeBytes = [&](const std::string& bytes) {
+        Database::resetShared();
+        std::filesystem::remove(file());
+        kit::writeFileAtomically(file(), bytes);
+    };
+    auto truncated = [&] {
+        Database::resetShared();
+        std::filesystem::remove(file());
+        ItemList rows;
+        for (int i = 0; i < 2000; ++i)
+            rows.push_back(
+                record({{3, Json("icon" + std::to_string(i))}, {0, Json(std::string(200, 'x'))}}));
+        EXPECT_TRUE(db().rewriteTable(rows, "UI"));
+        Database::resetShared();
+        std::string bytes;
+        kit::readFile(file(), bytes);
+        EXPECT_GT(bytes.size(), 100000u);
+        return bytes.substr(0, bytes.size() / 3);
+    };
+    auto otherSchema = [&] {
+        Database::resetShared();
+        std::filesystem::remove(file());
+        {
+            SQLite::Database other(file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            other.exec("CREATE TABLE UI (id integer, title text)");
+            other.exec("INSERT INTO UI VALUES (1, 'not ours')");
+        }
+        std::string bytes;
+        kit::readFile(file(), bytes);
+        return bytes;
+    };
+    std::string random(8192, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", random},
+        {"a text file", "Database.db was here\n"},
+        {"truncated", truncated()},
+        {"another schema", otherSchema()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.bytes);
+        Database& store = db();
+        ASSERT_TRUE(store.isOpen());
+        std::string aside;
+        ASSERT_TRUE(kit::readFile(file().string() + ".corrupt", aside));
+        EXPECT_TRUE(aside == c.bytes);  // as it was found
+        EXPECT_TRUE(store.rewriteTable({record({{3, Json("a.png")}, {0, Json("A")}})}, "UI"));
+        store.insertArray({message("卡消息", 1, "20150101")}, "CardMessageTable");
+        EXPECT_EQ(store.readItem(0, 10, "UI").size(), 1u);
+        EXPECT_EQ(store.readItem(0, 10, "CardMessageTable").size(), 1u);
+        // The next start finds a sound store and keeps it.
+        Database::resetShared();
+        std::filesystem::remove(file().string() + ".corrupt");
+        EXPECT_EQ(db().readItem(0, 10, "UI").size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt"));
+    }
+}
+
 // A store whose file cannot be opened reports nothing: reads are empty, writes change nothing.
 TEST_F(DatabaseTest, UnopenableFileFailsQuietly) {
     std::filesystem::create_directories(file());  // a folder where the file should be
@@ -304,7 +371,8 @@ TEST_F(DatabaseTest, UnopenableFileFailsQuietly) {
     EXPECT_FALSE(store.isExistItem({record({{3, Json("a.png")}})}, "UI"));
     store.deleteHeadLinesDb("UI");
     EXPECT_FALSE(store.rewriteTable({record({{3, Json("a.png")}})}, "UI"));
-    EXPECT_TRUE(GetsJSONValues::getsUIData(R"({"obj":[{"Code":"A"}]})").size() == 1);
+    // A function list that could not be stored is not taken.
+    EXPECT_TRUE(GetsJSONValues::getsUIData(R"({"obj":[{"Code":"A"}]})").empty());
 }
 
 // The shared store follows the app home, so a fresh home starts with an empty store.

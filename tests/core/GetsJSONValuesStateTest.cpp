@@ -144,17 +144,32 @@ TEST_F(StateParsers, RefusedOrMalformedFunctionListChangesNothing) {
     }
 }
 
-TEST_F(StateParsers, EmptyFunctionListEmptiesTheTableAndKeepsTheFlags) {
+// A list without a single usable point (an object with a Code) would replace the stored list
+// with one that opens nothing, and the next start would not ask again.
+TEST_F(StateParsers, AListWithoutAUsablePointChangesNothing) {
     G::getsUIData(envelope(Json::array({point("A", 1, true)})));
-    EXPECT_TRUE(G::getsUIData(envelope(Json::array())).empty());
-    EXPECT_TRUE(uiRows().empty());
-    EXPECT_EQ(defaults().object("Alogin"), Json(true));
+    Json noCode = point("X", 2);
+    noCode.erase("Code");
+    Json nullCode = point("Y", 3);
+    nullCode["Code"] = nullptr;
+    for (const Json& list : {Json::array(), Json::array({nullptr, 5, "text", Json::array()}),
+                             Json::array({noCode, nullCode, nullptr})}) {
+        SCOPED_TRACE(list.dump());
+        EXPECT_TRUE(G::getsUIData(envelope(list)).empty());
+        EXPECT_EQ(codes(uiRows()), (std::vector<std::string>{"A"}));
+        EXPECT_EQ(defaults().object("Alogin"), Json(true));
+        EXPECT_FALSE(defaults().contains("(null)login"));
+    }
 }
 
-TEST_F(StateParsers, NonObjectPointsAreSkipped) {
-    ItemList r = G::getsUIData(envelope(Json::array({nullptr, point("A", 2), 5, point("B", 1)})));
+TEST_F(StateParsers, ElementsThatAreNoPointsAreSkipped) {
+    Json noCode = point("X", 0);
+    noCode.erase("Code");
+    ItemList r =
+        G::getsUIData(envelope(Json::array({nullptr, point("A", 2), 5, noCode, point("B", 1)})));
     EXPECT_EQ(codes(r), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(codes(uiRows()), (std::vector<std::string>{"B", "A"}));
+    EXPECT_FALSE(defaults().contains("(null)login"));
 }
 
 // A rewrite that fails part-way leaves the former function list whole: no partial, no empty
@@ -168,8 +183,11 @@ TEST_F(StateParsers, InterruptedRewriteLeavesTheFormerFunctionList) {
             "CREATE TRIGGER refuse BEFORE INSERT ON UI WHEN NEW.name1 = 'Bad' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
-    G::getsUIData(envelope(Json::array({point("X", 1), point("Y", 2), point("Bad", 3)})));
+    EXPECT_TRUE(
+        G::getsUIData(envelope(Json::array({point("X", 1, true), point("Y", 2), point("Bad", 3)})))
+            .empty());  // the caller learns that the list was not taken
     EXPECT_EQ(codes(uiRows()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(defaults().contains("Xlogin"));  // nor its flags
 
     G::getsUIData(envelope(Json::array({point("X", 1), point("Y", 2)})));
     EXPECT_EQ(codes(uiRows()), (std::vector<std::string>{"X", "Y"}));

@@ -4,6 +4,9 @@
 // and going on exactly once.
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "kit/base/AppPaths.h"
 #include "kit/ui/PageControl.h"
 #include "shell/BootScreenView.h"
 #include "shell/UpdatesView.h"
@@ -404,6 +407,63 @@ TEST_F(WelcomeViewTest, EmptyFunctionListAlertsAndIsFetchedAgain) {
     ASSERT_TRUE(waitForHome());
     EXPECT_EQ(server.count(kFunctionPath), 2u);
     EXPECT_EQ(uiRows(), 2u);
+}
+
+TEST_F(WelcomeViewTest, ADamagedStoreIsSetAsideAndTheStartUpFillsANewOne) {
+    notFirstStart();
+    defaults().set("FunVesion", "7");  // unchanged: only an empty table asks for the list
+    core::Database::resetShared();
+    auto file = kit::AppPaths::documents() / "Database.db";
+    kit::writeFileAtomically(file, std::string(5000, '\x5A'));
+
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(uiRows(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+}
+
+TEST_F(WelcomeViewTest, AFunctionListThatIsNotTakenAlertsAndIsAskedForAgainNowAndNextStart) {
+    notFirstStart();
+    defaults().set("FunVesion", "6");
+    storeFunctionList();
+    {
+        SQLite::Database other((kit::AppPaths::documents() / "Database.db").string(),
+                               SQLite::OPEN_READWRITE);
+        other.exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON UI BEGIN SELECT RAISE(ABORT, 'full'); END");
+    }
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver.alert()->message(), "功能点数据获取失败");
+    auto rows = core::Database::shared().readItem(0, 100, "UI");
+    ASSERT_EQ(rows.size(), 1u);  // the last run's list stands
+    EXPECT_EQ(core::textForm(rows[0]->obj()), "Stored");
+    // A run ending here leaves the version of the list it still has.
+    EXPECT_EQ(defaults().text("FunVesion"), "6");
+
+    {
+        SQLite::Database other((kit::AppPaths::documents() / "Database.db").string(),
+                               SQLite::OPEN_READWRITE);
+        other.exec("DROP TRIGGER refuse");
+    }
+    ASSERT_TRUE(driver.pressAlertButton("点击重试"));
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(server.count(kFunctionPath), 2u);
+    EXPECT_EQ(uiRows(), 2u);
+    EXPECT_EQ(defaults().text("FunVesion"), "7");
+}
+
+TEST_F(WelcomeViewTest, AJunkFunctionListAlertsAndKeepsTheStoredList) {
+    notFirstStart();
+    storeFunctionList();
+    server.answerJson(kFunctionPath, R"({"success":true,"msg":"","obj":[null,5,{"Name":"x"}]})");
+
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver.alert()->message(), "功能点数据获取失败");
+    EXPECT_EQ(uiRows(), 1u);
+    EXPECT_FALSE(defaults().contains("FunVesion"));  // the next start asks for the list again
 }
 
 TEST_F(WelcomeViewTest, StoresTheFirstFiveBannersAndTheWelcomePicture) {
