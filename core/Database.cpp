@@ -450,6 +450,39 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const HttpDataIte
     }
 }
 
+bool Database::insertMessages(const ItemList& messages, const std::string& tableName) {
+    const Table* table = findTable(tableName);
+    if (!table || !table->singleMessages || !ensureOpen())
+        return false;
+    try {
+        SQLite::Transaction transaction(*db_);
+        for (const auto& message : messages)
+            if (message)
+                insertRows({message}, *table);
+        transaction.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logFailure("insertMessages", tableName, e);
+        return false;  // rolled back: none of them is stored
+    }
+}
+
+bool Database::containsMessage(const std::string& tableName, const HttpDataItem& message) {
+    const Table* table = findTable(tableName);
+    if (!table || !table->singleMessages || !ensureOpen())
+        return false;
+    try {
+        SQLite::Statement query(*db_, std::string("select 1 from ") + table->name +
+                                          " where name6 is ? and name7 is ? limit 1");
+        bindValue(query, 1, message.obj6());
+        bindValue(query, 2, message.obj7());
+        return query.executeStep();
+    } catch (const std::exception& e) {
+        logFailure("containsMessage", tableName, e);
+        return false;
+    }
+}
+
 bool Database::rewriteTable(const ItemList& items, const std::string& tableName) {
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())

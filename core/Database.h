@@ -86,6 +86,13 @@ public:
     // obj3. False for the other tables, an empty list, and an absent or null obj3.
     bool isExistItem(const ItemList& items, const std::string& table);
 
+    // `CardMessageTable` and `MyNewsTable`: inserts every record of `messages`, in list order, in
+    // one transaction: all are stored or, on any failure, none. Returns whether it was committed.
+    bool insertMessages(const ItemList& messages, const std::string& table);
+    // `CardMessageTable` and `MyNewsTable`: true when a stored row has the message ID (`obj6`)
+    // and the card holder's number (`obj7`) of `message`.
+    bool containsMessage(const std::string& table, const HttpDataItem& message);
+
     // Empties the table and inserts `items` as insertArray() does, in one transaction: the table
     // ends with the new rows or, on any failure, as it was. Returns whether it was committed. A
     // table that already holds exactly those rows, in that order, is left as it is (true).

@@ -1,8 +1,8 @@
 #include "shell/AppDelegate.h"
 
 #include <cctype>
-#include <climits>
 #include <ctime>
+#include <optional>
 
 #include "core/AnswerValue.h"
 #include "core/Database.h"
@@ -177,20 +177,31 @@ void AppDelegate::downLoadFailed(core::HttpDownLoad&) {}
 void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
     const std::string markKey = cardMessages ? "flag" : "MyNewsRead";
     auto& defaults = kit::UserDefaults::standard();
+    std::optional<std::string> mark = defaults.string(markKey);
+    core::ItemList fresh;
     for (const auto& element : list) {
         if (!element.is_object())
             continue;
         std::string id = core::textForm(core::member(element, "ID"));
-        auto mark = defaults.string(markKey);
-        long long markValue = mark ? integerValue(*mark) : 0;
         // The mark rises with every element taken, so a later element must lie above it.
-        if (integerValue(id) <= markValue || (mark && id == *mark))
+        if (compareIntegerValues(id, mark ? *mark : "0") <= 0 || (mark && id == *mark))
             continue;
-        defaults.remove(markKey);
-        defaults.set(markKey, id);
-        defaults.synchronize();
-        cardMessageStorageDB(cardMessages ? cardMessageRecord(element) : myMessageRecord(element));
+        mark = id;
+        auto record = cardMessages ? cardMessageRecord(element) : myMessageRecord(element);
+        // With the defaults lost the mark starts again from 0: a card message already stored
+        // for this holder is neither stored nor announced again.
+        if (cardMessages && core::Database::shared().containsMessage("CardMessageTable", *record))
+            continue;
+        fresh.push_back(std::move(record));
     }
+    if (!mark || mark == defaults.string(markKey))
+        return;
+    // Only stored messages move the mark: those of a failed store come again with the next poll.
+    if (!fresh.empty() && !cardMessageStorageDB(fresh))
+        return;
+    defaults.remove(markKey);
+    defaults.set(markKey, *mark);
+    defaults.synchronize();
 }
 
 std::shared_ptr<core::HttpDataItem> AppDelegate::cardMessageRecord(const kit::Json& element) {
@@ -229,28 +240,58 @@ std::shared_ptr<core::HttpDataItem> AppDelegate::myMessageRecord(const kit::Json
     return record;
 }
 
-long long AppDelegate::integerValue(const std::string& text) {
+namespace {
+
+// An ID text's integer value as a sign and its digits without leading zeros ("" for 0).
+struct DecimalValue {
+    bool negative = false;
+    std::string digits;
+};
+
+DecimalValue decimalValue(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
-    bool negative = false;
+    DecimalValue value;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        int digit = text[i] - '0';
-        if (value > (LLONG_MAX - digit) / 10)
-            return negative ? LLONG_MIN : LLONG_MAX;  // saturates, as a long ID text would
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+        value.negative = text[i++] == '-';
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    value.digits = text.substr(start, i - start);
+    if (value.digits.empty())
+        value.negative = false;  // -0 is 0
+    return value;
 }
 
-void AppDelegate::cardMessageStorageDB(const std::shared_ptr<core::HttpDataItem>& record) {
-    std::string type = core::textForm(record->obj12());
-    core::Database::shared().insertArray({record},
-                                         type == kMyCardNews ? "MyNewsTable" : "CardMessageTable");
-    propellingMovement(core::textForm(record->obj()), type, record->obj9());
+int compareMagnitudes(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int AppDelegate::compareIntegerValues(const std::string& a, const std::string& b) {
+    DecimalValue x = decimalValue(a), y = decimalValue(b);
+    if (x.negative != y.negative)
+        return x.negative ? -1 : 1;
+    int magnitude = compareMagnitudes(x.digits, y.digits);
+    return x.negative ? -magnitude : magnitude;
+}
+
+bool AppDelegate::cardMessageStorageDB(const core::ItemList& records) {
+    if (records.empty())
+        return true;
+    std::string type = core::textForm(records.front()->obj12());
+    const char* table = type == kMyCardNews ? "MyNewsTable" : "CardMessageTable";
+    if (!core::Database::shared().insertMessages(records, table))
+        return false;
+    for (const auto& record : records)
+        propellingMovement(core::textForm(record->obj()), type, record->obj9());
+    return true;
 }
 
 void AppDelegate::propellingMovement(const std::string& message, const std::string& type,

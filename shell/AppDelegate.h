@@ -72,9 +72,10 @@ public:
     void downLoadComplete(core::HttpDownLoad& request) override;
     void downLoadFailed(core::HttpDownLoad& request) override;
 
-    // Stores one new message (a card message, or with obj12 "MyCardNews" a personal message)
-    // and announces it.
-    void cardMessageStorageDB(const std::shared_ptr<core::HttpDataItem>& record);
+    // Stores the new messages of one poll (card messages, or with obj12 "MyCardNews" personal
+    // messages) in one transaction and, once they are stored, announces each. Returns whether
+    // they were stored; when not, nothing is announced.
+    bool cardMessageStorageDB(const core::ItemList& records);
     // Schedules the local notification of a new message of `type` ("CardNews",
     // "MyCardNews"), with `name` in its user info when set, and raises the badge by one.
     void propellingMovement(const std::string& message, const std::string& type,
@@ -89,12 +90,14 @@ public:
     // Clock's present moment in local time.
     static std::shared_ptr<core::HttpDataItem> cardMessageRecord(const kit::Json& element);
     static std::shared_ptr<core::HttpDataItem> myMessageRecord(const kit::Json& element);
-    // The integer value of an ID text: its leading decimal digits (after blanks and an optional
-    // sign), 0 when there are none.
-    static long long integerValue(const std::string& text);
+    // Compares the integer values of two ID texts: their leading decimal digits (after blanks
+    // and an optional sign), 0 when there are none, of any length. Negative, zero or positive
+    // as `a` is below, equal to or above `b`.
+    static int compareIntegerValues(const std::string& a, const std::string& b);
 
 private:
-    // Takes the new elements of one list against the mark under `markKey`.
+    // Takes the new elements of one list against the mark ("flag" or "MyNewsRead"); the mark
+    // moves on only once they are stored.
     void takeMessages(const kit::Json& list, bool cardMessages);
 
     std::shared_ptr<kit::Window> window_;

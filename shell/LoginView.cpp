@@ -127,7 +127,6 @@ void LoginView::signInAnswered(const std::string& body) {
     if (token && !token->is_null())
         defaults.set(kTokenKey, *token);
     defaults.synchronize();
-    core::AppDelegateBase::setSignedIn(true);
 
     bool userComplete = core::GetsJSONValues::userInfoAndFuncsData(body);
     // The stored card-account record belongs to whoever was signed in before: empty it before
@@ -139,6 +138,8 @@ void LoginView::signInAnswered(const std::string& body) {
         endSignInWith(kBadServerData);
         return;
     }
+    // Only a complete user record signs in: the poll would otherwise ask with "(null)" keys.
+    core::AppDelegateBase::setSignedIn(true);
     kit::OptJson record = dataDict().json(core::ViewControllerKey);
     core::FunctionOfClass::navigationController(navigationController(),
                                                 record ? *record : kit::Json(), view());

@@ -29,6 +29,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ShownText.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
@@ -96,7 +97,7 @@ void collectTexts(const kit::View& view, std::vector<std::string>& out) {
             if (!button->currentTitle().empty())
                 text = "[" + button->currentTitle() + "]";
         } else if (auto* field = dynamic_cast<const kit::TextField*>(child.get())) {
-            text = "<" + (field->text().empty() ? field->placeholder() : field->text()) + ">";
+            text = "<" + kit::shownText(*field) + ">";  // a secure field's dots, never its text
         } else if (auto* textView = dynamic_cast<const kit::TextView*>(child.get())) {
             text = textView->text();
         } else if (auto* web = dynamic_cast<const kit::WebView*>(child.get())) {

@@ -16,7 +16,7 @@ std::string validUtf8(const std::string& text) {
 }
 
 std::string oneLine(const std::string& text) {
-    std::string out = text;
+    std::string out = boundedText(text);
     std::replace(out.begin(), out.end(), '\n', ' ');
     std::replace(out.begin(), out.end(), '\r', ' ');
     return out;
@@ -90,7 +90,7 @@ PangoLayout* TextPainter::layoutFor(const std::string& text, const Font& font) {
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
     pango_layout_set_single_paragraph_mode(layout_, FALSE);
-    std::string valid = validUtf8(text);
+    std::string valid = validUtf8(boundedText(text));
     pango_layout_set_text(layout_, valid.data(), static_cast<int>(valid.size()));
     return layout_;
 }

@@ -74,7 +74,19 @@ std::string encodeUtf8(std::u32string_view text) {
     return out;
 }
 
+std::string boundedText(std::string_view utf8) {
+    if (utf8.size() <= kMaxLaidOutBytes)
+        return std::string(utf8);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    size_t cut = kMaxLaidOutBytes - kEllipsis.size();
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a character
+    return std::string(utf8.substr(0, cut)) + std::string(kEllipsis);
+}
+
 double Font::widthOf(std::string_view utf8) const {
+    if (utf8.size() > kMaxLaidOutBytes)
+        return widthOf(boundedText(utf8));
     double em = 0;
     for (char32_t c : decodeUtf8(utf8))
         if (c != '\n')
@@ -84,6 +96,8 @@ double Font::widthOf(std::string_view utf8) const {
 
 std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
                                     LineBreakMode mode) const {
+    if (utf8.size() > kMaxLaidOutBytes)
+        return wrap(boundedText(utf8), maxWidth, mode);
     std::vector<std::string> lines;
     std::u32string text = decodeUtf8(utf8);
     // A tiny tolerance keeps a text that fits exactly on one line.
@@ -137,7 +151,7 @@ Size Font::sizeOfText(std::string_view utf8, double maxWidth, LineBreakMode mode
                       double maxHeight) const {
     if (utf8.empty())
         return {0, 0};
-    auto lines = wrap(utf8, maxWidth, mode);
+    auto lines = wrap(utf8, maxWidth, mode);  // of the bounded text
     size_t fit = lines.size();
     if (std::isfinite(maxHeight)) {
         auto whole = static_cast<size_t>(std::floor(maxHeight / lineHeight() + 1e-9));

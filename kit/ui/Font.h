@@ -4,7 +4,8 @@
 // machine: a character below U+1100 (ASCII, Latin, Greek, Cyrillic) is 0.55 em wide, any other
 // (CJK, kana, Hangul, full-width forms) 1.0 em; a line is 1.2 em high. Bold and the font name do
 // not change the metric. The renderer draws with Pango and may differ by a little; layout never
-// depends on the renderer.
+// depends on the renderer. Layout takes at most a bounded prefix of a text (boundedText), so a
+// huge text from outside costs no more to measure, wrap or draw than a screenful.
 #pragma once
 
 #include <limits>
@@ -44,6 +45,12 @@ struct Font {
 
     bool operator==(const Font&) const = default;
 };
+
+// The most bytes of a text that layout and drawing take.
+inline constexpr size_t kMaxLaidOutBytes = 16384;
+// The text when it has at most kMaxLaidOutBytes bytes; else its first bytes, cut at a character
+// boundary, followed by an ellipsis ("…"), kMaxLaidOutBytes bytes at most in all.
+std::string boundedText(std::string_view utf8);
 
 // The code points of a UTF-8 text (invalid bytes count as one U+FFFD each), and back.
 std::u32string decodeUtf8(std::string_view utf8);

@@ -13,7 +13,7 @@ std::string shownText(const View& view) {
     if (auto* button = dynamic_cast<const Button*>(&view))
         return button->currentTitle();
     if (auto* field = dynamic_cast<const TextField*>(&view))
-        return field->text().empty() ? field->placeholder() : field->text();
+        return field->text().empty() ? field->placeholder() : field->displayedText();
     if (auto* text = dynamic_cast<const TextView*>(&view))
         return text->text();
     return "";

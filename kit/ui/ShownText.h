@@ -1,6 +1,7 @@
 // What a view shows a person. The text: a label's text, a button's current title, a text field's
-// text (its placeholder while empty), a text view's text; empty for any other view. The test driver
-// and the script runner find views by it.
+// text as it shows it (dots for secure entry, so a password is never read out; its placeholder
+// while empty), a text view's text; empty for any other view. The test driver and the script
+// runner find views by it, and it is all they ever print of a field.
 #pragma once
 
 #include <string>

@@ -139,6 +139,12 @@ TEST_F(BadAnswers, UnexpectedKindsInsideTheEnvelope) {
     ItemList grades = G::QueryData(bodies[1]);
     ASSERT_EQ(grades.size(), 1u);
     EXPECT_EQ(grades[0]->obj(), kit::Json(R"({"x":[1,2]})"));
-    EXPECT_EQ(G::getsUIData(bodies[2]).size(), 7u);
+    // Points without a Code are no function points: such a list changes nothing. With codes,
+    // every odd Order sorts and is stored.
+    EXPECT_TRUE(G::getsUIData(bodies[2]).empty());
+    std::string withCodes = bodies[2];
+    for (size_t at = 0; (at = withCodes.find("{\"Order\"", at)) != std::string::npos; at += 2)
+        withCodes.insert(at + 1, "\"Code\":\"c\",");
+    EXPECT_EQ(G::getsUIData(withCodes).size(), 7u);
     EXPECT_EQ(Database::shared().readItem(0, 100, "UI").size(), 7u);
 }

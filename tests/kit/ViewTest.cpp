@@ -242,6 +242,31 @@ TEST_F(ViewTest, LabelsShrinkAndWrapWithinTheirBounds) {
     EXPECT_EQ(label->sizeThatFits({55, 0}).height, 5 * 12);
 }
 
+TEST_F(ViewTest, AHugeTextIsLaidOutAsABoundedPrefixWithAnEllipsis) {
+    // Three-byte characters straddle the cut, which must not split one.
+    std::string huge;
+    for (int i = 0; i < 400000; ++i)
+        huge += i % 7 == 0 ? "卡" : "a";
+    std::string bounded = boundedText(huge);
+    EXPECT_LE(bounded.size(), kMaxLaidOutBytes);
+    EXPECT_EQ(bounded.rfind("\u2026"), bounded.size() - 3);
+    EXPECT_EQ(huge.compare(0, bounded.size() - 3, bounded, 0, bounded.size() - 3), 0);
+    EXPECT_EQ(encodeUtf8(decodeUtf8(bounded)), bounded);  // valid UTF-8
+    EXPECT_EQ(boundedText("短"), "短");
+
+    auto label = std::make_shared<Label>(Rect(0, 0, 300, 1e6));
+    label->setNumberOfLines(0);
+    label->setText(huge);
+    EXPECT_EQ(label->text(), huge);  // the text itself stays whole
+    std::string laidOut;
+    for (const auto& line : label->lines())
+        laidOut += line;
+    EXPECT_EQ(laidOut, bounded);
+    Font font = Font::systemFont(15);
+    EXPECT_EQ(font.sizeOfText(huge, 300), font.sizeOfText(bounded, 300));
+    EXPECT_EQ(font.widthOf(huge), font.widthOf(bounded));
+}
+
 TEST_F(ViewTest, ButtonsShowTheValuesOfTheirStateWithNormalAsFallback) {
     auto button = std::make_shared<Button>(ButtonType::Custom, Rect(0, 0, 64, 49));
     button->setTitle("OK");

@@ -248,6 +248,23 @@ TEST_F(RunnerFixture, ScrollMovesTheListUnderTheMiddleOfTheScreen) {
     EXPECT_EQ(table->contentOffset().y, 0) << "comes to rest at the top";
 }
 
+TEST_F(RunnerFixture, AScriptErrorShowsASecureFieldAsDots) {
+    ScriptRunner opening(out);
+    ASSERT_TRUE(run("tap @160,294\n", opening)) << opening.error();
+    auto nav =
+        std::dynamic_pointer_cast<NavigationController>(Window::keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto form = std::dynamic_pointer_cast<demo::FormScreen>(nav->topViewController());
+    ASSERT_TRUE(form && form->field);
+    form->field->setSecureTextEntry(true);
+    form->field->setText("123456");
+    ScriptRunner runner(out);
+    EXPECT_FALSE(run("tap 不存在的按钮\n", runner));
+    EXPECT_EQ(runner.error().find("123456"), std::string::npos) << runner.error();
+    EXPECT_NE(runner.error().find("\u2022\u2022\u2022\u2022\u2022\u2022"), std::string::npos)
+        << runner.error();
+}
+
 int runProgram(std::vector<std::string> args, std::shared_ptr<ApplicationDelegate> delegate) {
     args.insert(args.begin(), "campuscard");
     std::vector<char*> argv;

@@ -3,9 +3,13 @@
 // a notification (the message screens registered by name, or missing).
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <regex>
+#include <tuple>
 
 #include "core/HttpDataItem.h"
+#include "kit/base/AppPaths.h"
 #include "kit/base/Clock.h"
 #include "kit/ui/Button.h"
 #include "tests/shell/StartupFixture.h"
@@ -345,6 +349,83 @@ TEST_F(AppDelegateTest, AFailedPollChangesNothing) {
     EXPECT_TRUE(stored("CardMessageTable").empty());
     EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
     EXPECT_EQ(driver.alert(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheMarkMovesOnlyOnceThePollsMessagesAreStored) {
+    launchSignedIn();
+    defaults().set("flag", "4");
+    auto exec = [](const char* sql) {
+        SQLite::Database other((kit::AppPaths::documents() / "Database.db").string(),
+                               SQLite::OPEN_READWRITE);
+        other.exec(sql);
+    };
+    core::Database::shared();  // the store and its tables exist
+    exec(
+        "CREATE TRIGGER full BEFORE INSERT ON CardMessageTable WHEN NEW.name6 = '7' "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    pollOnce(answer({{"CardMsg", {card(5), card(7)}}}));
+    EXPECT_TRUE(stored("CardMessageTable").empty());  // all of the poll, or none of it
+    EXPECT_EQ(defaults().text("flag"), "4");
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(app().scheduledLocalNotifications().empty());
+
+    exec("DROP TRIGGER full");
+    pollOnce(answer({{"CardMsg", {card(5), card(7)}}}));
+    EXPECT_EQ(column("CardMessageTable", 6), (std::vector<std::string>{"5", "7"}));
+    EXPECT_EQ(defaults().text("flag"), "7");
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 2);
+}
+
+TEST_F(AppDelegateTest, CardMessagesStoredBeforeTheDefaultsWereLostComeOnlyOnce) {
+    launchSignedIn();
+    pollOnce(answer({{"CardMsg", {card(5), card(7)}}}));
+    defaults().remove("flag");
+    kit::Json otherHolder = card(7);
+    otherHolder["Sno"] = "20150102";
+    pollOnce(answer({{"CardMsg", {card(5), otherHolder, card(8)}}}));
+    EXPECT_EQ(column("CardMessageTable", 6), (std::vector<std::string>{"5", "7", "7", "8"}));
+    EXPECT_EQ(column("CardMessageTable", 7).back(), "20150101");
+    EXPECT_EQ(defaults().text("flag"), "8");
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 4);
+
+    // Only already stored ones: the mark still moves past them, and nothing is announced.
+    defaults().remove("flag");
+    pollOnce(answer({{"CardMsg", {card(5), card(8)}}}));
+    EXPECT_EQ(stored("CardMessageTable").size(), 4u);
+    EXPECT_EQ(defaults().text("flag"), "8");
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 4);
+}
+
+TEST_F(AppDelegateTest, IdsBeyondSixtyFourBitsCompareAsDecimalNumbers) {
+    launchSignedIn();
+    auto withId = [](const std::string& id) {
+        kit::Json c = card(1);
+        c["ID"] = id;
+        return c;
+    };
+    pollOnce(answer({{"CardMsg", {withId("99999999999999999999999")}}}));
+    EXPECT_EQ(defaults().text("flag"), "99999999999999999999999");
+    pollOnce(answer({{"CardMsg",
+                      {withId("99999999999999999999998"), withId("100000000000000000000000"),
+                       withId("0100000000000000000000001")}}}));
+    EXPECT_EQ(column("CardMessageTable", 6),
+              (std::vector<std::string>{"99999999999999999999999", "100000000000000000000000",
+                                        "0100000000000000000000001"}));
+    EXPECT_EQ(defaults().text("flag"), "0100000000000000000000001");
+
+    using shell::AppDelegate;
+    for (auto [a, b, sign] : std::vector<std::tuple<std::string, std::string, int>>{
+             {"18446744073709551616", "18446744073709551615", 1},
+             {"  +007", "7", 0},
+             {"-3", "2", -1},
+             {"-30", "-4", -1},
+             {"-0", "(null)", 0},
+             {"12abc", "12", 0},
+             {"", "0", 0}}) {
+        SCOPED_TRACE(a + " vs " + b);
+        int c = AppDelegate::compareIntegerValues(a, b);
+        EXPECT_EQ((c > 0) - (c < 0), sign);
+    }
 }
 
 namespace {

@@ -395,6 +395,9 @@ TEST_F(LoginViewTest, UnusableSuccessAnswerEndsTheWaitWithAMessage) {
         EXPECT_EQ(screen->userTextField()->text(), "20230001");
         for (auto& shown : driver.toastHistory())
             EXPECT_EQ(shown.find("TOKEN-X"), std::string::npos);
+        // Not signed in: the poll would ask with the "(null)" keys of an incomplete record.
+        EXPECT_FALSE(delegate->mbool());
+        EXPECT_FALSE(core::AppDelegateBase::isSignedIn());
     }
 }
 
