@@ -104,6 +104,8 @@ void SampleRoutes::getSignType(const httplib::Request&, httplib::Response& res) 
 }
 
 void SampleRoutes::signIn(const httplib::Request& req, httplib::Response& res) const {
+    if (state_.isHeldBack(field(req, "signType"), field(req, "account")))
+        return answer(res, false, "密码错误次数过多,请稍后再试");
     std::optional<std::string> password = cipher_.decipher(field(req, "password"));
     std::optional<SchoolState::SignIn> signedIn;
     if (password) {

@@ -104,9 +104,8 @@ std::string SchoolState::newToken() const {
     return token;
 }
 
-std::optional<SchoolState::SignIn> SchoolState::signIn(const std::string& signType,
-                                                       const std::string& account,
-                                                       const std::string& password) {
+std::optional<SchoolState::UserIndex> SchoolState::accountUser(const std::string& signType,
+                                                               const std::string& account) const {
     auto type = std::find_if(signTypes_.begin(), signTypes_.end(),
                              [&](const SignType& t) { return t.code == signType; });
     if (type == signTypes_.end() || account.empty())
@@ -115,17 +114,47 @@ std::optional<SchoolState::SignIn> SchoolState::signIn(const std::string& signTy
     for (UserIndex i = 0; i < users_.size(); ++i)
         if (users_[i].text(type->accountField.c_str()) == account)
             user = i;
-    // The digest is worked out outside the lock: it is the slow part of a sign-in.
-    if (!user || !checkQueryPassword(*user, password))
+    return user;
+}
+
+bool SchoolState::isHeldBack(const std::string& signType, const std::string& account) const {
+    auto user = accountUser(signType, account);
+    if (!user)
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = attempts_.find(*user);
+    return it != attempts_.end() && it->second.failures >= kFreeAttempts &&
+           SteadyClock::now() < it->second.nextTry;
+}
+
+std::optional<SchoolState::SignIn> SchoolState::signIn(const std::string& signType,
+                                                       const std::string& account,
+                                                       const std::string& password) {
+    auto user = accountUser(signType, account);
+    if (!user || isHeldBack(signType, account))
         return std::nullopt;
+    // The digest is worked out outside the lock: it is the slow part of a sign-in.
+    if (!checkQueryPassword(*user, password)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Attempts& a = attempts_[*user];
+        ++a.failures;
+        if (a.failures >= kFreeAttempts) {
+            int doublings = std::min(a.failures - kFreeAttempts, 6);
+            a.nextTry = SteadyClock::now() +
+                        std::min(std::chrono::seconds(1 << doublings), std::chrono::seconds(60));
+        }
+        return std::nullopt;
+    }
 
     std::string token = newToken();
     std::lock_guard<std::mutex> lock(mutex_);
+    attempts_.erase(*user);
     sessions_[token] = *user;
-    sessionOrder_.push_back(token);
-    while (sessionOrder_.size() > kMaxSessions) {
-        sessions_.erase(sessionOrder_.front());
-        sessionOrder_.pop_front();
+    std::deque<std::string>& mine = userSessions_[*user];
+    mine.push_back(token);
+    while (mine.size() > kSessionsPerUser) {
+        sessions_.erase(mine.front());
+        mine.pop_front();
     }
     const json& p = users_[*user].profile;
     json profile = {{"sno", p["sno"]},         {"cardno", p["cardno"]}, {"id", p["id"]},

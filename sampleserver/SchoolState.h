@@ -2,11 +2,16 @@
 //
 // Holds the users with their card accounts and photos, the messages, and the sessions that
 // sign-ins open. A session token is 32 random bytes in hexadecimal; it lives as long as the
-// server process (the client forgets its own token at every launch). Every member is safe to
-// call from the server's worker threads: one mutex guards the mutable state. Tokens and
+// server process (the client forgets its own token at every launch), or until the same user has
+// opened kSessionsPerUser newer ones: one user signing in without end never evicts another's
+// session. After kFreeAttempts wrong passwords in a row an account is held back: its sign-ins
+// are refused unchecked for a wait that starts at a second and doubles with every further wrong
+// password, up to a minute; a right password after the wait clears the count. Every member is safe
+// to call from the server's worker threads: one mutex guards the mutable state. Tokens and
 // passwords are never written anywhere but into the answers that carry them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -32,9 +37,14 @@ public:
         nlohmann::json profile;  // sno, cardno, id, myfuncs, name, phone
     };
     // Signs in by a method's account field and the plain password; opens a new session.
-    // nullopt for an unknown method or account, or a wrong password.
+    // nullopt for an unknown method or account, a wrong password, or an account held back.
     std::optional<SignIn> signIn(const std::string& signType, const std::string& account,
                                  const std::string& password);
+    // True while the account is held back after repeated wrong passwords.
+    bool isHeldBack(const std::string& signType, const std::string& account) const;
+
+    static constexpr size_t kSessionsPerUser = 32;
+    static constexpr int kFreeAttempts = 5;
 
     // The user of a live session; nullopt for an empty or unknown token.
     std::optional<UserIndex> userOfToken(const std::string& token) const;
@@ -91,9 +101,16 @@ public:
     static int64_t leadingNumber(const std::string& text);
 
 private:
-    std::string newToken() const;
+    using SteadyClock = std::chrono::steady_clock;
+    // Wrong passwords in a row for one user, and when the next try is taken.
+    struct Attempts {
+        int failures = 0;
+        SteadyClock::time_point nextTry;
+    };
 
-    static constexpr size_t kMaxSessions = 10000;
+    std::string newToken() const;
+    std::optional<UserIndex> accountUser(const std::string& signType,
+                                         const std::string& account) const;
 
     mutable std::mutex mutex_;
     std::vector<SampleUser> users_;  // none added or removed after construction; indices stay valid
@@ -103,7 +120,8 @@ private:
     nlohmann::json cardMessages_;
     nlohmann::json personalMessages_;
     std::map<std::string, UserIndex> sessions_;
-    std::deque<std::string> sessionOrder_;  // oldest first, to bound the number of sessions
+    std::map<UserIndex, std::deque<std::string>> userSessions_;  // each user's, oldest first
+    std::map<UserIndex, Attempts> attempts_;
 };
 
 }  // namespace sampleserver

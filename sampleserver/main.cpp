@@ -29,6 +29,10 @@
 namespace {
 
 constexpr int kPort = 8070;
+// The client's forms are a few hundred bytes; a feedback picture stays well below this.
+constexpr size_t kMaxPayload = 4 * 1024 * 1024;
+constexpr int kIoTimeoutSeconds = 5;
+constexpr size_t kWorkers = 32;
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -99,6 +103,13 @@ int main(int argc, char** argv) {
     // Idle connections are closed after a second: a stop waits for them, and a burst of the
     // client's requests (the start-up and its pictures) still shares its connections.
     server.set_keep_alive_timeout(1);
+    // Bounds on what a client can hold: a request body beyond kMaxPayload is refused (413), a
+    // client that sends or reads nothing for kIoTimeoutSeconds loses its connection, and enough
+    // workers serve that a few stalled clients do not hold every one of them.
+    server.set_payload_max_length(kMaxPayload);
+    server.set_read_timeout(kIoTimeoutSeconds, 0);
+    server.set_write_timeout(kIoTimeoutSeconds, 0);
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // Answers go out at once: with Nagle's rule the body would wait for the client's delayed
     // acknowledgement of the headers (some 40 ms on loopback).
     server.set_tcp_nodelay(true);

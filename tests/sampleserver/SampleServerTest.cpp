@@ -6,10 +6,17 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "kit/base/Bundle.h"
 #include "kit/base/Json.h"
@@ -407,6 +414,91 @@ TEST_F(SampleServerTest, AnUnknownOrMissingTokenGetsNL) {
             EXPECT_EQ(a.json(), (Json{{"success", false}, {"msg", "NL"}, {"obj", nullptr}}));
         }
     }
+}
+
+TEST_F(SampleServerTest, OneUserSigningInAgainAndAgainEvictsOnlyTheirOwnOldestSessions) {
+    std::string student = tokenOf("20150101", "123456");
+    std::vector<kit::HttpRequest> requests;
+    for (int i = 0; i < 40; ++i)
+        requests.push_back(
+            signInRequest(server.baseUrl(), "VelSno", "T2008016", encipher("246810")));
+    std::vector<std::string> staff;
+    for (const auto& answer : exchange(requests))
+        staff.push_back(answer.json().value("msg", std::string()));
+    auto live = [&](const std::string& token) {
+        return post("/Api/Account/IsSignIn", {{"iPlanetDirectoryPro", token}}).json()["success"] ==
+               true;
+    };
+    EXPECT_TRUE(live(student));
+    int alive = 0;
+    for (const auto& token : staff)
+        alive += live(token) ? 1 : 0;
+    EXPECT_EQ(alive, 32);
+}
+
+TEST_F(SampleServerTest, RepeatedWrongPasswordsHoldTheAccountBackForAWhile) {
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(signIn("VelSno", "20150101", encipher("000000"))["msg"], "账号或密码错误");
+    // Held back: even the right password is refused, by the other method too; others go on.
+    for (auto [type, account] : {std::pair{"VelSno", "20150101"}, std::pair{"VelCard", "300101"}}) {
+        Json held = signIn(type, account, encipher("123456"));
+        EXPECT_EQ(held["success"], false);
+        EXPECT_EQ(held["msg"], "密码错误次数过多,请稍后再试");
+    }
+    EXPECT_FALSE(tokenOf("T2008016", "246810").empty());
+
+    // After the wait (a second) the right password signs in and clears the count.
+    auto signsIn = [&] {
+        return signIn("VelSno", "20150101", encipher("123456")).value("success", false);
+    };
+    kit::RunLoop::main().runUntil(
+        [&] {
+            if (signsIn())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return false;
+        },
+        10);
+    EXPECT_EQ(signIn("VelSno", "20150101", encipher("000000"))["msg"], "账号或密码错误");
+    EXPECT_TRUE(signsIn());
+}
+
+TEST_F(SampleServerTest, OversizedBodiesAndSilentClientsAreCutOff) {
+    kit::HttpRequest big = formRequest(url("/Api/Account/IsSignIn"), {});
+    big.contentType = "application/x-www-form-urlencoded";
+    big.body = "iPlanetDirectoryPro=" + std::string(5 * 1024 * 1024, 'a');
+    Answer refused = exchange({big})[0];
+    EXPECT_FALSE(refused.arrived && refused.status == 200) << refused.status;
+
+    // A client that opens a connection and sends half a request loses it.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8070);
+    ::inet_pton(AF_INET, server.host().c_str(), &address.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const char partial[] = "POST /Api/Account/IsSignIn HTTP/1.1\r\nHost: x\r\n";
+    ASSERT_GT(::send(fd, partial, sizeof partial - 1, 0), 0);
+    std::string reply;
+    bool closed = false;
+    for (int turns = 0; turns < 100 && !closed; ++turns) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 20000) != 1)
+            break;
+        char buffer[512];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            closed = true;
+        else
+            reply.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_TRUE(closed) << "the connection stayed open";
+    EXPECT_EQ(reply.find(" 200 "), std::string::npos) << reply;  // at most a refusal
+
+    // The server still serves.
+    EXPECT_TRUE(isNL(post("/Api/Account/IsSignIn", {})));
 }
 
 TEST_F(SampleServerTest, OtherHoldersAreOpenOnlyToThePersonLookup) {
