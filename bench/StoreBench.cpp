@@ -1,6 +1,7 @@
 // The function-list rewrite end to end (getsUIData with 100 function points: parse, sort,
 // sign-in flags saved, table `UI` emptied and refilled in one transaction) on a real SQLite file
-// in a temporary app home, and the read of the list that the tab bar and menus do.
+// in a temporary app home, the read of the list that the tab bar and menus do, and one poll's
+// messages stored at once.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -56,5 +57,28 @@ void BM_readFunctionList(benchmark::State& state) {
     core::Database::resetShared();
 }
 BENCHMARK(BM_readFunctionList)->Unit(benchmark::kMicrosecond);
+
+// One poll's card messages stored in one transaction (one commit for the whole poll).
+void BM_storePollMessages(benchmark::State& state) {
+    kit::testing::TempHome home;
+    core::Database::resetShared();
+    core::ItemList messages;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto m = core::HttpDataItem::make();
+        m->setObj(nlohmann::json("卡消息" + std::to_string(i)));
+        m->setObj6(nlohmann::json(i));
+        m->setObj7(nlohmann::json("20150101"));
+        messages.push_back(m);
+    }
+    for (auto _ : state) {
+        if (!core::Database::shared().insertMessages(messages, "CardMessageTable"))
+            state.SkipWithError("messages not stored");
+        state.PauseTiming();
+        core::Database::shared().deleteHeadLinesDb("CardMessageTable");
+        state.ResumeTiming();
+    }
+    core::Database::resetShared();
+}
+BENCHMARK(BM_storePollMessages)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
