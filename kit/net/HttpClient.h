@@ -3,9 +3,14 @@
 // One worker thread drives every transfer; many run side by side. start() returns at once; the
 // completion or the failure is always delivered later on the main run loop, never inside the
 // call that started the request. cancel() detaches a request: nothing of it is delivered any
-// more, not even a completion that was already queued. The time-out counts inactivity: a
-// transfer fails when no byte has moved for that long. Nothing of a request (URL, form, body)
-// is ever logged: they carry passwords and the session token.
+// more, not even a completion that was already queued. Everything from the server is bounded:
+// the inactivity time-out fails a transfer when no byte has moved for that long, the deadline
+// fails it (DeadlinePassed) when it has run that long in all, and an answer body longer than the
+// size limit fails it (TooLarge); both limits come from kit::Settings unless the request sets
+// its own. A redirect is followed only to the same scheme, host and port (at most five times);
+// any other redirect is delivered as the answer it is, so a form is never sent on to another
+// server. Nothing of a request (URL, form, body) is ever logged: they carry passwords and the
+// session token.
 //
 // start() and cancel() may be called from any thread (a screen may start a request inside a
 // DispatchQueue::sync task while the main thread waits for it); the callbacks still run on the
