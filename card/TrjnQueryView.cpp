@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "card/schoolcard_lscxTimeView.h"
 #include "core/AnswerValue.h"
@@ -346,6 +347,8 @@ void TrjnQueryView::stopIndicatorFor(const Mode& mode) {
 void TrjnQueryView::pageAnswered(const Mode& mode, core::HttpDownLoad& request) {
     core::ItemList page = core::GetsJSONValues::getsAweekAndHistoryData(request.dataText());
     auto list = records(mode.dataKey);
+    size_t before = list ? list->size() : 0;
+    bool extendsShown = list && list == tableViewData();
     if (!page.empty()) {
         if (!list) {
             list = std::make_shared<core::ItemList>();
@@ -363,6 +366,17 @@ void TrjnQueryView::pageAnswered(const Mode& mode, core::HttpDownLoad& request) 
     tableView()->setHidden(false);
     if (footer())
         footer()->setHidden(page.size() < kPageSize);
+    if (extendsShown && before > 0 && !page.empty()) {
+        // The next page of the list shown: only its sections are new, so only they are
+        // measured (a long list would otherwise be measured whole for every page).
+        std::vector<int> added;
+        for (size_t i = before; i < list->size(); ++i)
+            added.push_back(static_cast<int>(i));
+        tableView()->insertSections(added, kit::RowAnimation::None);
+        if (footer())
+            footer()->endRefreshing();
+        return;
+    }
     schoolCardEndRefreshing();
 }
 

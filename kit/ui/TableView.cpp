@@ -167,17 +167,23 @@ double TableView::footerHeight(TableViewDelegate* d, int section) {
 }
 
 void TableView::rebuildGeometry() {
+    measureSections(0);
+}
+
+void TableView::measureSections(int from) {
     auto keep = weak_from_this().lock();
     auto ds = dataSource();
     auto d = delegate();
     // Counts first, so that the height callbacks can ask the table for sections and rows.
     int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    std::vector<Section> sections(n);
-    for (int s = 0; s < n; ++s)
-        sections[s].rowTops.assign(std::max(0, ds->numberOfRowsInSection(*this, s)) + 1, 0.0);
-    sections_ = std::move(sections);
-    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
-    for (int s = 0; s < n && s < static_cast<int>(sections_.size()); ++s) {
+    from = std::clamp(from, 0, std::min(n, static_cast<int>(sections_.size())));
+    sections_.resize(static_cast<size_t>(n));
+    for (int s = from; s < n; ++s)
+        sections_[s].rowTops.assign(std::max(0, ds->numberOfRowsInSection(*this, s)) + 1, 0.0);
+    double y = from > 0           ? sections_[from - 1].bottom()
+               : tableHeaderView_ ? tableHeaderView_->frame().height()
+                                  : 0;
+    for (int s = from; s < n && s < static_cast<int>(sections_.size()); ++s) {
         sections_[s].top = y;
         double header = std::max(0.0, headerHeight(d.get(), s));
         sections_[s].header = header;
@@ -769,6 +775,63 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowA
         if (IndexPath q = remap(p); validPath(q))
             sel.insert(q);
     selected_ = std::move(sel);
+    setNeedsLayout();
+}
+
+void TableView::insertSections(const std::vector<int>& sections, RowAnimation) {
+    if (needsReload_)
+        return;
+    std::vector<int> sorted = sections;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.empty())
+        return;
+    int old = static_cast<int>(sections_.size());
+    bool atEnd =
+        sorted.front() == old && sorted.back() == old + static_cast<int>(sorted.size()) - 1;
+    int from = atEnd ? std::max(0, old - 1) : 0;
+    auto remap = [&](int section) {
+        for (int i : sorted)
+            if (i <= section)
+                ++section;
+        return section;
+    };
+    // What is measured again is shown again; the rest moves to its new section.
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+    for (auto& [p, cell] : shown_) {
+        if (p.section >= from && atEnd)
+            enqueue(cell, p);
+        else
+            kept[{atEnd ? p.section : remap(p.section), p.row}] = cell;
+    }
+    shown_ = std::move(kept);
+    for (auto* map : {&shownHeaders_, &shownFooters_}) {
+        for (auto it = map->begin(); it != map->end();) {
+            if (!atEnd || it->first >= from) {
+                if (it->second)
+                    it->second->removeFromSuperview();
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::set<IndexPath> sel;
+    for (const auto& p : selected_)
+        sel.insert({atEnd ? p.section : remap(p.section), p.row});
+    selected_ = std::move(sel);
+    measureSections(from);
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (validPath(it->first)) {
+            configureCell(*it->second, it->first);
+            ++it;
+        } else {
+            auto cell = it->second;
+            auto p = it->first;
+            it = shown_.erase(it);
+            enqueue(cell, p);
+        }
+    }
     setNeedsLayout();
 }
 

@@ -126,6 +126,11 @@ public:
     // The data source already holds the change; the other shown cells stay.
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+    // The data source already holds new sections at `sections`. Sections added after the last
+    // one are measured alone, with the section before them measured again (its footer may
+    // depend on its being the last), so appending a page costs the page, not the table; sections
+    // inserted elsewhere measure the whole table again. The other shown cells stay.
+    void insertSections(const std::vector<int>& sections, RowAnimation animation);
     void beginUpdates() {}
     void endUpdates();  // heights asked again, shown cells kept
 
@@ -205,6 +210,8 @@ private:
     };
     void ensureLoaded();
     void rebuildGeometry();
+    // Asks the counts and heights of the sections from `from` on, keeping those before it.
+    void measureSections(int from);
     double headerHeight(TableViewDelegate* d, int section);
     double footerHeight(TableViewDelegate* d, int section);
     void tile();

@@ -247,6 +247,11 @@ TEST_F(TrjnQueryTest, AFailedPageIsAskedAgainAndAnEmptyOneIsNotSteppedBack) {
     ASSERT_TRUE(driver.pullUp(table));
     ASSERT_TRUE(driver.runUntil([&] { return shownRecords(*screen) == 20; }));
     EXPECT_EQ(sent(kTodayPath).at(2).field("pageIndex"), "2");
+    // The appended page: twenty records, the gap after the last one only.
+    EXPECT_EQ(table.numberOfSections(), 20);
+    EXPECT_EQ(table.rectForFooterInSection(9).height(), 0);
+    EXPECT_EQ(table.rectForFooterInSection(19).height(), 20);
+    EXPECT_EQ(table.rectForHeaderInSection(10).height(), 20);
 
     ASSERT_TRUE(driver.pullUp(table));
     ASSERT_TRUE(
