@@ -16,17 +16,17 @@ void CardOperationView::viewDidLoad() {
     double w = view()->bounds().width();
     auto& scroll = *scrollView();
     for (size_t i = 0; i < traits_.fields.size(); ++i) {
-        const Field& spec = traits_.fields[i];
+        const Field& row = traits_.fields[i];
         auto field = std::make_shared<kit::TextField>(
             kit::Rect{20, 160 + 50.0 * static_cast<double>(i), w - 40, 40});
         field->setBorderStyle(kit::TextBorderStyle::RoundedRect);
         field->setClearButtonMode(kit::TextFieldViewMode::Always);
         field->setContentVerticalAlignment(kit::Control::VerticalAlignment::Center);
         field->setDelegate(sharedAs<kit::TextFieldDelegate>());
-        field->setPlaceholder(spec.placeholder);
-        field->setLeftView(std::make_shared<kit::ImageView>(kit::Image::named(spec.icon)));
+        field->setPlaceholder(row.placeholder);
+        field->setLeftView(std::make_shared<kit::ImageView>(kit::Image::named(row.icon)));
         field->setLeftViewMode(kit::TextFieldViewMode::Always);
-        field->setSecureTextEntry(spec.secure);
+        field->setSecureTextEntry(row.secure);
         scroll.addSubview(field);
         fields_.push_back(field);
     }
