@@ -26,14 +26,21 @@ void TypePickerView::viewDidLoad() {
     startDownLoad(traits_.number);
 }
 
+std::string TypePickerView::rowText(const core::HttpDataItem& item) const {
+    return core::textForm(item.obj1());
+}
+
 void TypePickerView::startDownLoad(int number) {
     startRequest(number, core::serverUrl(traits_.path), requestForm(), number);
 }
 
 void TypePickerView::downLoadComplete(core::HttpDownLoad& request) {
-    dataDict().setList(kListKey, listFor(traits_.parse(request.dataText())));
-    tableView_->reloadData();
-    tableView_->setHidden(false);
+    std::string body = request.dataText();
+    if (acceptAnswer(body)) {
+        dataDict().setList(traits_.listKey, listFor(traits_.parse(body)));
+        tableView_->reloadData();
+        tableView_->setHidden(false);
+    }
     if (aiv())
         aiv()->stopAnimating();
 }
@@ -45,7 +52,7 @@ void TypePickerView::downLoadFailed(core::HttpDownLoad&) {
 }
 
 int TypePickerView::numberOfRowsInSection(kit::TableView&, int) {
-    const auto* list = dataDict().list(kListKey);
+    const auto* list = dataDict().list(traits_.listKey);
     return list ? static_cast<int>(list->size()) : 0;
 }
 
@@ -55,22 +62,22 @@ std::shared_ptr<kit::TableViewCell> TypePickerView::cellForRowAtIndexPath(
     auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
     if (!cell)
         cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
-    const auto* list = dataDict().list(kListKey);
+    const auto* list = dataDict().list(traits_.listKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return cell;
-    std::string name = core::textForm((*list)[static_cast<size_t>(path.row)]->obj1());
-    cell->textLabel()->setText(name);
-    cell->setAccessoryType(checkmark_ && *checkmark_ == name ? kit::CellAccessory::Checkmark
-                                                             : kit::CellAccessory::None);
+    const core::HttpDataItem& item = *(*list)[static_cast<size_t>(path.row)];
+    cell->textLabel()->setText(rowText(item));
+    cell->setAccessoryType(checkmark_ && *checkmark_ == markOf(item) ? kit::CellAccessory::Checkmark
+                                                                     : kit::CellAccessory::None);
     return cell;
 }
 
 void TypePickerView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
-    const auto* list = dataDict().list(kListKey);
+    const auto* list = dataDict().list(traits_.listKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return;
     auto item = (*list)[static_cast<size_t>(path.row)];
-    checkmark_ = core::textForm(item->obj1());
+    checkmark_ = markOf(*item);
     table.reloadData();
     report(item);
     if (!traits_.staysOpen)

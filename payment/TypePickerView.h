@@ -3,9 +3,12 @@
 // SchoolTypeView. Each member is its Traits and its callback role.
 //
 // The build (after core::ViewController's) lays a hidden plain table over the view and sends
-// the picker's request; the answer's records are kept under "SchoolType_Data" and listed, one
-// row each with the text form of the record's `Name` (`obj1`), the row whose text equals
-// `checkmark` carrying the check mark. A failure stops the spinner and toasts "连接失败..."; the
+// the picker's request; the answer's records are kept under the picker's list key
+// ("SchoolType_Data" unless its Traits name another) and listed, one row each with rowText()
+// (the text form of the record's `Name`, `obj1`, by default), the row whose mark (markOf(), the
+// row text by default) equals `checkmark` carrying the check mark. An answer the picker does not
+// accept (acceptAnswer()) lists nothing. The pay-tool pickers CarNumberTypeView and
+// AgentPayTypeView stand on it too. A failure stops the spinner and toasts "连接失败..."; the
 // table stays hidden. A tap moves the check mark, reports the record (report()) and pops back,
 // unless the picker stays open (Traits::staysOpen). The picker owns its table and, through
 // `dataDict`, its request and list; its callback target is held weakly by the subclass.
@@ -33,6 +36,7 @@ public:
         int number;        // request number and tag
         core::ItemList (*parse)(const std::string& body);
         bool staysOpen = false;
+        std::string listKey = kListKey;  // where the records are kept in `dataDict`
     };
 
     explicit TypePickerView(Traits traits);
@@ -41,7 +45,7 @@ public:
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     const std::optional<std::string>& checkmark() const { return checkmark_; }
     void setCheckmark(std::optional<std::string> checkmark) { checkmark_ = std::move(checkmark); }
-    core::ItemList items() const { return dataDict().listOrEmpty(kListKey); }
+    core::ItemList items() const { return dataDict().listOrEmpty(traits_.listKey); }
 
     void viewDidLoad() override;
     virtual void startDownLoad(int number);
@@ -56,8 +60,16 @@ public:
 protected:
     // The request's form: none by default (an empty body).
     virtual std::optional<core::Form> requestForm() const { return std::nullopt; }
+    // Whether an answer is listed at all (true by default); a picker that refuses one says why.
+    virtual bool acceptAnswer(const std::string& body) {
+        (void)body;
+        return true;
+    }
     // The list shown for a parsed answer (the parsed records by default).
     virtual core::ItemList listFor(core::ItemList parsed) const { return parsed; }
+    // A record's row text, and the mark compared with `checkmark` (the row text by default).
+    virtual std::string rowText(const core::HttpDataItem& item) const;
+    virtual std::string markOf(const core::HttpDataItem& item) const { return rowText(item); }
     // Hands the chosen record to the picker's callback target.
     virtual void report(const std::shared_ptr<core::HttpDataItem>& item) = 0;
 
