@@ -40,6 +40,10 @@ inline bool textReading(const OptJson& success) {
 OptJson member(const Json& object, std::string_view key);
 OptJson member(const OptJson& object, std::string_view key);
 
+// The integer a text reads as (an ID, a counter): after leading blanks, an optional sign and the
+// decimal digits that follow; 0 when there are none; held to the range of a 64-bit integer.
+long long integerValue(std::string_view text);
+
 // The answer body parsed as JSON when it is a JSON object; nullopt for anything else (not JSON,
 // a list, a scalar, null).
 OptJson parseEnvelope(std::string_view body);

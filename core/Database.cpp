@@ -78,10 +78,13 @@ std::string placeholders(size_t n) {
     return text;
 }
 
-// Binds a slot value in its stored form: NULL for absent or JSON null, else its text form.
+// Binds a slot value in its stored form: NULL for absent or JSON null, a list or object as its
+// compact JSON text (as stores written before have it), else its text form.
 void bindValue(SQLite::Statement& statement, int index, const OptJson& value) {
     if (!value || value->is_null()) {
         statement.bind(index);
+    } else if (value->is_structured()) {
+        statement.bind(index, value->dump(-1, ' ', false, Json::error_handler_t::replace));
     } else {
         statement.bind(index, textForm(*value));
     }

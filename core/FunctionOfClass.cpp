@@ -41,24 +41,7 @@ int hexPair(char32_t first, char32_t second) {
     return low < 0 ? high : high * 16 + low;
 }
 
-// The integer a counter text reads as: blanks, an optional sign and the digits that follow;
-// 0 when there are none; held to the range of a 32-bit integer.
-long long counterValue(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            value = static_cast<long long>(INT_MAX) + 1;  // saturated; clamped below
-    }
-    return negative ? -value : value;
-}
-
+// A page counter is held to 1 and above and to the range of a 32-bit integer.
 long long clampCounter(long long value) {
     return value < 1 ? 1 : (value > INT_MAX ? INT_MAX : value);
 }
@@ -77,13 +60,6 @@ const char* const kDispatcherOA[] = {"Agency", "SBulletin", "HolidyAG",    "Duty
                                      "SFile",  "DepartmNC", "UnReadMails", "AllMails"};
 const char* const kContinuationOA[] = {"Agency", "SBulletin", "XXWJ",        "BMGG",
                                        "ZBAP",   "FJAP",      "UnReadMails", "AllMails"};
-
-void storeDefault(const std::string& key, const std::string& value) {
-    auto& defaults = kit::UserDefaults::standard();
-    defaults.remove(key);
-    defaults.set(key, value);
-    defaults.synchronize();
-}
 
 // The record's code, or nothing when the record has none.
 std::optional<std::string> codeOf(const kit::Json& record) {
@@ -167,14 +143,14 @@ std::string FunctionOfClass::pageIndex(DataDict& dict, const std::string& key) {
         dict.setText(key, "1");
         return "1";
     }
-    std::string counter = std::to_string(clampCounter(counterValue(*stored)));
+    std::string counter = std::to_string(clampCounter(integerValue(*stored)));
     if (counter != *stored)
         dict.setText(key, counter);
     return counter;
 }
 
 void FunctionOfClass::pageIndex(DataDict& dict, const std::string& key, bool up) {
-    long long value = counterValue(pageIndex(dict, key)) + (up ? 1 : -1);
+    long long value = integerValue(pageIndex(dict, key)) + (up ? 1 : -1);
     dict.setText(key, std::to_string(clampCounter(value)));
 }
 
@@ -214,15 +190,15 @@ std::string FunctionOfClass::screenClassName(const std::string& code, OAList oaL
     std::string name = code + "View";
     if (code == "FeeOrders") {
         name = "FeeListView";
-        storeDefault("FeeJudgeCode", "FeeOrders");
+        kit::UserDefaults::standard().setAndSynchronize("FeeJudgeCode", "FeeOrders");
     } else if (code == "FeeList") {
-        storeDefault("FeeJudgeCode", "FeeList");
+        kit::UserDefaults::standard().setAndSynchronize("FeeJudgeCode", "FeeList");
     }
     const auto& list = oaList == OAList::Dispatcher ? kDispatcherOA : kContinuationOA;
     for (const char* oa : list) {
         if (code == oa) {
             name = "OAChildrenView";
-            storeDefault("OAJudgeCode", code);
+            kit::UserDefaults::standard().setAndSynchronize("OAJudgeCode", code);
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/Lifetime.h"
 #include "kit/base/Log.h"
 
 namespace core {
@@ -59,7 +60,7 @@ void HttpDownLoad::downLoadWithUrl(const std::string& url, const std::optional<F
 
 void HttpDownLoad::requestFinished(const kit::HttpResponse& response) {
     running_ = 0;
-    auto keep = weak_from_this().lock();  // a callback may release this object
+    auto alive = kit::keepAlive(*this);  // a callback may release this object
     data_ = response.body;
     if (auto d = delegate())
         d->downLoadComplete(*this);
@@ -110,7 +111,7 @@ void HttpDownLoad::requestFailed(FailureKind kind) {
     failureKind_ = kind;
     kit::Log::debug("HttpDownLoad", std::string("request ") + std::to_string(number_) +
                                         " failed: " + failureKindName(kind));
-    auto keep = weak_from_this().lock();
+    auto alive = kit::keepAlive(*this);
     if (auto d = delegate())
         d->downLoadFailed(*this);
     if (auto d = infoDelegate())

@@ -5,6 +5,7 @@
 #include "core/Helper.h"
 #include "core/HttpDownLoad.h"
 #include "kit/base/AppPaths.h"
+#include "kit/base/Lifetime.h"
 #include "kit/ui/Image.h"
 
 namespace core {
@@ -45,7 +46,7 @@ void ImageDownLoad::downloadImage(const Form& form) {
 
 void ImageDownLoad::requestFinished(const std::string& number, const kit::HttpResponse& response) {
     running_ = 0;
-    auto keep = weak_from_this().lock();  // the delegate may release this object
+    auto alive = kit::keepAlive(*this);  // the delegate may release this object
     data_ = response.body;
     // Only a real picture becomes the holder's photo: an error page or a cut-off body written
     // here would stay for good, since a cache file is never replaced. A file of a picture over

@@ -26,19 +26,15 @@ const char* const InfoViewController::kMenuClassNames[3] = {"CardManageView", "E
 void InfoViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     auto& v = *view();
-    titleLabel_ = ScreenChrome::installTitleLabel(*this);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock(); keep && !isBackHeld())
-            backAction();
-    });
+    installTitleLabel(*this);
+    installBackButton(*this);
     auto background = std::make_shared<kit::ImageView>(v.bounds());
     background->setImage(kit::Image::named("backgroundImage"));
     background->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight |
                                     kit::View::FlexibleLeftMargin | kit::View::FlexibleRightMargin |
                                     kit::View::FlexibleTopMargin | kit::View::FlexibleBottomMargin);
     v.addSubview(background);
-    aiv_ = ScreenChrome::installIndicator(v);
+    setAiv(ScreenChrome::installIndicator(v));
 
     // The card-account prefetch, signed in or not, only while no record is stored.
     if (Database::shared().readItem(0, 10, kInfoTable).empty())
@@ -47,14 +43,13 @@ void InfoViewController::viewDidLoad() {
 
 void InfoViewController::setTitle(const std::string& title) {
     kit::ViewController::setTitle(title);
-    if (titleLabel_)
-        titleLabel_->setText(title);
+    showTitle(title);
 }
 
 void InfoViewController::startInfoDownLoad(int number) {
     auto token = kit::UserDefaults::standard().string("iPlanetDirectoryPro");
     Form form{{"account", ""}, {"iPlanetDirectoryPro", token ? *token : std::string()}};
-    auto request = dataDict_.request(number);
+    auto request = dataDict().request(number);
     request->setInfoDelegate(sharedAs<HttpInfoDelegate>());
     request->downLoadWithUrl(serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
 }
@@ -101,25 +96,6 @@ void InfoViewController::backAction() {
     nav->popToRootViewControllerAnimated(true);
     if (tabs)
         tabs->tabBar()->setHidden(false);
-}
-
-std::shared_ptr<HttpDownLoad> InfoViewController::startRequest(int number, const std::string& url,
-                                                               const std::optional<Form>& form,
-                                                               int tag) {
-    return dataDict_.startRequest(number, sharedAs<HttpDownLoadDelegate>(), url, form, tag);
-}
-
-void InfoViewController::holdBackWhileRequestRuns(int number) {
-    if (std::find(backHeldRequests_.begin(), backHeldRequests_.end(), number) ==
-        backHeldRequests_.end())
-        backHeldRequests_.push_back(number);
-}
-
-bool InfoViewController::isBackHeld() const {
-    for (int number : backHeldRequests_)
-        if (auto request = dataDict_.existingRequest(number); request && request->isRunning())
-            return true;
-    return false;
 }
 
 }  // namespace core

@@ -14,24 +14,20 @@
 // `ElecLibraryView` or `OAOfficeView` below this screen in the navigation stack, else to the
 // root with the tab bar shown again.
 //
-// The screen owns `dataDict` (and with it its request objects) and `aiv`; see ViewController.
+// `dataDict`, `aiv`, the title label, startRequest and the back hold come from ScreenState; the
+// screen owns them, and with `dataDict` its request objects; see ViewController.
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "core/DataDict.h"
-#include "core/FormData.h"
 #include "core/HttpDownLoad.h"
-#include "kit/ui/ActivityIndicator.h"
-#include "kit/ui/Label.h"
+#include "core/ScreenState.h"
 #include "kit/ui/ViewController.h"
 
 namespace core {
 
 class InfoViewController : public kit::ViewController,
+                           public ScreenState,
                            public HttpInfoDelegate,
                            public HttpDownLoadDelegate {
 public:
@@ -39,12 +35,6 @@ public:
     static constexpr int kInfoRequestNumber = 1;
 
     InfoViewController() = default;
-
-    DataDict& dataDict() { return dataDict_; }
-    const DataDict& dataDict() const { return dataDict_; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
-    void setAiv(std::shared_ptr<kit::ActivityIndicator> aiv) { aiv_ = std::move(aiv); }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
     void viewDidLoad() override;
     void setTitle(const std::string& title) override;
@@ -60,28 +50,10 @@ public:
     void downLoadComplete(HttpDownLoad& request) override;
     void downLoadFailed(HttpDownLoad& request) override;
 
-    virtual void backAction();
-
-    // The back hold: while request `number` of `dataDict` runs, the back button does nothing
-    // (overrides of backAction included), so that a payment or transfer in flight is neither
-    // torn down nor left without its outcome being shown. Several numbers may be held.
-    void holdBackWhileRequestRuns(int number);
-    // Whether one of the held requests is running now.
-    bool isBackHeld() const;
-
-    // Starts a request on the request object of `number` in `dataDict` (made on first use),
-    // with this screen as its delegate. Returns the object.
-    std::shared_ptr<HttpDownLoad> startRequest(int number, const std::string& url,
-                                               const std::optional<Form>& form, int tag);
+    void backAction() override;
 
     // The class names of the function menus backAction returns to.
     static const char* const kMenuClassNames[3];
-
-private:
-    DataDict dataDict_;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
-    std::shared_ptr<kit::Label> titleLabel_;
-    std::vector<int> backHeldRequests_;
 };
 
 }  // namespace core

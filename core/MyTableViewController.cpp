@@ -28,19 +28,14 @@ void MyTableViewController::viewDidLoad() {
         table->setDelegate(sharedAs<kit::TableViewDelegate>());
         table->registerCellClass<kit::TableViewCell>(kCellId);
     }
-    titleLabel_ = ScreenChrome::installTitleLabel(*this);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock())
-            backAction();
-    });
-    aiv_ = ScreenChrome::installIndicator(*view());
+    installTitleLabel(*this);
+    installBackButton(*this);
+    setAiv(ScreenChrome::installIndicator(*view()));
 }
 
 void MyTableViewController::setTitle(const std::string& title) {
     kit::ViewController::setTitle(title);
-    if (titleLabel_)
-        titleLabel_->setText(title);
+    showTitle(title);
 }
 
 int MyTableViewController::numberOfSectionsInTableView(kit::TableView&) {

@@ -4,32 +4,27 @@
 // as its data source and delegate: one section, no rows by default, cells of a registered class
 // reused under "Cell". The build puts the title label and the client's back button (backAction:
 // pop one screen) into the navigation bar and starts the black activity indicator `aiv` in the
-// middle of the table; there is no page colour. The screen owns `dataDict`, `aiv` and its table.
+// middle of the table; there is no page colour. `dataDict`, `aiv` and the title label come from
+// ScreenState; the screen owns them and its table.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "core/DataDict.h"
-#include "kit/ui/ActivityIndicator.h"
-#include "kit/ui/Label.h"
+#include "core/ScreenState.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
 namespace core {
 
 class MyTableViewController : public kit::ViewController,
+                              public ScreenState,
                               public kit::TableViewDataSource,
                               public kit::TableViewDelegate {
 public:
     explicit MyTableViewController(kit::TableStyle style = kit::TableStyle::Plain)
         : style_(style) {}
 
-    DataDict& dataDict() { return dataDict_; }
-    const DataDict& dataDict() const { return dataDict_; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
-    void setAiv(std::shared_ptr<kit::ActivityIndicator> aiv) { aiv_ = std::move(aiv); }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
     // The screen's view (loads it).
     std::shared_ptr<kit::TableView> tableView();
     kit::TableStyle style() const { return style_; }
@@ -44,13 +39,10 @@ public:
                                                               const kit::IndexPath& path) override;
 
     // Pops this screen, animated.
-    virtual void backAction();
+    void backAction() override;
 
 private:
     kit::TableStyle style_;
-    DataDict dataDict_;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
-    std::shared_ptr<kit::Label> titleLabel_;
 };
 
 }  // namespace core

@@ -65,11 +65,15 @@ std::optional<std::string> PasswordCipher::decipher(const std::string& hex) cons
     bool padded = pad >= 1 && pad <= DES_BLOCK_SIZE;
     for (size_t i = 0; padded && i < pad; ++i)
         padded = plain[plain.size() - 1 - i] == pad;
-    std::optional<std::string> result;
+    // The text is made only once the padding holds (an empty optional filled later trips GCC's
+    // maybe-uninitialized check in optimised sanitizer builds).
+    std::string text;
     if (padded)
-        result.emplace(plain.begin(), plain.end() - static_cast<long>(pad));
+        text.assign(plain.begin(), plain.end() - static_cast<long>(pad));
     wipe(plain);
-    return result;
+    if (!padded)
+        return std::nullopt;
+    return text;
 }
 
 }  // namespace sampleserver

@@ -16,7 +16,21 @@ campuscard_install_deps() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install may hold the package locks: wait for it (apt-get's lock time-out for the
+    # package front end, a bounded retry for the package lists) instead of failing.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    local tries=0 log
+    log=$(mktemp)
+    until $sudo apt-get "${wait[@]}" update -qq 2>"$log"; do
+      if ! grep -q "Could not get lock" "$log" || [ $((tries += 1)) -ge 60 ]; then
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
+      fi
+      sleep 10
+    done
+    rm -f "$log"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq \
+      --no-install-recommends "${missing[@]}"
   fi
 }

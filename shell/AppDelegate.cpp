@@ -14,7 +14,6 @@
 #include "kit/base/Clock.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Application.h"
-#include "kit/ui/ContainerView.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Screen.h"
 #include "shell/WelcomeView.h"
@@ -91,14 +90,18 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& app, const kit
     return true;
 }
 
+std::shared_ptr<kit::Timer> AppDelegate::makePollTimer(double interval) {
+    // The timer holds the delegate weakly: the application owns the delegate, not its timer.
+    std::weak_ptr<kit::ApplicationDelegate> weak = weak_from_this();
+    return kit::Timer::scheduled(interval, true, [weak](kit::Timer&) {
+        if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
+            self->getResults();
+    });
+}
+
 void AppDelegate::timerPull() {
-    if (!timer_) {
-        std::weak_ptr<kit::ApplicationDelegate> weak = weak_from_this();
-        timer_ = kit::Timer::scheduled(kLaunchTimerInterval, true, [weak](kit::Timer&) {
-            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
-                self->getResults();
-        });
-    }
+    if (!timer_)
+        timer_ = makePollTimer(kLaunchTimerInterval);
     if (isMessage())
         timer_->fireNow();
     else
@@ -123,11 +126,7 @@ void AppDelegate::applicationDidEnterBackground(kit::Application& app) {
         // A paused timer replaced here would stay scheduled for nothing: end it.
         if (timer_)
             timer_->invalidate();
-        std::weak_ptr<kit::ApplicationDelegate> weak = weak_from_this();
-        timer_ = kit::Timer::scheduled(kPollInterval, true, [weak](kit::Timer&) {
-            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
-                self->getResults();
-        });
+        timer_ = makePollTimer(kPollInterval);
     }
     // The poll goes on for as long as the platform lets the client run.
     if (backgroundTask_ == kit::Application::kInvalidTask)
@@ -199,9 +198,7 @@ void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
     // Only stored messages move the mark: those of a failed store come again with the next poll.
     if (!fresh.empty() && !cardMessageStorageDB(fresh))
         return;
-    defaults.remove(markKey);
-    defaults.set(markKey, *mark);
-    defaults.synchronize();
+    defaults.setAndSynchronize(markKey, *mark);
 }
 
 std::shared_ptr<core::HttpDataItem> AppDelegate::cardMessageRecord(const kit::Json& element) {
@@ -334,21 +331,8 @@ void AppDelegate::didReceiveLocalNotification(kit::Application& app,
         cardNews ? kit::Rect{18, 10, 30, 30} : kit::Rect{width - 40, 27, 30, 30});
     home->setBackgroundImage(kit::Image::named("tab_icon_home.png"));
     home->addTarget(this, &AppDelegate::backAction);
-    auto container = nav->view();
-    container->addSubview(home);
-    // The navigation controller brings its bar to the front at every layout; the home button
-    // lies over the bar and must stay above it.
-    if (auto layered = std::dynamic_pointer_cast<kit::ContainerView>(container)) {
-        auto layout = layered->onLayout;
-        std::weak_ptr<kit::View> weakButton = home;
-        kit::View* owner = layered.get();
-        layered->onLayout = [layout, weakButton, owner] {
-            if (layout)
-                layout();
-            if (auto button = weakButton.lock(); button && button->superview() == owner)
-                owner->bringSubviewToFront(*button);
-        };
-    }
+    // The home button lies over the bar and stays above it.
+    nav->setOverlayView(home);
     homeButton_ = home;
     window_->setRootViewController(nav);
 }
@@ -357,7 +341,7 @@ void AppDelegate::backAction() {
     if (!window_)
         return;
     // Keeps the button (and this call's sender) alive while the old root leaves the window.
-    auto keep = homeButton_;
+    auto alive = homeButton_;
     if (showHomeRoot(*window_))
         homeButton_.reset();
 }

@@ -99,6 +99,8 @@ private:
     // Takes the new elements of one list against the mark ("flag" or "MyNewsRead"); the mark
     // moves on only once they are stored.
     void takeMessages(const kit::Json& list, bool cardMessages);
+    // A repeating timer of `interval` seconds that runs getResults while this delegate lives.
+    std::shared_ptr<kit::Timer> makePollTimer(double interval);
 
     std::shared_ptr<kit::Window> window_;
     std::shared_ptr<kit::Timer> timer_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -53,7 +54,7 @@ void BootScreenView::scrollViewDidScroll(kit::ScrollView& scrollView) {
 void BootScreenView::gotoRootViewController() {
     if (left_)
         return;
-    auto keep = shared_from_this();  // the window lets go of this screen below
+    auto alive = kit::keepAlive(*this);  // the window lets go of this screen below
     kit::Window* window = isViewLoaded() ? view()->window() : nullptr;
     if (!window)
         if (auto app = AppDelegate::shared())

@@ -8,6 +8,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
 #include "core/desuntil.h"
+#include "kit/base/Lifetime.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -75,7 +76,7 @@ void LoginView::startDownLoad(int number) {
 
 void LoginView::downLoadComplete(core::HttpDownLoad& request) {
     // Keep the screen while the answer is handled: the continuation changes the stack.
-    auto keep = shared_from_this();
+    auto alive = kit::keepAlive(*this);
     if (request.number() == kTypeTag)
         methodListArrived(request.dataText());
     else if (request.number() == kSignInTag)

@@ -64,13 +64,14 @@ void MyViewController::viewDidLoad() {
     double W = v.bounds().width(), H = v.bounds().height();
     v.setBackgroundColor(core::FunctionOfClass::colorWithHexColor("#f4f4f4"));
 
-    label_ = std::make_shared<kit::Label>(kit::Rect(0, 0, 100, 44));
-    label_->setFont(kit::Font::systemFont(24));
-    label_->setTextColor(kit::Color::white());
-    label_->setBackgroundColor(kit::Color::clear());
-    label_->setTextAlignment(kit::TextAlignment::Center);
-    label_->setText(defaultText("SchName"));
-    navigationItem().setTitleView(label_);
+    auto label = std::make_shared<kit::Label>(kit::Rect(0, 0, 100, 44));
+    label->setFont(kit::Font::systemFont(24));
+    label->setTextColor(kit::Color::white());
+    label->setBackgroundColor(kit::Color::clear());
+    label->setTextAlignment(kit::TextAlignment::Center);
+    label->setText(defaultText("SchName"));
+    navigationItem().setTitleView(label);
+    setTitleLabel(label);
 
     // The banner list is read once: pictures stored later show in menus built afterwards.
     kit::OptJson pictures = kit::UserDefaults::standard().object("MyImgageUrlNumber");
@@ -103,9 +104,10 @@ void MyViewController::viewDidLoad() {
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
     v.addSubview(tableView_);
 
-    aiv_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
-    aiv_->setColor(kit::Color::black());
-    tableView_->addSubview(aiv_);
+    auto aiv = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
+    aiv->setColor(kit::Color::black());
+    tableView_->addSubview(aiv);
+    setAiv(aiv);
 }
 
 void MyViewController::buildCarousel(double W, double H) {
@@ -222,10 +224,10 @@ void MyViewController::avatarDisplayInformation() {
     cardStatusLabel_->setText(std::string("卡状态:") + (lost ? "挂失" : "正常"));
     cardStatusLabel_->setTextColor(kit::Color::white());
 
-    auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
+    auto download = dataDict().object<core::ImageDownLoad>(kImageDownLoadKey);
     if (!download) {
         download = core::ImageDownLoad::make();
-        dataDict_.setObject(kImageDownLoadKey, download);
+        dataDict().setObject(kImageDownLoadKey, download);
     }
     download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
     download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
@@ -247,7 +249,7 @@ void MyViewController::imageDownloadComplete(core::ImageDownLoad&) {
 }
 
 void MyViewController::startDownLoad(int number) {
-    auto request = dataDict_.request(number);
+    auto request = dataDict().request(number);
     request->setDelegate(sharedAs<core::HttpDownLoadDelegate>());
     core::Form form{{kSessionToken, kit::UserDefaults::standard().object(kSessionToken)}};
     request->downLoadWithUrl(core::serverUrl("%@/Api/Account/IsSignIn"), form, kSignInCheckNumber);
@@ -256,8 +258,8 @@ void MyViewController::startDownLoad(int number) {
 void MyViewController::downLoadComplete(core::HttpDownLoad&) {}
 
 void MyViewController::downLoadFailed(core::HttpDownLoad&) {
-    if (aiv_)
-        aiv_->stopAnimating();
+    if (aiv())
+        aiv()->stopAnimating();
     core::FunctionOfClass::alertViewWithTitle("连接失败了...", "稍后再试", std::nullopt,
                                               sharedAs<kit::AlertViewDelegate>(), -1);
 }
@@ -378,10 +380,8 @@ bool MyViewController::hasSessionToken() {
 }
 
 void MyViewController::storeParAs(const kit::Json& record) {
-    auto& defaults = kit::UserDefaults::standard();
-    defaults.remove(kParAsKey);
-    defaults.set(kParAsKey, core::textForm(core::member(record, "parAs")));
-    defaults.synchronize();
+    kit::UserDefaults::standard().setAndSynchronize(kParAsKey,
+                                                    core::textForm(core::member(record, "parAs")));
 }
 
 void MyViewController::openFunctionDirectly(const kit::Json& record,
@@ -402,28 +402,28 @@ void MyViewController::signInCheckAnswered(core::HttpDownLoad& request) {
         kit::Json record = pendingRecord_;
         storeParAs(record);
         core::FunctionOfClass::navigationController(
-            navigationController(), aiv_, record,
+            navigationController(), aiv(), record,
             core::truthReading(core::member(*answer, "success")));
     }
-    if (aiv_)
-        aiv_->stopAnimating();
+    if (aiv())
+        aiv()->stopAnimating();
 }
 
 void MyViewController::startIndicatorAt(kit::Point centre) {
-    if (!aiv_)
+    if (!aiv())
         return;
-    aiv_->setCenter(centre);
+    aiv()->setCenter(centre);
     if (tableView_)
-        tableView_->bringSubviewToFront(*aiv_);
-    aiv_->startAnimating();
+        tableView_->bringSubviewToFront(*aiv());
+    aiv()->startAnimating();
 }
 
 void MyViewController::buildAsPushedMenu(bool hideTabBar) {
     if (hideTabBar)
         if (auto tabs = tabBarController())
             tabs->tabBar()->setHidden(true);
-    label_->setFont(kit::Font::systemFont(22));
-    label_->setText(title());
+    titleLabel()->setFont(kit::Font::systemFont(22));
+    titleLabel()->setText(title());
     tableView_->setFrame(tableFrameBelow(0));
     if (scrollview_)
         scrollview_->setHidden(true);
@@ -431,14 +431,7 @@ void MyViewController::buildAsPushedMenu(bool hideTabBar) {
         pagecontrol_->setHidden(true);
     imageView_->setHidden(true);
 
-    auto back = std::make_shared<kit::Button>(kit::ButtonType::Custom, kit::Rect(0, 0, 22, 14));
-    back->setImage(kit::Image::named("Btn_Back_Off.png"));
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    back->addAction([weak, this](kit::Control&) {
-        if (auto keep = weak.lock())
-            backAction();
-    });
-    navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(back));
+    installBackButton(*this);
     navigationItem().setHidesBackButton(true);
 }
 

@@ -25,9 +25,9 @@
 #include <memory>
 #include <string>
 
-#include "core/DataDict.h"
 #include "core/HttpDownLoad.h"
 #include "core/ImageDownLoad.h"
+#include "core/ScreenState.h"
 #include "kit/base/Json.h"
 #include "kit/base/Timer.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -42,6 +42,7 @@
 namespace shell {
 
 class MyViewController : public kit::ViewController,
+                         public core::ScreenState,
                          public core::HttpDownLoadDelegate,
                          public core::ImageDownLoadDelegate,
                          public kit::TableViewDataSource,
@@ -69,13 +70,11 @@ public:
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     int number() const { return number_; }
     void setNumber(int number) { number_ = number; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
-    core::DataDict& dataDict() { return dataDict_; }
-    const core::DataDict& dataDict() const { return dataDict_; }
     const std::shared_ptr<kit::ScrollView>& scrollview() const { return scrollview_; }
     const std::shared_ptr<kit::PageControl>& pagecontrol() const { return pagecontrol_; }
     const std::shared_ptr<kit::ImageView>& imageView() const { return imageView_; }
-    const std::shared_ptr<kit::Label>& label() const { return label_; }
+    // The title label (ScreenState's), by the menus' own name.
+    const std::shared_ptr<kit::Label>& label() const { return titleLabel(); }
     // The banner list read at load (a JSON list, empty when none is stored).
     const kit::Json& pictureArray() const { return pictureArray_; }
     const std::shared_ptr<kit::ImageView>& headImage() const { return headImage_; }
@@ -135,14 +134,14 @@ public:
     // The check's answer: a body that parses as JSON stores `parAs` and calls the dispatcher
     // with the truth reading of `success`; any other opens nothing. The indicator stops.
     void signInCheckAnswered(core::HttpDownLoad& request);
-    // Stores the record's `parAs` text under `ParAsKey` (removed, set, written through).
+    // Stores the record's `parAs` text under `ParAsKey` (set and written through).
     static void storeParAs(const kit::Json& record);
     // Whether the session token `iPlanetDirectoryPro` is stored.
     static bool hasSessionToken();
 
     // The back button of the pushed menus: marks the screen to hide the bottom bar, pops to the
     // root and shows the tab bar again.
-    virtual void backAction();
+    void backAction() override;
 
 protected:
     // The load of the pushed menus: tab bar hidden (when asked), title label of size 22 with the
@@ -160,12 +159,9 @@ private:
 
     std::shared_ptr<kit::TableView> tableView_;
     int number_ = 0;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
-    core::DataDict dataDict_;
     std::shared_ptr<kit::ScrollView> scrollview_;
     std::shared_ptr<kit::PageControl> pagecontrol_;
     std::shared_ptr<kit::ImageView> imageView_;
-    std::shared_ptr<kit::Label> label_;
     kit::Json pictureArray_ = kit::Json::array();
     std::shared_ptr<kit::ImageView> headImage_;
     std::shared_ptr<kit::Label> cardNameLabel_;

@@ -4,7 +4,10 @@
 #include "shell/ScreenTable.h"
 
 #include "card/CardScreens.h"
+#include "core/NotEnabledView.h"
 #include "core/ScreenRegistry.h"
+#include "core/ViewController.h"
+#include "core/schoolcardViewController.h"
 #include "info/InfoScreens.h"
 #include "payment/PaymentScreens.h"
 
@@ -19,14 +22,11 @@
 
 // Tab bar, home screens and function menus.
 #include "shell/AppCenterView.h"
-#include "shell/AppPlatformView.h"
 #include "shell/AutoPayView.h"
 #include "shell/CampusAroundView.h"
 #include "shell/CardManageView.h"
 #include "shell/ElecLibraryView.h"
-#include "shell/FeeQueryView.h"
 #include "shell/FinanceAppView.h"
-#include "shell/FreeRiceView.h"
 #include "shell/HomeView.h"
 #include "shell/MyFinanceInformView.h"
 #include "shell/MySubView.h"
@@ -42,6 +42,39 @@
 #include "shell/SystemSetView.h"
 
 namespace shell {
+
+namespace {
+
+// The placeholders of functions not offered yet: their base, texts and where they leave to.
+struct NotEnabledRow {
+    const char* className;
+    bool listBase;  // schoolcardViewController, else ViewController
+    core::NotEnabledText text;
+};
+
+void registerNotEnabledScreens(core::ScreenRegistry& registry) {
+    using Leave = core::NotEnabledText::Leave;
+    static const NotEnabledRow kRows[] = {
+        {"FreeRiceView", true, {"此功能暂未启用 , 敬请期待", "确定", Leave::ToRoot}},
+        {"FeeQueryView", true, {"暂未启用 , 敬请期待", "OK", Leave::ToRoot}},
+        {"AppPlatformView",
+         false,
+         {"Sorry, this function is not complete", "OK", Leave::OneScreen, true}},
+    };
+    for (const auto& row : kRows) {
+        const core::NotEnabledText& text = row.text;
+        if (row.listBase)
+            registry.registerScreen(row.className, [text] {
+                return std::make_shared<core::NotEnabledView<core::schoolcardViewController>>(text);
+            });
+        else
+            registry.registerScreen(row.className, [text] {
+                return std::make_shared<core::NotEnabledView<core::ViewController>>(text);
+            });
+    }
+}
+
+}  // namespace
 
 void registerClientScreens(core::ScreenRegistry& registry) {
     // Start-up, guide and update pages.
@@ -67,9 +100,7 @@ void registerClientScreens(core::ScreenRegistry& registry) {
     registry.registerClass<CampusAroundView>("CampusAroundView");
     registry.registerClass<CardManageView>("CardManageView");
     registry.registerClass<MySubView>("MySubView");
-    registry.registerClass<FreeRiceView>("FreeRiceView");
-    registry.registerClass<FeeQueryView>("FeeQueryView");
-    registry.registerClass<AppPlatformView>("AppPlatformView");
+    registerNotEnabledScreens(registry);
 
     // Settings and its functions.
     registry.registerClass<SystemSetView>("SystemSetView");

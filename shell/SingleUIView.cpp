@@ -64,9 +64,7 @@ kit::Json SingleUIView::toObtainTheParentFunctionPoint() {
                            {"isNeedLogin", needLogin},
                            {"isNeedPermission", core::textForm(point->obj10())}});
         std::string flag = code + "login";
-        defaults.remove(flag);
-        defaults.set(flag, needLogin);
-        defaults.synchronize();
+        defaults.setAndSynchronize(flag, needLogin);
     }
     return records;
 }

@@ -6,7 +6,6 @@
 #include "core/AppDelegateBase.h"
 #include "core/FunctionOfClass.h"
 #include "core/GroupCellBackground.h"
-#include "core/ScreenChrome.h"
 #include "core/ServerUrl.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/UserDefaults.h"
@@ -70,21 +69,18 @@ void SystemSetView::viewDidLoad() {
     auto& v = *view();
     bool single = singlePageLook();
 
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    backButton_ = core::ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock())
-            backAction();
-    });
+    backButton_ = installBackButton(*this);
     backButton_->setHidden(!single);
     navigationItem().setHidesBackButton(true);
 
-    titleLabel_ = std::make_shared<kit::Label>(kit::Rect(0, 0, 100, 44));
-    titleLabel_->setFont(kit::Font::systemFont(24));
-    titleLabel_->setTextColor(kit::Color::white());
-    titleLabel_->setBackgroundColor(kit::Color::clear());
-    titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-    titleLabel_->setText(single ? std::string("系统设置") : title());
-    navigationItem().setTitleView(titleLabel_);
+    auto title = std::make_shared<kit::Label>(kit::Rect(0, 0, 100, 44));
+    title->setFont(kit::Font::systemFont(24));
+    title->setTextColor(kit::Color::white());
+    title->setBackgroundColor(kit::Color::clear());
+    title->setTextAlignment(kit::TextAlignment::Center);
+    title->setText(single ? std::string("系统设置") : this->title());
+    navigationItem().setTitleView(title);
+    setTitleLabel(title);
 
     dataDict().setJson(kRowTextsKey, kit::Json::array({"消息通知", "检查更新"}));
     auto group = defaults().string("SystemSet");

@@ -58,7 +58,6 @@ public:
 
     // The settings table (the base's tableView() stays null here).
     const std::shared_ptr<kit::TableView>& table() const { return table_; }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
     // The back button's view (hidden in the tab look); null before load.
     const std::shared_ptr<kit::View>& backButton() const { return backButton_; }
     // The message-push switch and the new-version badge; null before load.
@@ -95,7 +94,6 @@ private:
     void openUpdatePage();
 
     std::shared_ptr<kit::TableView> table_;
-    std::shared_ptr<kit::Label> titleLabel_;
     std::shared_ptr<kit::View> backButton_;
 };
 

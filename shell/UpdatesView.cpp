@@ -1,6 +1,5 @@
 #include "shell/UpdatesView.h"
 
-#include "core/ScreenChrome.h"
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/AlertView.h"
@@ -26,12 +25,8 @@ void UpdatesView::viewDidLoad() {
         bar.setBackgroundImage(kit::Image::named("topbar"));
     }
     setTitle("更新");
-    titleLabel_ = core::ScreenChrome::installTitleLabel(*this);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    core::ScreenChrome::installBackButton(*this, [weak] {
-        if (auto self = std::static_pointer_cast<UpdatesView>(weak.lock()))
-            self->backAction();
-    });
+    installTitleLabel(*this);
+    installBackButton(*this);
     navigationItem().setHidesBackButton(true);
 
     auto v = view();
@@ -42,14 +37,14 @@ void UpdatesView::viewDidLoad() {
     v->addSubview(webView_);
     webView_->loadRequest(core::serverUrl("%@/download/main"));
 
-    aiv_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::Gray);
-    aiv_->setFrame({0, 0, 32, 32});
-    aiv_->setCenter({v->bounds().width() / 2, v->bounds().height() / 2});
-    aiv_->setAutoresizingMask(kit::View::FlexibleLeftMargin | kit::View::FlexibleRightMargin |
-                              kit::View::FlexibleTopMargin | kit::View::FlexibleBottomMargin);
-    v->addSubview(aiv_);
-    v->bringSubviewToFront(*aiv_);
-    aiv_->startAnimating();
+    setAiv(std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::Gray));
+    aiv()->setFrame({0, 0, 32, 32});
+    aiv()->setCenter({v->bounds().width() / 2, v->bounds().height() / 2});
+    aiv()->setAutoresizingMask(kit::View::FlexibleLeftMargin | kit::View::FlexibleRightMargin |
+                               kit::View::FlexibleTopMargin | kit::View::FlexibleBottomMargin);
+    v->addSubview(aiv());
+    v->bringSubviewToFront(*aiv());
+    aiv()->startAnimating();
 }
 
 void UpdatesView::backAction() {
@@ -58,18 +53,18 @@ void UpdatesView::backAction() {
 }
 
 void UpdatesView::webViewDidStartLoad(kit::WebView&) {
-    if (aiv_)
-        aiv_->startAnimating();
+    if (aiv())
+        aiv()->startAnimating();
 }
 
 void UpdatesView::webViewDidFinishLoad(kit::WebView&) {
-    if (aiv_)
-        aiv_->stopAnimating();
+    if (aiv())
+        aiv()->stopAnimating();
 }
 
 void UpdatesView::didFailLoadWithError(kit::WebView&, const kit::WebError& error) {
-    if (aiv_)
-        aiv_->stopAnimating();
+    if (aiv())
+        aiv()->stopAnimating();
     // The button only closes the alert.
     auto alert = std::make_shared<kit::AlertView>("", error.localizedDescription,
                                                   std::weak_ptr<kit::AlertViewDelegate>(), "确定");

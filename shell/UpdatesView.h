@@ -6,20 +6,22 @@
 // for the configuration once more. An activity indicator runs while the page loads; a failed
 // load shows the platform's description of the error with "确定" (tag 999).
 //
-// The screen owns its web view and indicator (through its view); the web view holds the screen
-// as its delegate without owning it. Main thread only.
+// The screen owns its web view and indicator (through its view; `aiv` and the title label are
+// ScreenState's); the web view holds the screen as its delegate without owning it. Main thread
+// only.
 #pragma once
 
 #include <memory>
 
-#include "kit/ui/ActivityIndicator.h"
-#include "kit/ui/Label.h"
+#include "core/ScreenState.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
 
 namespace shell {
 
-class UpdatesView : public kit::ViewController, public kit::WebViewDelegate {
+class UpdatesView : public kit::ViewController,
+                    public core::ScreenState,
+                    public kit::WebViewDelegate {
 public:
     static constexpr int kLoadFailedTag = 999;
 
@@ -32,21 +34,17 @@ public:
     void setMIsmlag(bool on) { mIsmlag_ = on; }
 
     // The back button: pops one screen, animated.
-    void backAction();
+    void backAction() override;
 
     void webViewDidStartLoad(kit::WebView& webView) override;
     void webViewDidFinishLoad(kit::WebView& webView) override;
     void didFailLoadWithError(kit::WebView& webView, const kit::WebError& error) override;
 
     const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
 private:
     bool mIsmlag_ = false;
     std::shared_ptr<kit::WebView> webView_;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
-    std::shared_ptr<kit::Label> titleLabel_;
 };
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "core/ServerUrl.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/Clock.h"
+#include "kit/base/Lifetime.h"
 #include "kit/base/Settings.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
@@ -132,7 +133,7 @@ void WelcomeView::startDownLoad(unsigned long number) {
 void WelcomeView::downLoadComplete(core::HttpDownLoad& request) {
     if (wentOn_ || stopped_)
         return;
-    auto keep = shared_from_this();  // going on takes this screen out of the window
+    auto alive = kit::keepAlive(*this);  // going on takes this screen out of the window
     switch (request.number()) {
         case kConfigTag:
             configurationAnswer(request.dataText());
@@ -332,7 +333,7 @@ void WelcomeView::downLoadData(const std::string& message) {
 }
 
 void WelcomeView::clickedButtonAtIndex(kit::AlertView& alert, int index) {
-    auto keep = shared_from_this();
+    auto alive = kit::keepAlive(*this);  // going on takes this screen out of the window
     switch (alert.tag()) {
         case kRetryAlertTag:
             alertView_.reset();
@@ -386,7 +387,7 @@ kit::Window* WelcomeView::hostWindow() const {
 void WelcomeView::goToHome() {
     if (wentOn_ || stopped_)
         return;
-    auto keep = shared_from_this();  // the window lets go of this screen below
+    auto alive = kit::keepAlive(*this);  // the window lets go of this screen below
     kit::Window* window = hostWindow();
     if (!window)
         return;

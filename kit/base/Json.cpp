@@ -1,9 +1,93 @@
 #include "kit/base/Json.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "kit/base/Utf8.h"
 
 namespace kit {
+
+namespace {
+
+void describeInto(std::string& out, const Json& value, int depth);
+
+// A text inside a list or dictionary, as the platform's description shows it: bare when it is
+// a plain word (letters, digits and "_$+/:.-"), else in double quotes with \" \\ \n \t escaped
+// and every other character outside printable ASCII as \Uxxxx (UTF-16 code units).
+void quotedText(std::string& out, const std::string& text) {
+    bool bare = !text.empty();
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && !std::strchr("_$+/:.-", c))
+            bare = false;
+    if (bare) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char32_t c : decodeUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            auto unit = [&](unsigned u) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\U%04x", u);
+                out += buf;
+            };
+            if (c >= 0x10000) {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                unit(static_cast<unsigned>(c));
+            }
+        }
+    }
+    out += '"';
+}
+
+void indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth) * 4, ' ');
+}
+
+// An element of a list or a dictionary value: texts quoted as above, lists and dictionaries
+// nested one level deeper, everything else in its own text form.
+void describeInto(std::string& out, const Json& value, int depth) {
+    if (value.is_string()) {
+        quotedText(out, value.get_ref<const std::string&>());
+    } else if (value.is_array()) {
+        out += "(\n";
+        for (size_t i = 0; i < value.size(); ++i) {
+            indent(out, depth + 1);
+            describeInto(out, value[i], depth + 1);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        indent(out, depth);
+        out += ')';
+    } else if (value.is_object()) {
+        out += "{\n";
+        for (const auto& [key, member] : value.items()) {
+            indent(out, depth + 1);
+            quotedText(out, key);
+            out += " = ";
+            describeInto(out, member, depth + 1);
+            out += ";\n";
+        }
+        indent(out, depth);
+        out += '}';
+    } else {
+        out += describe(value);
+    }
+}
+
+}  // namespace
 
 std::string describe(const Json& value) {
     switch (value.type()) {
@@ -25,6 +109,11 @@ std::string describe(const Json& value) {
                 return std::string(buf) == "-0" ? "0" : buf;
             }
             return value.dump();  // shortest round-trip form
+        }
+        case Json::value_t::array: {
+            std::string out;
+            describeInto(out, value, 0);
+            return out;
         }
         default:
             return value.dump(-1, ' ', false, Json::error_handler_t::replace);

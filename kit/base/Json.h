@@ -13,7 +13,10 @@ using OptJson = std::optional<nlohmann::json>;
 
 // The text a value shows as: a text itself; a whole number in decimal digits; another number
 // in its shortest decimal form; true/false as "1"/"0"; a JSON null as "<null>"; an absent
-// value as "(null)"; a list or an object as its compact JSON text.
+// value as "(null)"; an object as its compact JSON text; a list as the platform's description
+// of a list, one element a line between parentheses, indented by four blanks and separated by
+// commas ("(\n    A,\n    B\n)", the empty list "(\n)"), texts in it bare when they are plain
+// words and quoted otherwise, nested lists and dictionaries indented one level deeper.
 std::string describe(const OptJson& value);
 std::string describe(const Json& value);
 

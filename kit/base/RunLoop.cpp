@@ -24,19 +24,20 @@ void RunLoop::post(std::function<void()> task) {
     wake_.notify_all();
 }
 
+void RunLoop::releaseLater(std::shared_ptr<const void> object) {
+    if (object)
+        post([object = std::move(object)] {});
+}
+
 void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
     timers_.push_back(std::move(timer));
 }
 
 void RunLoop::removeTimer(const Timer* timer) {
-    // Keep the timer alive until this call returns: it may be removing itself from its action.
-    for (auto& t : timers_) {
-        if (t.get() == timer) {
-            auto keep = t;
-            t.reset();
-            post([keep] {});
-        }
-    }
+    // The timer may be removing itself from its action: it is released at the next turn.
+    for (auto& t : timers_)
+        if (t.get() == timer)
+            releaseLater(std::move(t));
 }
 
 size_t RunLoop::timerCount() const {

@@ -23,6 +23,9 @@ public:
 
     // Queues `task` to run on the main thread after the current task. Any thread.
     void post(std::function<void()> task);
+    // Drops this hold on `object` at the next turn of the loop (or at a reset): for an object
+    // whose own call is still running when its last owner lets go. Any thread.
+    void releaseLater(std::shared_ptr<const void> object);
 
     // Runs the tasks queued so far and the timers that are due. If nothing was ready, waits up
     // to `maxWaitSeconds` of real time for a task or (real clock only) the next timer.

@@ -1,6 +1,7 @@
 #include "kit/base/Timer.h"
 
 #include "kit/base/Clock.h"
+#include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
 
 namespace kit {
@@ -36,7 +37,7 @@ void Timer::pauseUntilDistantFuture() {
 bool Timer::fire() {
     if (!valid_)
         return false;
-    auto keep = shared_from_this();
+    auto alive = keepAlive(*this);
     if (repeats_) {
         // Step past now, so a clock that jumped fires the timer once, not once per interval.
         double now = Clock::now();

@@ -132,6 +132,11 @@ bool UserDefaults::write(bool durable) {
     return ok;
 }
 
+bool UserDefaults::setAndSynchronize(const std::string& key, Json value) {
+    set(key, std::move(value));
+    return synchronize();
+}
+
 bool UserDefaults::synchronize() {
     if (!dirty_ && fs::exists(file_))
         return true;

@@ -45,6 +45,10 @@ public:
     bool synchronize();
     // Writes the changes now and waits until they are on the disk; false when they cannot be.
     bool flush();
+    // Sets `value` under `key` in place of whatever was there and synchronizes: the shared
+    // store writes it at the next turn of the main loop, a private store now (what the screens
+    // do when another screen or the next start must find the value).
+    bool setAndSynchronize(const std::string& key, Json value);
     const std::filesystem::path& file() const { return file_; }
 
 private:

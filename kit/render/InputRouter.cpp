@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "kit/base/Lifetime.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
@@ -132,7 +133,7 @@ bool InputRouter::typeText(const std::string& text) {
     View* responder = w ? w->firstResponder() : nullptr;
     if (!responder || AlertView::topAlert())
         return false;
-    auto keep = responder->weak_from_this().lock();
+    auto alive = keepAlive(*responder);
     bool all = true;
     for (char32_t c : decodeUtf8(text)) {
         std::string one = encodeUtf8(std::u32string(1, c));
@@ -163,7 +164,7 @@ bool InputRouter::pressReturn() {
     View* responder = w ? w->firstResponder() : nullptr;
     if (!responder || AlertView::topAlert())
         return false;
-    auto keep = responder->weak_from_this().lock();
+    auto alive = keepAlive(*responder);
     // The key is pressed whatever the field's delegate answers.
     if (auto* field = dynamic_cast<TextField*>(responder)) {
         field->pressReturn();

@@ -137,28 +137,23 @@ Renderer::Renderer(RenderOptions options) : options_(options) {
         options_.scale = Screen::scale() > 0 ? Screen::scale() : 2;
 }
 
-Renderer::~Renderer() {
-    if (surface_)
-        cairo_surface_destroy(surface_);
-}
+Renderer::~Renderer() = default;
 
 cairo_surface_t* Renderer::surfaceFor(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (surface_ && (cairo_image_surface_get_width(surface_) != width ||
-                     cairo_image_surface_get_height(surface_) != height)) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
-    }
+    if (surface_ && (cairo_image_surface_get_width(surface_.get()) != width ||
+                     cairo_image_surface_get_height(surface_.get()) != height))
+        surface_.reset();
     if (!surface_) {
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         // cairo hands out an inert surface on failure: drawing on it does nothing.
-        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
-            Log::debug("Renderer",
-                       "no " + std::to_string(width) + "x" + std::to_string(height) +
-                           " surface: " + cairo_status_to_string(cairo_surface_status(surface_)));
+        if (cairo_status_t status = cairo_surface_status(surface_.get());
+            status != CAIRO_STATUS_SUCCESS)
+            Log::debug("Renderer", "no " + std::to_string(width) + "x" + std::to_string(height) +
+                                       " surface: " + cairo_status_to_string(status));
     }
-    return surface_;
+    return surface_.get();
 }
 
 void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
@@ -186,10 +181,11 @@ Renderer::Frame Renderer::renderWindowFrame(Window& window) {
     double scale = options_.scale;
     cairo_surface_t* surface = surfaceFor(static_cast<int>(std::lround(size.width * scale)),
                                           static_cast<int>(std::lround(size.height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    drawWindow(window, cr, scale);
-    cairo_destroy(cr);
+    {
+        CairoContext cr(cairo_create(surface));
+        cairo_scale(cr.get(), scale, scale);
+        drawWindow(window, cr.get(), scale);
+    }
     cairo_surface_flush(surface);
     images_.trim();
     return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
@@ -198,7 +194,7 @@ Renderer::Frame Renderer::renderWindowFrame(Window& window) {
 
 std::shared_ptr<Image> Renderer::renderWindow(Window& window) {
     renderWindowFrame(window);
-    return imageOf(surface_);
+    return imageOf(surface_.get());
 }
 
 std::shared_ptr<Image> Renderer::renderView(View& view) {
@@ -208,20 +204,20 @@ std::shared_ptr<Image> Renderer::renderView(View& view) {
     Size size = view.bounds().size;
     cairo_surface_t* surface = surfaceFor(static_cast<int>(std::lround(size.width * scale)),
                                           static_cast<int>(std::lround(size.height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(cr, scale, scale);
     {
-        TextPainter text(cr);
+        CairoContext owner(cairo_create(surface));
+        cairo_t* cr = owner.get();
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, scale, scale);
+        TextPainter text(cr);  // made after the context, so it goes first
         Canvas canvas(cr, text, images_, scale);
         TreeWalker walker(canvas);
         cairo_translate(cr, -view.frame().x(), -view.frame().y());
         walker.draw(view);
         animates_ = walker.animates();
     }
-    cairo_destroy(cr);
     cairo_surface_flush(surface);
     return imageOf(surface);
 }
@@ -229,7 +225,7 @@ std::shared_ptr<Image> Renderer::renderView(View& view) {
 bool Renderer::writePng(Window& window, const std::filesystem::path& file) {
     renderWindowFrame(window);
     // zlib's fastest level: a shot costs a few milliseconds to compress, and stays lossless.
-    auto picture = imageOf(surface_);
+    auto picture = imageOf(surface_.get());
     std::string bytes =
         PngEncoder::encode(picture->pixels().data(), picture->pixelWidth(), picture->pixelHeight(),
                            static_cast<size_t>(picture->pixelWidth()) * 4);

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "kit/render/CairoHandles.h"
 #include "kit/render/SurfaceCache.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/View.h"
@@ -59,7 +60,9 @@ public:
     Frame renderWindowFrame(Window& window);
 
     // The last frame drawn as straight RGBA (null before the first).
-    std::shared_ptr<Image> lastFrameImage() const { return surface_ ? imageOf(surface_) : nullptr; }
+    std::shared_ptr<Image> lastFrameImage() const {
+        return surface_ ? imageOf(surface_.get()) : nullptr;
+    }
 
     // Whether the last frame showed something that moves by itself (a running spinner).
     bool lastFrameAnimates() const { return animates_; }
@@ -71,7 +74,7 @@ private:
 
     RenderOptions options_;
     SurfaceCache images_;
-    cairo_surface_t* surface_ = nullptr;  // owned: the last frame
+    CairoSurface surface_;  // the last frame
     bool animates_ = false;
 };
 

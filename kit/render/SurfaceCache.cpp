@@ -8,14 +8,14 @@ namespace kit {
 
 namespace {
 
-cairo_surface_t* makeSurface(const Image& image) {
+CairoSurface makeSurface(const Image& image) {
     int w = image.pixelWidth(), h = image.pixelHeight();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    CairoSurface owner(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_surface_t* surface = owner.get();
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         Log::debug("SurfaceCache",
                    "no surface for a " + std::to_string(w) + "x" + std::to_string(h) +
                        " image: " + cairo_status_to_string(cairo_surface_status(surface)));
-        cairo_surface_destroy(surface);
         return nullptr;
     }
     cairo_surface_flush(surface);
@@ -33,15 +33,10 @@ cairo_surface_t* makeSurface(const Image& image) {
         }
     }
     cairo_surface_mark_dirty(surface);
-    return surface;
+    return owner;
 }
 
 }  // namespace
-
-SurfaceCache::~SurfaceCache() {
-    for (auto& [key, entry] : entries_)
-        cairo_surface_destroy(entry.surface);
-}
 
 cairo_surface_t* SurfaceCache::surfaceOf(const std::shared_ptr<Image>& image) {
     if (!image || image->isPlaceholder() || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 ||
@@ -52,21 +47,20 @@ cairo_surface_t* SurfaceCache::surfaceOf(const std::shared_ptr<Image>& image) {
     if (it != entries_.end()) {
         // The same address may belong to a new image after the old one went.
         if (it->second.image.lock() == image && it->second.pixels == image->pixels().data())
-            return it->second.surface;
-        cairo_surface_destroy(it->second.surface);
+            return it->second.surface.get();
         entries_.erase(it);
     }
-    cairo_surface_t* surface = makeSurface(*image);
+    CairoSurface surface = makeSurface(*image);
     if (!surface)
         return nullptr;
-    entries_[image.get()] = Entry{image, image->pixels().data(), surface};
-    return surface;
+    cairo_surface_t* made = surface.get();
+    entries_[image.get()] = Entry{image, image->pixels().data(), std::move(surface)};
+    return made;
 }
 
 void SurfaceCache::trim() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.image.expired()) {
-            cairo_surface_destroy(it->second.surface);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kit/render/CairoHandles.h"
 #include "kit/ui/Image.h"
 
 namespace kit {
@@ -20,7 +21,6 @@ namespace kit {
 class SurfaceCache {
 public:
     SurfaceCache() = default;
-    ~SurfaceCache();
     SurfaceCache(const SurfaceCache&) = delete;
     SurfaceCache& operator=(const SurfaceCache&) = delete;
 
@@ -34,7 +34,7 @@ private:
     struct Entry {
         std::weak_ptr<Image> image;
         const uint8_t* pixels = nullptr;  // the buffer the surface was made from
-        cairo_surface_t* surface = nullptr;
+        CairoSurface surface;
     };
     std::unordered_map<const Image*, Entry> entries_;
 };

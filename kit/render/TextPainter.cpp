@@ -44,24 +44,13 @@ bool isBold(const Font& font) {
 
 }  // namespace
 
-TextPainter::TextPainter(cairo_t* cr) : cr_(cr) {
-    context_ = pango_cairo_create_context(cr_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_, options);
-    cairo_font_options_destroy(options);
-    layout_ = pango_layout_new(context_);
-}
-
-TextPainter::~TextPainter() {
-    if (layout_)
-        g_object_unref(layout_);
-    for (auto& [key, description] : fonts_)
-        pango_font_description_free(description);
-    if (context_)
-        g_object_unref(context_);
+TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
+    CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_.get(), options.get());  // copies them
+    layout_.reset(pango_layout_new(context_.get()));
 }
 
 PangoFontDescription* TextPainter::descriptionOf(const Font& font) {
@@ -70,29 +59,29 @@ PangoFontDescription* TextPainter::descriptionOf(const Font& font) {
     auto key = std::make_pair(size, bold);
     auto it = fonts_.find(key);
     if (it != fonts_.end())
-        return it->second;
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, kFamily);
-    pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
-    fonts_.emplace(key, d);
-    return d;
+        return it->second.get();
+    PangoFontDescriptionHandle d(pango_font_description_new());
+    pango_font_description_set_family(d.get(), kFamily);
+    pango_font_description_set_weight(d.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d.get(), size * PANGO_SCALE);
+    return fonts_.emplace(key, std::move(d)).first->second.get();
 }
 
 PangoLayout* TextPainter::layoutFor(const std::string& text, const Font& font) {
     // Views draw under translations only, which Pango ignores; a new scale re-measures.
-    pango_cairo_update_context(cr_, context_);
-    pango_layout_context_changed(layout_);
-    pango_layout_set_font_description(layout_, descriptionOf(font));
-    pango_layout_set_width(layout_, -1);
-    pango_layout_set_height(layout_, -1);
-    pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
-    pango_layout_set_single_paragraph_mode(layout_, FALSE);
+    PangoLayout* layout = layout_.get();
+    pango_cairo_update_context(cr_, context_.get());
+    pango_layout_context_changed(layout);
+    pango_layout_set_font_description(layout, descriptionOf(font));
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_height(layout, -1);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_single_paragraph_mode(layout, FALSE);
     std::string valid = validUtf8(boundedText(text));
-    pango_layout_set_text(layout_, valid.data(), static_cast<int>(valid.size()));
-    return layout_;
+    pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+    return layout;
 }
 
 double TextPainter::widthOf(const std::string& text, const Font& font) {

@@ -16,14 +16,11 @@
 #include <string>
 #include <utility>
 
+#include "kit/render/CairoHandles.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Label.h"
-
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoFontDescription PangoFontDescription;
-typedef struct _PangoLayout PangoLayout;
 
 namespace kit {
 
@@ -33,7 +30,6 @@ public:
     static constexpr const char* kFamily = "WenQuanYi Micro Hei,Noto Sans CJK SC,Sans";
 
     explicit TextPainter(cairo_t* cr);
-    ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
@@ -57,9 +53,9 @@ private:
     PangoFontDescription* descriptionOf(const Font& font);
 
     cairo_t* cr_;
-    PangoContext* context_ = nullptr;
-    PangoLayout* layout_ = nullptr;                                   // reused for every text
-    std::map<std::pair<double, bool>, PangoFontDescription*> fonts_;  // owned
+    PangoContextHandle context_;
+    PangoLayoutHandle layout_;  // reused for every text
+    std::map<std::pair<double, bool>, PangoFontDescriptionHandle> fonts_;
 };
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/RunLoop.h"
+#include "kit/testing/Quiet.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PullUpFooter.h"
@@ -301,6 +302,12 @@ void Driver::settle() {
         if (!RunLoop::main().runOnce(0))
             break;
     }
+}
+
+bool Driver::waitForQuiet(std::initializer_list<const FakeServer*> servers, double timeoutSeconds) {
+    bool quiet = testing::waitForQuiet(servers, timeoutSeconds);
+    settle();
+    return quiet;
 }
 
 bool Driver::runUntil(const std::function<bool()>& done, double timeoutSeconds) {

@@ -14,10 +14,12 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/IndexPath.h"
@@ -109,6 +111,11 @@ public:
     void advance(double seconds);  // the manual clock, in small steps, running what is due
     void settle();                 // what is ready now, and the layout pass
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10);
+    // Runs until the client is quiet (see Quiet.h) with the layout pass done: what a test waits
+    // for before it checks that nothing more happened.
+    bool waitForQuiet(std::initializer_list<const FakeServer*> servers = {},
+                      double timeoutSeconds = 10);
+    bool waitForQuiet(const FakeServer& server) { return waitForQuiet({&server}); }
 
     // Alerts and toasts.
     std::vector<std::shared_ptr<AlertView>> alerts() const;

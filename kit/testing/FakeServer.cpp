@@ -35,6 +35,17 @@ std::string loopbackAddress(int attempt) {
 
 FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
     auto route = [this](const httplib::Request& req, httplib::Response& res) {
+        ++busy_;
+        struct Done {
+            std::atomic<size_t>* busy;
+            bool counted = true;
+            void release() {
+                if (counted)
+                    --*busy;
+                counted = false;
+            }
+            ~Done() { release(); }
+        } done{&busy_};
         LoggedRequest logged;
         logged.method = req.method;
         logged.path = req.path;
@@ -55,6 +66,8 @@ FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
             std::lock_guard<std::mutex> lock(mutex_);
             log_.push_back(std::move(logged));
         }
+        if (a.stall)
+            done.release();  // never answered: not busy
         if (a.stall || a.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(mutex_);
             auto wait = a.stall ? std::chrono::duration<double>(3600)

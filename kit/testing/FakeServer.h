@@ -7,6 +7,7 @@
 // its method, path, content type, raw body and parsed form fields (URL-encoded or multipart).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -71,6 +72,8 @@ public:
     std::vector<LoggedRequest> requestsTo(const std::string& path) const;
     size_t count(const std::string& path) const { return requestsTo(path).size(); }
     void clearLog();
+    // Requests being answered now (a stalled answer is not counted: it never comes).
+    size_t busyCount() const { return busy_.load(); }
 
     void stop();
 
@@ -83,6 +86,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;
+    std::atomic<size_t> busy_{0};
     std::map<std::string, FakeAnswer> answers_;
     std::map<std::string, std::function<FakeAnswer(const LoggedRequest&)>> handlers_;
     std::vector<LoggedRequest> log_;

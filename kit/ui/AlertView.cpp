@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
 
 namespace kit {
@@ -59,17 +60,18 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
                            [&](const auto& a) { return a.get() == this; });
     if (it == shown().end())
         return;
-    auto keep = *it;
+    // The shown list held the alert; its delegate runs before the alert is let go.
+    auto alive = std::move(*it);
     shown().erase(it);
     if (auto d = delegate())
         d->didDismissWithButtonIndex(*this, index);
-    RunLoop::main().post([keep] {});
+    RunLoop::main().releaseLater(std::move(alive));
 }
 
 bool AlertView::pressButton(int index) {
     if (!isVisible() || index < 0 || index >= numberOfButtons())
         return false;
-    auto keep = shared_from_this();
+    auto alive = keepAlive(*this);
     if (auto d = delegate())
         d->clickedButtonAtIndex(*this, index);
     dismissWithClickedButtonIndex(index, true);

@@ -1,4 +1,5 @@
 #include "kit/ui/BarButtonItem.h"
+#include "kit/base/Lifetime.h"
 
 namespace kit {
 
@@ -37,7 +38,7 @@ void BarButtonItem::addAction(Action action) {
 void BarButtonItem::trigger() {
     if (!enabled_)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto actions = actions_;
     for (auto& a : actions)
         a(*this);

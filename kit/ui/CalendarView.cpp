@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "kit/base/Clock.h"
+#include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
 
 namespace kit {
@@ -101,7 +102,7 @@ void CalendarView::showPreviousMonth() {
 }
 
 void CalendarView::announce(bool animated) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto d = delegate();
     if (!d)
         return;
@@ -120,7 +121,7 @@ void CalendarView::markDates(const std::vector<int>& days) {
 void CalendarView::selectDay(int day) {
     if (day < 1 || day > daysInMonth(year_, month_))
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     selected_ = CalendarDate{year_, month_, day};
     setNeedsDisplay();
     if (auto d = delegate())

@@ -1,4 +1,5 @@
 #include "kit/ui/Control.h"
+#include "kit/base/Lifetime.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ bool Control::hasActions(unsigned events) const {
 }
 
 void Control::sendActionsForControlEvents(unsigned events) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto bindings = bindings_;
     for (auto& b : bindings)
         if (b.events & events)

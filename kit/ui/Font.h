@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/base/Utf8.h"
 #include "kit/ui/Geometry.h"
 
 namespace kit {
@@ -51,9 +52,5 @@ inline constexpr size_t kMaxLaidOutBytes = 16384;
 // The text when it has at most kMaxLaidOutBytes bytes; else its first bytes, cut at a character
 // boundary, followed by an ellipsis ("…"), kMaxLaidOutBytes bytes at most in all.
 std::string boundedText(std::string_view utf8);
-
-// The code points of a UTF-8 text (invalid bytes count as one U+FFFD each), and back.
-std::u32string decodeUtf8(std::string_view utf8);
-std::string encodeUtf8(std::u32string_view text);
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/ui/GestureRecognizer.h"
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/View.h"
 
 namespace kit {
@@ -23,8 +24,8 @@ Point GestureRecognizer::locationInView(const View* view) const {
 bool GestureRecognizer::recognize(Point location) {
     if (!enabled_ || !view_)
         return false;
-    auto keepSelf = weak_from_this().lock();
-    auto keepView = view_->weak_from_this().lock();
+    auto alive = keepAlive(*this);
+    auto viewAlive = keepAlive(*view_);
     location_ = location;
     state_ = State::Ended;
     auto actions = actions_;

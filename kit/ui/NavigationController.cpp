@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/ContainerView.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TabBarController.h"
@@ -33,6 +34,8 @@ void NavigationController::loadView() {
     v->setBackgroundColor(Color::white());
     bar_->setFrame({0, Screen::statusBarHeight(), v->bounds().width(), 44});
     v->addSubview(bar_);
+    if (overlay_)
+        v->addSubview(overlay_);
     v->onLayout = [this] { layoutContent(); };
     setView(v);
     if (auto top = topViewController()) {
@@ -82,9 +85,21 @@ void NavigationController::layoutContent() {
     auto v = view();
     bar_->setFrame({0, Screen::statusBarHeight(), v->bounds().width(), 44});
     v->bringSubviewToFront(*bar_);
+    if (overlay_ && overlay_->superview() == v.get())
+        v->bringSubviewToFront(*overlay_);
     if (auto top = topViewController();
         top && top->isViewLoaded() && top->view()->superview() == v.get())
         top->view()->setFrame(contentFrame());
+}
+
+void NavigationController::setOverlayView(std::shared_ptr<View> overlay) {
+    if (overlay_ == overlay)
+        return;
+    if (overlay_ && isViewLoaded() && overlay_->superview() == view().get())
+        overlay_->removeFromSuperview();
+    overlay_ = std::move(overlay);
+    if (overlay_ && isViewLoaded())
+        view()->addSubview(overlay_);  // else loadView puts it up
 }
 
 void NavigationController::refreshBar() {
@@ -105,7 +120,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
                                       const std::shared_ptr<ViewController>& to, bool animated) {
     if (!isViewLoaded() || from == to)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto container = view();
     bool visible = isAppearing();
     // The bar and the new top start from their places, whatever a screen did to them.
@@ -140,7 +155,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
     const auto& stack = childViewControllers();
     if (std::find(stack.begin(), stack.end(), controller) != stack.end())
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto from = topViewController();
     addChildViewController(controller);
     hook(*controller);
@@ -153,7 +168,7 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
     const auto& stack = childViewControllers();
     if (stack.size() <= 1)
         return nullptr;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto from = detachChild(*stack.back());
     unhook(*from);
     bottomBarRuleChanged();
@@ -170,7 +185,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
         std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == &target; });
     if (it == stack.end() || it + 1 == stack.end())
         return {};
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack.end());
     for (auto& c : popped) {
         detachChild(*c);
@@ -194,7 +209,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 
 void NavigationController::setViewControllers(
     const std::vector<std::shared_ptr<ViewController>>& controllers, bool animated) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto from = topViewController();
     std::vector<std::shared_ptr<ViewController>> gone;
     for (const auto& c : std::vector<std::shared_ptr<ViewController>>(childViewControllers()))

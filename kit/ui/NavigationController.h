@@ -54,6 +54,11 @@ public:
     // Where the top screen's view goes, in this controller's view.
     Rect contentFrame();
 
+    // The overlay slot: a view (a button over the bar, say) that lies above the bar and the top
+    // screen, kept on top at every layout. The controller's view owns it; null removes it.
+    void setOverlayView(std::shared_ptr<View> overlay);
+    const std::shared_ptr<View>& overlayView() const { return overlay_; }
+
     void loadView() override;
 
 protected:
@@ -69,6 +74,7 @@ private:
     void bottomBarRuleChanged();
 
     std::shared_ptr<NavigationBar> bar_;
+    std::shared_ptr<View> overlay_;
 };
 
 }  // namespace kit

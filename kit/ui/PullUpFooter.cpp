@@ -1,4 +1,5 @@
 #include "kit/ui/PullUpFooter.h"
+#include "kit/base/Lifetime.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ void PullUpFooter::detach() {
     scrollView_.reset();
     if (!view)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     view->removeObserver(observer_);
     observer_ = 0;
     if (addedInset_ != 0) {
@@ -98,7 +99,7 @@ void PullUpFooter::beginRefreshing() {
     auto view = scrollView();
     if (!view || state_ == State::Refreshing || isHidden())
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     place();
     ScrollView& v = *view;
     // Keep the footer in sight below the content (or below a content shorter than the view).

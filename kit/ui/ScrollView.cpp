@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
 
 namespace kit {
@@ -73,7 +74,7 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 }
 
 void ScrollView::didScroll() {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
     notify(Event::DidScroll);
@@ -82,7 +83,7 @@ void ScrollView::didScroll() {
 void ScrollView::drag(Point translation, bool fling) {
     if (!scrollEnabled_)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     dragging_ = true;
     if (auto d = delegate())
         d->scrollViewWillBeginDragging(*this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/ContainerView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
@@ -81,7 +82,7 @@ void TabBarController::show(const std::shared_ptr<ViewController>& from,
                             const std::shared_ptr<ViewController>& to) {
     if (!isViewLoaded() || from == to)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto v = view();
     bool visible = isAppearing();
     if (to) {
@@ -107,7 +108,7 @@ void TabBarController::show(const std::shared_ptr<ViewController>& from,
 
 void TabBarController::setViewControllers(
     const std::vector<std::shared_ptr<ViewController>>& controllers, bool) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto from = selectedViewController();
     std::vector<std::shared_ptr<ViewController>> gone;
     for (const auto& c : std::vector<std::shared_ptr<ViewController>>(childViewControllers()))

@@ -1,4 +1,5 @@
 #include "kit/ui/TableView.h"
+#include "kit/base/Lifetime.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void TableView::rebuildGeometry() {
 }
 
 void TableView::measureSections(int from) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto ds = dataSource();
     auto d = delegate();
     // Counts first, so that the height callbacks can ask the table for sections and rows.
@@ -288,7 +289,7 @@ void TableView::tile() {
     if (inTile_ || loading_)
         return;
     inTile_ = true;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     double w = bounds().width();
     double y0 = contentOffset().y, y1 = y0 + bounds().height();
 
@@ -639,7 +640,7 @@ bool TableView::userSelectRow(const IndexPath& path) {
     ensureLoaded();
     if (!allowsSelection_ || !validPath(path))
         return false;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto d = delegate();
     std::optional<IndexPath> target = d ? d->willSelectRowAtIndexPath(*this, path) : path;
     if (!target || !validPath(*target))
@@ -663,7 +664,7 @@ bool TableView::userCommitDelete(const IndexPath& path) {
     auto ds = dataSource();
     if (!ds || !validPath(path) || !ds->canEditRowAtIndexPath(*this, path))
         return false;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto d = delegate();
     CellEditingStyle style =
         d ? d->editingStyleForRowAtIndexPath(*this, path) : CellEditingStyle::Delete;

@@ -1,5 +1,6 @@
 #include "kit/ui/TextField.h"
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -90,7 +91,7 @@ std::string TextField::displayedText() const {
 bool TextField::replaceCharacters(TextRange range, const std::string& replacement) {
     if (!isEnabled())
         return false;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
     std::string next = replaceInText(text_, range, replacement);
@@ -116,7 +117,7 @@ bool TextField::deleteBackward() {
 bool TextField::tapClearButton() {
     if (!isClearButtonShown())
         return false;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (auto d = delegate(); d && !d->textFieldShouldClear(*this))
         return false;
     text_.clear();
@@ -126,7 +127,7 @@ bool TextField::tapClearButton() {
 }
 
 bool TextField::pressReturn() {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     bool answer = true;
     if (auto d = delegate())
         answer = d->textFieldShouldReturn(*this);
@@ -135,30 +136,14 @@ bool TextField::pressReturn() {
     return answer;
 }
 
-bool TextField::becomeFirstResponder() {
-    Window* w = window();
-    if (!w || !isEnabled())
-        return false;
-    if (isFirstResponder())
-        return true;
-    auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this))
-        return false;
-    if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
-        return false;
-    w->setFirstResponder(this);
-    return true;
+bool TextField::shouldBeginEditing() {
+    auto d = delegate();
+    return !d || d->textFieldShouldBeginEditing(*this);
 }
 
-bool TextField::resignFirstResponder() {
-    if (!isFirstResponder())
-        return true;
-    auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this))
-        return false;
-    if (Window* w = window())
-        w->setFirstResponder(nullptr);
-    return true;
+bool TextField::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textFieldShouldEndEditing(*this);
 }
 
 void TextField::firstResponderBegan() {

@@ -111,13 +111,13 @@ public:
     bool pressReturn();
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
     bool tapped(Point p) override;
     void layoutSubviews() override;
     std::string describeSelf() const override;
 
 protected:
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
     void firstResponderBegan() override;
     void firstResponderEnded() override;
 

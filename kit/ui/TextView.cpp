@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -25,7 +26,7 @@ void TextView::updateContentSize() {
 bool TextView::replaceCharacters(TextRange range, const std::string& replacement) {
     if (!editable_)
         return false;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     auto d = delegate();
     if (d && !d->shouldChangeTextInRange(*this, range, replacement))
         return false;
@@ -51,30 +52,14 @@ bool TextView::deleteBackward() {
     return replaceCharacters({n - 1, 1}, "");
 }
 
-bool TextView::becomeFirstResponder() {
-    Window* w = window();
-    if (!w || !editable_)
-        return false;
-    if (isFirstResponder())
-        return true;
-    auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this))
-        return false;
-    if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
-        return false;
-    w->setFirstResponder(this);
-    return true;
+bool TextView::shouldBeginEditing() {
+    auto d = delegate();
+    return !d || d->textViewShouldBeginEditing(*this);
 }
 
-bool TextView::resignFirstResponder() {
-    if (!isFirstResponder())
-        return true;
-    auto keep = weak_from_this().lock();
-    if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this))
-        return false;
-    if (Window* w = window())
-        w->setFirstResponder(nullptr);
-    return true;
+bool TextView::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textViewShouldEndEditing(*this);
 }
 
 void TextView::firstResponderBegan() {

@@ -53,12 +53,12 @@ public:
     bool deleteBackward();
 
     bool canBecomeFirstResponder() const override { return editable_; }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
     bool tapped(Point p) override;
     std::string describeSelf() const override;
 
 protected:
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
     void firstResponderBegan() override;
     void firstResponderEnded() override;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "kit/base/Lifetime.h"
 #include "kit/base/Log.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -133,7 +134,6 @@ void View::attach(std::shared_ptr<View> view, size_t index) {
     if (!view || view.get() == this || isDescendantOf(*view))
         return;
     Window* oldWindow = view->window();
-    auto keep = view;
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         size_t at = it - subviews_.begin();
@@ -180,24 +180,22 @@ void View::detachFromSuperview() {
     auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
                            [&](const auto& v) { return v.get() == this; });
     superview_ = nullptr;
-    if (it != parent->subviews_.end()) {
-        auto keep = std::move(*it);  // the caller holds this view alive
-        parent->subviews_.erase(it);
-    }
+    if (it != parent->subviews_.end())
+        parent->subviews_.erase(it);  // the caller holds this view alive
 }
 
 void View::removeFromSuperview() {
     if (!superview_)
         return;
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     Window* oldWindow = window();
     detachFromSuperview();
     didMoveToSuperview();
     notifyWindowChange(oldWindow);
     // A view that removes itself (from its own action, say) must outlive the call: when
     // nothing else holds it, it is released at the next turn of the run loop.
-    if (keep.use_count() == 1)
-        RunLoop::main().post([keep] {});
+    if (alive.use_count() == 1)
+        RunLoop::main().releaseLater(std::move(alive));
 }
 
 void View::notifyWindowChange(Window* oldWindow) {
@@ -217,9 +215,9 @@ void View::bringSubviewToFront(const View& view) {
                            [&](const auto& v) { return v.get() == &view; });
     if (it == subviews_.end())
         return;
-    auto keep = *it;
+    auto moved = std::move(*it);
     subviews_.erase(it);
-    subviews_.push_back(keep);
+    subviews_.push_back(std::move(moved));
 }
 
 void View::sendSubviewToBack(const View& view) {
@@ -227,9 +225,9 @@ void View::sendSubviewToBack(const View& view) {
                            [&](const auto& v) { return v.get() == &view; });
     if (it == subviews_.end())
         return;
-    auto keep = *it;
+    auto moved = std::move(*it);
     subviews_.erase(it);
-    subviews_.insert(subviews_.begin(), keep);
+    subviews_.insert(subviews_.begin(), std::move(moved));
 }
 
 bool View::isDescendantOf(const View& ancestor) const {
@@ -351,7 +349,7 @@ void View::setNeedsLayout() {
 }
 
 void View::layoutIfNeeded() {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
@@ -404,10 +402,29 @@ const DisplayList& View::displayList() {
 }
 
 bool View::becomeFirstResponder() {
-    return false;
+    Window* w = window();
+    if (!w || !canBecomeFirstResponder())
+        return false;
+    if (isFirstResponder())
+        return true;
+    auto alive = keepAlive(*this);  // the delegate and the resigning responder run outside code
+    if (!shouldBeginEditing())
+        return false;
+    if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
+        return false;
+    if (Window* now = window())
+        now->setFirstResponder(this);
+    return isFirstResponder();
 }
 
 bool View::resignFirstResponder() {
+    if (!isFirstResponder())
+        return true;
+    auto alive = keepAlive(*this);
+    if (!shouldEndEditing())
+        return false;
+    if (Window* w = window())
+        w->setFirstResponder(nullptr);
     return true;
 }
 

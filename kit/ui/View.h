@@ -135,10 +135,14 @@ public:
     void setNeedsDisplay() { displayValid_ = false; }
     const DisplayList& displayList();
 
-    // First responder (text entry). Only a view in a window can become first responder.
+    // First responder (text entry). Only a view in a window that can become first responder
+    // does. The handshake, for every kind of view: becoming asks this view's delegate
+    // (shouldBeginEditing), then asks the current first responder to resign, then the window
+    // makes this view first responder; resigning asks the delegate (shouldEndEditing), then the
+    // window lets go. A refusal at any step leaves everything as it was.
     virtual bool canBecomeFirstResponder() const { return false; }
-    virtual bool becomeFirstResponder();
-    virtual bool resignFirstResponder();
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
     bool isFirstResponder() const;
     // Makes the first responder inside this view (or the view itself) resign; with `force` its
     // delegate cannot refuse. Returns true when no first responder is left inside.
@@ -169,6 +173,9 @@ public:
 protected:
     // Called after the size of the bounds changed (subviews already autoresized).
     virtual void boundsSizeChanged(Size oldSize) { (void)oldSize; }
+    // The delegate's say in the first-responder handshake (true when there is no delegate).
+    virtual bool shouldBeginEditing() { return true; }
+    virtual bool shouldEndEditing() { return true; }
     // The window made this view first responder, or took that away.
     virtual void firstResponderBegan() {}
     virtual void firstResponderEnded() {}

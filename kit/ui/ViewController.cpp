@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
@@ -11,11 +12,6 @@
 namespace kit {
 
 namespace {
-
-void releaseLater(std::shared_ptr<ViewController> controller) {
-    if (controller)
-        RunLoop::main().post([controller = std::move(controller)] {});
-}
 
 void postCompletion(std::function<void()> completion) {
     if (completion)
@@ -38,7 +34,7 @@ ViewController::~ViewController() {
 
 std::shared_ptr<View> ViewController::view() {
     if (!view_ && !loading_) {
-        auto keep = weak_from_this().lock();
+        auto alive = keepAlive(*this);
         loading_ = true;
         loadView();
         if (!view_)
@@ -100,10 +96,10 @@ void ViewController::removeChildViewController(const ViewController& child) {
                            [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end())
         return;
-    auto keep = *it;
+    auto removed = std::move(*it);
     children_.erase(it);
-    keep->parent_ = nullptr;
-    releaseLater(keep);
+    removed->parent_ = nullptr;
+    RunLoop::main().releaseLater(std::move(removed));
 }
 
 std::shared_ptr<ViewController> ViewController::detachChild(const ViewController& child) {
@@ -111,9 +107,9 @@ std::shared_ptr<ViewController> ViewController::detachChild(const ViewController
                            [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end())
         return nullptr;
-    auto keep = *it;
+    auto detached = std::move(*it);
     children_.erase(it);
-    return keep;
+    return detached;
 }
 
 void ViewController::finishDetach(const std::shared_ptr<ViewController>& child) {
@@ -122,7 +118,7 @@ void ViewController::finishDetach(const std::shared_ptr<ViewController>& child) 
     if (child->parent_ == this &&
         std::find(children_.begin(), children_.end(), child) == children_.end())
         child->parent_ = nullptr;
-    releaseLater(child);
+    RunLoop::main().releaseLater(child);
 }
 
 void ViewController::reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order) {
@@ -134,7 +130,7 @@ void ViewController::reorderChildren(const std::vector<std::shared_ptr<ViewContr
 }
 
 void ViewController::appearanceWill(bool appearing, bool animated) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (appearing) {
         if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared)
             return;
@@ -151,7 +147,7 @@ void ViewController::appearanceWill(bool appearing, bool animated) {
 }
 
 void ViewController::appearanceDid(bool appearing, bool animated) {
-    auto keep = weak_from_this().lock();
+    auto alive = keepAlive(*this);
     if (appearing) {
         if (appearance_ != Appearance::Appearing)
             return;
@@ -181,7 +177,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     if (!controller || controller.get() == this)
         return;
     ViewController* presenter = presentationRoot();
-    auto keep = presenter->weak_from_this().lock();
+    auto alive = keepAlive(*presenter);
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
     Window* w = presenter->isViewLoaded() ? presenter->view_->window() : nullptr;
@@ -221,7 +217,7 @@ void ViewController::dismissViewControllerAnimated(bool animated,
         postCompletion(std::move(completion));
         return;
     }
-    auto keepTarget = target->weak_from_this().lock();
+    auto alive = keepAlive(*target);
     auto controller = target->presented_;
     while (controller->presented_)
         controller->dismissViewControllerAnimated(false);
@@ -243,7 +239,7 @@ void ViewController::dismissViewControllerAnimated(bool animated,
         controller->appearanceDid(false, animated);
         target->appearanceDid(true, animated);
     }
-    releaseLater(controller);
+    RunLoop::main().releaseLater(controller);
     postCompletion(std::move(completion));
 }
 
@@ -260,7 +256,7 @@ void ViewController::willLeaveWindow() {
         controller->view_->removeFromSuperview();
     controller->presenting_ = nullptr;
     presented_.reset();
-    releaseLater(controller);
+    RunLoop::main().releaseLater(controller);
 }
 
 }  // namespace kit

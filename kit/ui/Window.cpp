@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/base/Lifetime.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
@@ -128,7 +129,7 @@ bool Window::tap(Point p) {
         return false;
     std::vector<std::shared_ptr<View>> chain;
     for (View* v = hit.get(); v; v = v->superview())
-        chain.push_back(v->weak_from_this().lock());
+        chain.push_back(keepAlive(*v));  // actions may take views out of the tree
     for (auto& v : chain) {
         if (!v)
             continue;

@@ -147,9 +147,8 @@ protected:
     }
     void TearDown() override { core::ScreenRegistry::shared().clear(); }
     std::shared_ptr<kit::NavigationController> nav() { return driver.navigationController(); }
-    void idle(double seconds) {
-        driver.runUntil([] { return false; }, seconds);
-    }
+    // Waits until nothing more can arrive (see kit/testing/Quiet.h).
+    void idle() { driver.waitForQuiet(server); }
 
     kit::testing::Driver driver;
     kit::testing::FakeServer server;
@@ -230,7 +229,7 @@ TEST_F(BaseScreensTest, ScreenTornDownDuringItsRequestGetsNoCall) {
     driver.settle();
     EXPECT_TRUE(plainGone.expired());
     EXPECT_TRUE(infoGone.expired());
-    idle(1.8);
+    idle();
     EXPECT_TRUE(log->empty());
     EXPECT_TRUE(storedCards().empty());
 }
@@ -251,7 +250,7 @@ TEST_F(BaseScreensTest, PrefetchSendsAnEmptyAccountWhileTheTableIsEmpty) {
 
     // A second screen finds the record and sends nothing.
     driver.push(std::make_shared<InfoScreen>(log));
-    idle(0.3);
+    idle();
     EXPECT_EQ(server.count(kInfoPath), 1u);
     EXPECT_EQ(storedCards().size(), 1u);
 }
@@ -422,7 +421,7 @@ TEST_F(BaseScreensTest, PagingSkeletonLoadsPageAfterPageUntilAShortOne) {
     EXPECT_EQ(table.numberOfRowsInSection(0), 23);
 
     ASSERT_TRUE(driver.pullUp(table));  // a hidden footer starts nothing
-    idle(0.3);
+    idle();
     auto sent = server.requestsTo(kListPath);
     ASSERT_EQ(sent.size(), 3u);
     for (size_t i = 0; i < sent.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
 
 using namespace core;
@@ -45,7 +46,7 @@ protected:
     bool settle(size_t calls, double seconds = 10) {
         bool ok =
             kit::RunLoop::main().runUntil([&] { return rec->calls.size() >= calls; }, seconds);
-        kit::RunLoop::main().runUntil([] { return false; }, 0.2);  // anything extra shows up
+        kit::testing::waitForQuiet(server);  // anything extra shows up
         return ok;
     }
     kit::testing::TempHome home;
@@ -109,7 +110,7 @@ TEST_F(HttpDownLoadTest, TwoQuickStartsReportOnlyTheSecondOnceWithItsOwnBody) {
     r->downLoadWithUrl(serverUrl("%@/first"), std::nullopt, 1);
     r->downLoadWithUrl(serverUrl("%@/second"), std::nullopt, 2);
     ASSERT_TRUE(settle(1));
-    kit::RunLoop::main().runUntil([] { return false; }, 0.5);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(rec->calls, std::vector<std::string>{"downLoadComplete"});
     EXPECT_EQ(rec->tags, std::vector<int>{2});
     EXPECT_EQ(rec->bodies, std::vector<std::string>{"second"});
@@ -198,7 +199,7 @@ TEST_F(HttpDownLoadTest, ATargetOrRequestObjectThatHasGoneGetsNoCall) {
     gone->downLoadWithUrl(serverUrl("%@/slow"), std::nullopt, 2);
     gone.reset();  // the screen's dictionary released the request object
     kit::RunLoop::main().runUntil([&] { return !kept->isRunning(); }, 5);
-    kit::RunLoop::main().runUntil([] { return false; }, 0.3);
+    kit::testing::waitForQuiet(server);
     EXPECT_TRUE(rec->calls.empty());
     EXPECT_EQ(kept->dataText(), "x");
 }

@@ -13,6 +13,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -176,7 +177,7 @@ TEST_F(PhotoCacheTest, FailuresAndTeardownAreSilent) {
     server.answer(kPath, FakeAnswer{.body = png, .contentType = "image/png", .delaySeconds = 0.2});
     download->downloadImage(Form{{"sno", "20230003"}});
     download.reset();
-    kit::RunLoop::main().runUntil([] { return false; }, 0.5);
+    kit::testing::waitForQuiet(server);
 
     EXPECT_EQ(screen->completions, 0);
     EXPECT_FALSE(fs::exists(cacheFile("20230003")));
@@ -189,7 +190,7 @@ TEST_F(PhotoCacheTest, OnlyTheLatestRequestReports) {
     download->downloadImage(Form{{"sno", "first"}});
     download->setMUrl(serverUrl(ImageDownLoad::kPhotoUrlFormat));
     fetch("second");
-    kit::RunLoop::main().runUntil([] { return false; }, 0.5);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(screen->completions, 1);
     EXPECT_FALSE(fs::exists(cacheFile("first")));
     EXPECT_TRUE(fs::exists(cacheFile("second")));

@@ -231,6 +231,16 @@ TEST(JsonTextForm, ValuesReadAsText) {
         {std::nullopt, "(null)"},
         {Json(""), ""},
         {Json(18446744073709551615ULL), "18446744073709551615"},
+        // A list shows as the platform describes one, so that texts cut at "(", blanks, line
+        // feeds and commas find its elements.
+        {Json::array({"A", "B"}), "(\n    A,\n    B\n)"},
+        {Json::array(), "(\n)"},
+        {Json::array({1, true, nullptr, 2.5}), "(\n    1,\n    1,\n    <null>,\n    2.5\n)"},
+        {Json::array({"a b", "张三", "", "x\"y"}),
+         "(\n    \"a b\",\n    \"\\U5f20\\U4e09\",\n    \"\",\n    \"x\\\"y\"\n)"},
+        {Json::array({Json::array({"A"}), Json{{"k", "v"}}}),
+         "(\n    (\n        A\n    ),\n    {\n        k = v;\n    }\n)"},
+        {Json{{"k", 1}}, R"({"k":1})"},
     };
     for (auto& c : cases)
         EXPECT_EQ(describe(c.value), c.text) << describe(c.value);

@@ -7,6 +7,7 @@
 #include "kit/base/Settings.h"
 #include "kit/net/HttpClient.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
 
 using namespace kit;
@@ -104,7 +105,7 @@ TEST_F(HttpClientTest, ACancelledRequestDeliversNothingEvenWhenItsAnswerIsQueued
     HttpClient::shared().cancel(id);
     HttpClient::shared().cancel(id);
     ASSERT_TRUE(wait(other));
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    kit::testing::waitForQuiet(server);
     EXPECT_FALSE(cancelled.done);
 }
 
@@ -254,4 +255,31 @@ TEST(FormEncoding, TextFieldsAreUrlEncodedAndFilesMakeMultipart) {
     auto multi = encodeForm({{"t", "v"}, {"img", std::string("\x00\x01", 2), true}});
     EXPECT_EQ(multi.contentType.rfind("multipart/form-data; boundary=", 0), 0u);
     EXPECT_NE(multi.body.find("filename=\"file\""), std::string::npos);
+}
+
+TEST_F(HttpClientTest, QuietComesOnceNothingIsOnItsWay) {
+    // An answer on its way is waited for and delivered before quiet.
+    server.answer("/late", FakeAnswer{.body = "late", .delaySeconds = 0.3});
+    Outcome delivered;
+    startPost(server.baseUrl() + "/late", delivered);
+    ASSERT_TRUE(kit::testing::waitForQuiet(server));
+    EXPECT_TRUE(delivered.done);
+
+    // A cancelled request is not waited for, but the server still answering it is.
+    Outcome cancelled;
+    auto id = startPost(server.baseUrl() + "/late", cancelled);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.busyCount() == 1; }, 10));
+    HttpClient::shared().cancel(id);
+    ASSERT_TRUE(kit::testing::waitForQuiet(server));
+    EXPECT_EQ(server.busyCount(), 0u);
+    EXPECT_FALSE(cancelled.done);
+
+    // A request that runs on is never quiet; a stalled answer alone does not keep the server busy.
+    server.answer("/stall", FakeAnswer{.stall = true});
+    Outcome stalled;
+    auto running = startPost(server.baseUrl() + "/stall", stalled, 60);
+    EXPECT_FALSE(kit::testing::waitForQuiet(server, 0.3));
+    HttpClient::shared().cancel(running);
+    EXPECT_TRUE(kit::testing::waitForQuiet(server));
+    EXPECT_FALSE(stalled.done);
 }

@@ -7,6 +7,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageLoader.h"
@@ -53,9 +54,7 @@ protected:
     bool wait(const Outcome& out, double seconds = 10) {
         return kit::RunLoop::main().runUntil([&] { return out.calls > 0; }, seconds);
     }
-    void settle() {
-        kit::RunLoop::main().runUntil([] { return false; }, 0.3);
-    }
+    void settle() { kit::testing::waitForQuiet(server); }
 
     kit::testing::TempHome home;
     FakeServer server;
@@ -168,7 +167,7 @@ TEST_F(ImageLoaderTest, ACancelledLoadIsNeverCalledBackWhileOthersStillAre) {
     server.answer("/pic/alone.png", picture(pngOf(3, 3), 0.2));
     Outcome alone;
     ImageLoader::shared().cancel(load("/pic/alone.png", alone));
-    kit::RunLoop::main().runUntil([] { return false; }, 0.6);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(cancelled.calls, 0);
     EXPECT_EQ(cachedButCancelled.calls, 0);
     EXPECT_EQ(alone.calls, 0);

@@ -7,6 +7,7 @@
 #include "kit/base/Browser.h"
 #include "kit/base/RunLoop.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/WebView.h"
 
@@ -30,7 +31,7 @@ protected:
     WebViewTest() { web->setDelegate(recorder); }
     bool waitForCalls(size_t n) {
         bool ok = kit::RunLoop::main().runUntil([&] { return recorder->calls.size() >= n; }, 10);
-        kit::RunLoop::main().runUntil([] { return false; }, 0.1);
+        kit::testing::waitForQuiet(server);
         return ok;
     }
     kit::testing::TempHome home;
@@ -88,14 +89,14 @@ TEST_F(WebViewTest, ANewerLoadSilencesTheOlderOne) {
     web->loadRequest("http://" + server.host() + ":8070/slow");
     web->loadHTMLString("<title>given</title><p>text</p>");
     ASSERT_TRUE(waitForCalls(2));
-    kit::RunLoop::main().runUntil([] { return false; }, 0.8);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "finish"}));
     EXPECT_EQ(web->pageTitle(), "given");
     EXPECT_EQ(web->text(), "text");
 
     web->loadRequest("http://" + server.host() + ":8070/slow");
     web->stopLoading();
-    kit::RunLoop::main().runUntil([] { return false; }, 0.8);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(recorder->calls.size(), 2u);
     EXPECT_FALSE(web->isLoading());
 }
@@ -104,7 +105,7 @@ TEST_F(WebViewTest, AViewThatHasGoneHearsNothing) {
     server.answer("/slow", FakeAnswer{200, "<title>slow</title>", "text/html", 0.3});
     web->loadRequest("http://" + server.host() + ":8070/slow");
     web.reset();
-    kit::RunLoop::main().runUntil([] { return false; }, 0.6);
+    kit::testing::waitForQuiet(server);
     EXPECT_TRUE(recorder->calls.empty());
 }
 
@@ -156,7 +157,7 @@ TEST_F(WebViewLinkTest, ALinkOnTheSameHostLoadsInTheViewAndOthersGoToTheBrowser)
           Case{"#file", true, ""}, Case{"#plain", false, ""}}) {
         opened.clear();
         EXPECT_EQ(tap(c.selector), c.takesTap) << c.selector;
-        kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+        kit::testing::waitForQuiet(server);
         EXPECT_EQ(opened,
                   c.opened[0] ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
             << c.selector;
@@ -183,7 +184,7 @@ TEST_F(WebViewLinkTest, AGivenPageWithoutAnAddressFollowsOnlyAbsoluteLinks) {
     ASSERT_TRUE(waitForCalls(2));
     EXPECT_FALSE(tap("#same"));  // nothing to resolve it against
     EXPECT_TRUE(tap("#outside"));
-    kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+    kit::testing::waitForQuiet(server);
     EXPECT_EQ(opened, std::vector<std::string>{"https://www.example.edu.cn/card"});
     EXPECT_EQ(recorder->calls.size(), 2u);
 }

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/FunctionOfClass.h"
 #include "core/ViewController.h"
+#include "core/schoolcardViewController.h"
 #include "kit/base/Clock.h"
 #include "kit/ui/TabBarController.h"
 #include "shell/AppCenterView.h"
@@ -340,7 +341,7 @@ TEST_F(FunctionMenuTest, MenusRefreshTheHeaderOnAppearanceExceptTheOfficeMenu) {
     signIn();
     server.answer(kPhoto, FakeAnswer{200, "not a picture", "text/plain"});
     show(std::make_shared<shell::OAOfficeView>());
-    driver.runUntil([] { return false; }, 0.2);
+    driver.waitForQuiet(server);
     EXPECT_EQ(server.count(kPhoto), 0u);
     show(std::make_shared<shell::ElecLibraryView>());
     EXPECT_TRUE(driver.runUntil([&] { return server.count(kPhoto) == 1; }));
@@ -443,11 +444,12 @@ TEST_F(FunctionMenuTest, PlaceholderScreensSayTheFunctionIsNotOfferedAndLeave) {
         std::string message;
         std::string button;
         bool toRoot;
+        bool listScreen;  // on the list base (which prefetches the card account), else plain
     };
     const std::vector<Case> cases = {
-        {"FreeRice", "此功能暂未启用 , 敬请期待", "确定", true},
-        {"FeeQuery", "暂未启用 , 敬请期待", "OK", true},
-        {"AppPlatform", "Sorry, this function is not complete", "OK", false},
+        {"FreeRice", "此功能暂未启用 , 敬请期待", "确定", true, true},
+        {"FeeQuery", "暂未启用 , 敬请期待", "OK", true, true},
+        {"AppPlatform", "Sorry, this function is not complete", "OK", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -458,6 +460,10 @@ TEST_F(FunctionMenuTest, PlaceholderScreensSayTheFunctionIsNotOfferedAndLeave) {
         driver.settle();
         auto placeholder = top();
         ASSERT_EQ(nav->viewControllers().size(), 3u);
+        EXPECT_EQ(std::dynamic_pointer_cast<core::schoolcardViewController>(placeholder) != nullptr,
+                  c.listScreen);
+        EXPECT_EQ(std::dynamic_pointer_cast<core::ViewController>(placeholder) != nullptr,
+                  !c.listScreen);
         if (auto plain = std::dynamic_pointer_cast<core::ViewController>(placeholder)) {
             EXPECT_FALSE(plain->aiv()->isAnimating());
         }

@@ -278,7 +278,7 @@ TEST_F(SingleUIViewTest, ATapAsksTheServerFirstAndAFailureLeavesTheIndicatorRunn
     driver.settle();
     server.stop();
     ASSERT_TRUE(driver.tap(*cell->button()));
-    driver.runUntil([] { return false; }, 0.5);
+    driver.waitForQuiet(server);
     EXPECT_FALSE(driver.alert());
     EXPECT_TRUE(single->aiv()->isAnimating());
     EXPECT_EQ(top(), single);

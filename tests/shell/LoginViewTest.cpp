@@ -2,6 +2,7 @@
 // dispatcher for a function that needs a sign-in, as a menu does.
 #include <gtest/gtest.h>
 
+#include "MenuFixture.h"
 #include "core/AppDelegateBase.h"
 #include "core/Database.h"
 #include "core/FunctionOfClass.h"
@@ -17,6 +18,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Toast.h"
 #include "shell/LoginView.h"
+#include "shell/MyViewController.h"
 #include "shell/OtherLoginView.h"
 #include "shell/ScreenTable.h"
 
@@ -214,7 +216,7 @@ TEST_F(LoginViewTest, EmptyAccountOrPasswordSendsNothing) {
     ASSERT_TRUE(signIn(*screen, "20230001", ""));
     ASSERT_TRUE(driver.clearText(*screen->userTextField()));
     ASSERT_TRUE(signIn(*screen, "", "secret"));
-    driver.runUntil([] { return false; }, 0.2);
+    driver.waitForQuiet(server);
     EXPECT_EQ(server.count(kSignInPath), 0u);
     auto history = driver.toastHistory();
     EXPECT_EQ(std::count(history.begin(), history.end(), "请输入账号\\密码"), 3);
@@ -443,4 +445,26 @@ TEST_F(LoginViewTest, ConnectionFailuresSayConnectionFailed) {
     EXPECT_FALSE(driver.isActivityToastShown());
     EXPECT_FALSE(delegate->mbool());
     EXPECT_EQ(defaultText("iPlanetDirectoryPro"), "(null)");
+}
+
+TEST_F(LoginViewTest, APermittedCodeListInTheAnswerOpensThoseFunctionsInTheMenus) {
+    kit::Json points = kit::Json::array();
+    int order = 0;
+    for (auto [code, permission] : {std::pair{"Open", false}, std::pair{"Guarded", true},
+                                    std::pair{"Twice", true}, std::pair{"Withheld", true}}) {
+        ++order;
+        points.push_back(menutest::json({order, 5, code, code, false, permission}, order));
+    }
+    menutest::storeFunctionJson(points);
+    server.answerJson(kSignInPath, signInAnswer("true", R"("TOKEN-L")",
+                                                R"({"sno":"20230001","cardno":"100234","id":77,
+                                       "myfuncs":["Guarded","Twice"],"name":"张三","phone":""})"));
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(signIn(*screen, "20230001", "secret"));
+    ASSERT_TRUE(answered(*screen));
+    EXPECT_EQ(defaultText("AccessFunctionKey"), "(\n    Guarded,\n    Twice\n)");
+    auto menu = std::make_shared<shell::MyViewController>();
+    EXPECT_EQ(menutest::codesOf(menu->accessToAata("5")),
+              (std::vector<std::string>{"Open", "Guarded", "Twice"}));
 }

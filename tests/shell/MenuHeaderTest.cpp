@@ -185,7 +185,7 @@ TEST_F(MenuHeaderTest, SignedOutTheHeaderIsNotFilledAndNoPhotoAsked) {
     menutest::defaults().set("snoKey", "20150101");  // a number without a session
     storeCard("张小明", "0");
     auto menu = showMenu(std::make_shared<shell::NoticeView>());
-    driver.runUntil([] { return false; }, 0.2);
+    driver.waitForQuiet(server);
     EXPECT_EQ(menu->cardNameLabel()->text(), "");
     EXPECT_EQ(menu->cardStatusLabel()->text(), "");
     EXPECT_EQ(server.count(kPhoto), 0u);

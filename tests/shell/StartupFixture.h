@@ -167,10 +167,8 @@ protected:
     bool waitFor(const std::function<bool()>& done, double seconds = 10) {
         return driver.runUntil(done, seconds);
     }
-    // Lets answers still on their way arrive (a short real-time wait).
-    void letAnswersArrive() {
-        driver.runUntil([] { return false; }, 0.3);
-    }
+    // Lets answers still on their way arrive (waits for quiet).
+    void letAnswersArrive() { driver.waitForQuiet(server); }
     // A UI table as a previous run left it.
     void storeFunctionList() {
         auto record = core::HttpDataItem::make();
