@@ -25,9 +25,9 @@
 #include "payment/SchoolTypeView.h"
 #include "payment/TransRecordsSearchView.h"
 #include "payment/TransRecordsView.h"
-#include "shell/LoginView.h"
 #include "shell/ScreenTable.h"
 #include "tests/payment/PaymentFixture.h"
+#include "tests/support/SignIn.h"
 
 namespace {
 
@@ -40,13 +40,7 @@ protected:
         auto& registry = core::ScreenRegistry::shared();
         registry.clear();
         shell::registerClientScreens(registry);
-        auto login = std::make_shared<shell::LoginView>();
-        driver.push(login);
-        ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-        ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
-        ASSERT_TRUE(driver.type(*login->passTextField(), "123456"));
-        ASSERT_TRUE(driver.tap("登 录"));
-        ASSERT_TRUE(driver.runUntil([&] { return defaults().contains("iPlanetDirectoryPro"); }));
+        ASSERT_TRUE(testsupport::signIn(driver, "20150101", "123456"));
         // The school's code and name, as the start-up stores them.
         defaults().set("SchCode", "DHSF");
         defaults().set("SchName", "东湖示范大学");
