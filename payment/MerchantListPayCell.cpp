@@ -1,5 +1,7 @@
 #include "payment/MerchantListPayCell.h"
 
+#include "core/AnswerValue.h"
+
 namespace payment {
 
 namespace {
@@ -24,6 +26,25 @@ MerchantListPayCell::MerchantListPayCell(kit::CellStyle style, const std::string
     Youlabel_ = makeLabel(content, {w / 32, 0.84 * h, 2 * w / 3, 0.75 * h}, 16);
     rightUpLabel_ = makeLabel(content, {0.74 * w, 0, 0.4 * w, 0.8 * h}, 14);
     rightDownlabel_ = makeLabel(content, {0.74 * w, 0.84 * h, 0.4 * w, 0.75 * h}, 14);
+}
+
+std::shared_ptr<MerchantListPayCell> MerchantListPayCell::dequeue(kit::TableView& table) {
+    auto cell = std::dynamic_pointer_cast<MerchantListPayCell>(
+        table.dequeueReusableCellWithIdentifier(kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<MerchantListPayCell>(kit::CellStyle::Default, kReuseIdentifier);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+    return cell;
+}
+
+void MerchantListPayCell::showMerchantOrder(const core::HttpDataItem& order) {
+    Mylabel_->setText(core::textForm(order.obj1()));
+    Youlabel_->setText(core::textForm(order.obj2()));
+    rightUpLabel_->setText(core::textForm(order.obj3()) + "元");
+    rightUpLabel_->setTextColor(kit::Color::red());
+    rightDownlabel_->setText(core::truthReading(order.obj4()) ? "支付失败" : "支付成功");
+    rightDownlabel_->setTextColor(kit::Color::green());
 }
 
 }  // namespace payment

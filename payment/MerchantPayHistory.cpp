@@ -85,23 +85,10 @@ int MerchantPayHistory::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> MerchantPayHistory::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    static const std::string kReuse = "cell";
-    auto cell = std::dynamic_pointer_cast<MerchantListPayCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<MerchantListPayCell>(kit::CellStyle::Default, kReuse);
-    cell->setBackgroundColor(kit::Color::clear());
-    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+    auto cell = MerchantListPayCell::dequeue(table);
     const auto* list = dataDict().list(kOrdersKey);
-    if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
-        return cell;
-    const auto& order = *(*list)[static_cast<size_t>(path.row)];
-    cell->Mylabel()->setText(core::textForm(order.obj1()));
-    cell->Youlabel()->setText(core::textForm(order.obj2()));
-    cell->rightUpLabel()->setText(core::textForm(order.obj3()) + "元");
-    cell->rightUpLabel()->setTextColor(kit::Color::red());
-    cell->rightDownlabel()->setText(core::truthReading(order.obj4()) ? "支付失败" : "支付成功");
-    cell->rightDownlabel()->setTextColor(kit::Color::green());
+    if (list && path.row >= 0 && path.row < static_cast<int>(list->size()))
+        cell->showMerchantOrder(*(*list)[static_cast<size_t>(path.row)]);
     return cell;
 }
 

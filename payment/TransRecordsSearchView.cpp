@@ -117,13 +117,7 @@ int TransRecordsSearchView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> TransRecordsSearchView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    static const std::string kReuse = "cell";
-    auto cell = std::dynamic_pointer_cast<MerchantListPayCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<MerchantListPayCell>(kit::CellStyle::Default, kReuse);
-    cell->setBackgroundColor(kit::Color::clear());
-    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+    auto cell = MerchantListPayCell::dequeue(table);
     const auto* list = dataDict().list(kRecordsKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return cell;
