@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "sampleserver/CardLedger.h"
 #include "sampleserver/RouteKit.h"
 
 namespace sampleserver {
@@ -307,16 +308,24 @@ private:
     int64_t eaccFen(User user) {
         return withPayments(user, [](json& mine) { return mine["eacc"].get<int64_t>(); });
     }
-    // Takes `fen` from the tool's balance when it holds that much.
-    bool charge(User user, const std::string& tool, int64_t fen) {
-        if (tool == "card")
-            return state_.withCard(user, [fen](json& card) {
+    // Takes `fen` from the tool's balance when it holds that much. A card charge leaves the
+    // card transaction `onCard` (its amount is set here), so that the transaction query lists
+    // it among today's with the balance it left.
+    bool charge(User user, const std::string& tool, int64_t fen, CardLedgerEntry onCard) {
+        if (tool == "card") {
+            bool charged = state_.withCard(user, [fen](json& card) {
                 int64_t balance = card.value("cardbalance", int64_t{0});
                 if (fen > balance)
                     return false;
                 card["cardbalance"] = balance - fen;
                 return true;
             });
+            if (charged) {
+                onCard.amountFen = -fen;
+                addCardTransaction(state_, user, onCard);
+            }
+            return charged;
+        }
         if (tool == "eacc")
             return withPayments(user, [fen](json& mine) {
                 int64_t balance = mine["eacc"].get<int64_t>();
@@ -388,7 +397,12 @@ private:
             memo = route::field(req, "xiaoquName") + " " + route::field(req, "buildNum") + "栋" +
                    route::field(req, "room") + "室";
         }
-        if (!charge(user, "card", *fen))
+        // Water and electricity go to the logistics centre under the type "水电缴费"; the
+        // network fee is a purchase at the network centre.
+        CardLedgerEntry onCard = fee == "NetFee"
+                                     ? CardLedgerEntry{"持卡人消费", "网络中心", "15"}
+                                     : CardLedgerEntry{"水电缴费", "后勤水电中心", "31"};
+        if (!charge(user, "card", *fen, onCard))
             return route::answer(res, false, "校园卡余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
         json order = {{"Amount", route::field(req, "amount")},
@@ -464,7 +478,7 @@ private:
             return route::answer(res, false, "无此商户");
         if (tool != "card" && tool != "eacc")
             return route::answer(res, false, "请选择支付类型");
-        if (!charge(user, tool, *fen))
+        if (!charge(user, tool, *fen, {"持卡人消费", merchant->value("Name", ""), "15"}))
             return route::answer(res, false, "余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
         std::string id = nextSerial(user, "MO");
@@ -528,7 +542,7 @@ private:
         json due = item.contains("RawAmount") ? item["RawAmount"] : item.value("Amount", json(0));
         if (dataFen(due) != *fen)
             return route::answer(res, false, "金额有误");
-        if (!charge(user, tool, *fen))
+        if (!charge(user, tool, *fen, {"持卡人消费", item.value("MercName", ""), "15"}))
             return route::answer(res, false, "余额不足");
         item["RealAmount"] = yuan(*fen);
         withPayments(user, [&](json& mine) {

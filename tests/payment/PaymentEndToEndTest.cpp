@@ -3,6 +3,7 @@
 // balance in the card account.
 #include <gtest/gtest.h>
 
+#include "card/TrjnQueryView.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/HttpDownLoad.h"
@@ -10,6 +11,8 @@
 #include "core/ScreenRegistry.h"
 #include "core/ServerUrl.h"
 #include "core/TextFieldCell.h"
+#include "kit/base/Clock.h"
+#include "kit/base/DateMath.h"
 #include "kit/testing/SampleServerProcess.h"
 #include "payment/AgentDetailView.h"
 #include "payment/AgentFeeView.h"
@@ -95,6 +98,22 @@ protected:
         auto records = core::GetsJSONValues::getsInfoData(request->dataText());
         return records.empty() ? -1 : std::stoll(core::textForm(records[0]->obj2()));
     }
+    // The newest of today's card transactions, as the card's transaction query shows them (the
+    // query is opened and closed again); null when it shows none.
+    std::shared_ptr<core::HttpDataItem> newestTransaction() {
+        auto query = openByName<card::TrjnQueryView>("TrjnQueryView");
+        if (!query)
+            return nullptr;
+        EXPECT_TRUE(driver.runUntil([&] {
+            auto shown = query->tableViewData();
+            return shown && !shown->empty();
+        }));
+        auto shown = query->tableViewData();
+        auto newest = shown && !shown->empty() ? shown->front() : nullptr;
+        driver.navigationController()->popViewControllerAnimated(false);
+        driver.settle();
+        return newest;
+    }
     bool pressAlert(const std::string& message, const std::string& button = "好的") {
         if (!driver.runUntil([&] { return driver.alert() != nullptr; }))
             return false;
@@ -131,6 +150,16 @@ TEST_F(PaymentEndToEndTest, AnElectricityFeeIsPaidAndFoundFirstInTheRecords) {
     ASSERT_TRUE(driver.selectRow(*screen->tableView(), {3, 0}));
     ASSERT_TRUE(pressAlert("缴费成功"));
     EXPECT_EQ(cardBalance(), before - 500);
+
+    // The card's transaction query lists it first among today's, with the balance it left.
+    auto transaction = newestTransaction();
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(core::textForm(transaction->obj14()), "水电缴费");                   // TranName
+    EXPECT_EQ(core::textForm(transaction->obj10()), "后勤水电中心");               // MercName
+    EXPECT_EQ(core::textForm(transaction->obj13()), "-500");                       // TranAmt
+    EXPECT_EQ(core::textForm(transaction->obj3()), std::to_string(before - 500));  // CardBalance
+    EXPECT_EQ(core::textForm(transaction->obj7()).substr(0, 10),
+              kit::DateMath::format(kit::Clock::now(), "yyyy/MM/dd"));  // JnDateTime
 
     // Opened anew, the records tab shows the payment first.
     driver.navigationController()->popViewControllerAnimated(false);
@@ -180,6 +209,11 @@ TEST_F(PaymentEndToEndTest, AMerchantIsPaidWithTheCardAndTheOrderOpensFromTheRec
     driver.settle();
     ASSERT_EQ(top<payment::MobilePaymentView>(), list);
     EXPECT_EQ(cardBalance(), before - 300);
+    // A card payment is a card transaction of the moment too.
+    auto transaction = newestTransaction();
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(core::textForm(transaction->obj10()), "第一食堂");  // MercName
+    EXPECT_EQ(core::textForm(transaction->obj13()), "-300");      // TranAmt
 
     ASSERT_TRUE(driver.tap(*list->tabButtons()[1]));
     ASSERT_TRUE(settled(*list, payment::MobilePaymentView::kOrdersRequest));
