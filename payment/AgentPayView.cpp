@@ -62,11 +62,11 @@ kit::OptJson AgentPayView::payTypeChild() const {
 }
 
 void AgentPayView::viewDidLoad() {
-    core::InfoViewController::viewDidLoad();
+    PaymentFormController::viewDidLoad();
     auto& v = *view();
     dataDict().setJson("LeftImageName", kit::Json::array({"form_ico_money", "form_ico_ps"}));
     dataDict().setJson("LeftNameArray", kit::Json::array({"", "请输入校园卡查询密码"}));
-    formRows_.addRow(kPasswordRow, true);
+    mutableFormRows().addRow(kPasswordRow, true);
     setAutomaticallyAdjustsScrollViewInsets(false);
     table_ = std::make_shared<kit::TableView>(
         kit::Rect(10, 0, v.bounds().width() - 20, v.bounds().height() + 66),
@@ -89,7 +89,7 @@ void AgentPayView::viewDidLoad() {
 }
 
 void AgentPayView::viewWillAppear(bool animated) {
-    core::InfoViewController::viewWillAppear(animated);
+    PaymentFormController::viewWillAppear(animated);
     if (!isViewLoaded() || !payType())
         return;
     if (myaiv_)
@@ -115,16 +115,14 @@ void AgentPayView::startDownload(int number) {
     auto fen = exactFen(value(kAmountValue));
     auto balance = payTypeChild();
     core::Form form{{"itemID", core::textForm(value(kItemIdValue))},
-                    {"accPwd", formRows_.text(kPasswordRow)},
+                    {"accPwd", formRows().text(kPasswordRow)},
                     {"amt", fen ? core::yuanText(*fen) : std::string()},
                     {"tradeWay", core::textForm(code)},
                     {"accType", core::member(balance, "V")},
                     {"clientType", "ios"},
                     {"payType", payTypeCode()},
                     {"iPlanetDirectoryPro", token}};
-    startRequest(number, core::serverUrl("%@/Api/VelPay/DoTolvanePay"), form, number);
-    // Leaving now would tear the payment down before its outcome is shown.
-    holdBackWhileRequestRuns(number);
+    startPayment(number, "%@/Api/VelPay/DoTolvanePay", form);
 }
 
 void AgentPayView::stopSpinners() {
@@ -132,12 +130,6 @@ void AgentPayView::stopSpinners() {
         aiv()->stopAnimating();
     if (myaiv_)
         myaiv_->stopAnimating();
-}
-
-void AgentPayView::unlock() {
-    kit::Toast::hideActivity(*view());
-    table_->setUserInteractionEnabled(true);
-    view()->setUserInteractionEnabled(true);
 }
 
 void AgentPayView::downLoadComplete(core::HttpDownLoad& request) {
@@ -160,7 +152,7 @@ void AgentPayView::downLoadComplete(core::HttpDownLoad& request) {
                                                          : "缴费失败";
         core::FunctionOfClass::alertViewWithTitle(message, "好的", std::nullopt,
                                                   sharedAs<kit::AlertViewDelegate>(), 0);
-        unlock();
+        unlockForm();
     }
     table_->reloadData();
     table_->setHidden(false);
@@ -170,7 +162,7 @@ void AgentPayView::downLoadFailed(core::HttpDownLoad& request) {
     stopSpinners();
     kit::Toast::show(*view(), "网络错误");
     if (request.number() == kPayRequest)
-        unlock();
+        unlockForm();
 }
 
 void AgentPayView::backAction() {
@@ -231,8 +223,6 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
                 table.dequeueReusableCellWithIdentifier(reuse));
             if (!cell)
                 cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
-            if (MtextFieldArray_.size() > 1)
-                MtextFieldArray_.clear();
             auto& field = *cell->textField();
             field.setDelegate(sharedAs<kit::TextFieldDelegate>());
             cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
@@ -249,8 +239,8 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
                 cell->setUserInteractionEnabled(false);
             } else {
                 field.setPlaceholder("请输入校园卡查询密码");
-                formRows_.bind(field, kPasswordRow);
-                MtextFieldArray_.push_back(cell->textField());
+                mutableFormRows().bind(field, kPasswordRow);
+                keepFormField(cell->textField());
             }
             return cell;
         }
@@ -329,52 +319,16 @@ void AgentPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
 
 void AgentPayView::confirm() {
     auto fen = exactFen(value(kAmountValue));
-    if (formRows_.firstEmptyRow()) {
+    if (formRows().firstEmptyRow())
         kit::Toast::show(*view(), "输入不能为空");
-    } else if (!payType()) {
+    else if (!payType())
         kit::Toast::show(*view(), "请选择支付类型");
-    } else if (!fen || *fen < 1) {
+    else if (!fen || *fen < 1)
         // An amount due that is no decimal of at least 0.01 is never sent.
         kit::Toast::show(*view(), "金额有误");
-    } else {
-        table_->setUserInteractionEnabled(false);
-        kit::Toast::showActivity(*view(), " 请稍等...");
+    else
         startDownload(kPayRequest);
-        view()->setUserInteractionEnabled(false);
-    }
-    if (view()->frame().y() != 0)
-        viewControllerRestore();
-    MtextFieldArray_.clear();
-    table_->reloadData();
-}
-
-void AgentPayView::textFieldDidBeginEditing(kit::TextField&) {
-    auto v = view();
-    kit::Rect f = v->frame();
-    kit::View::animate(0.3, [v, f] { v->setFrame({0, -80, f.width(), f.height()}); });
-}
-
-bool AgentPayView::textFieldShouldReturn(kit::TextField& field) {
-    viewControllerRestore();
-    field.resignFirstResponder();
-    return true;
-}
-
-void AgentPayView::viewControllerRestore() {
-    auto v = view();
-    kit::Rect f = v->frame();
-    kit::View::animate(0.3, [v, f] { v->setFrame({0, kFormY, f.width(), f.height()}); });
-    for (auto& field : MtextFieldArray_)
-        field->resignFirstResponder();
-}
-
-void AgentPayView::scrollViewWillBeginDragging(kit::ScrollView& view) {
-    dragStartOffset_ = view.contentOffset().y;
-}
-
-void AgentPayView::scrollViewWillBeginDecelerating(kit::ScrollView& view) {
-    if (view.contentOffset().y < dragStartOffset_)
-        viewControllerRestore();
+    finishConfirm();
 }
 
 }  // namespace payment

@@ -12,35 +12,26 @@
 // read as an exact decimal of at least 0.01 ("金额有误" otherwise), then sends
 // "%@/Api/VelPay/DoTolvanePay" (request 76) with the amount in two places, the form locked and
 // the back button held until the answer: "缴费成功" when `success` reads "1", else its `msg`;
-// the form stays. Failures toast "网络错误". The keyboard lifts the view to y −80; restoring
-// puts it back to y 64, where it opened.
+// the form stays. Failures toast "网络错误". The keyboard, the lock and the end of a confirm are
+// PaymentFormController's (the view lifts to y −80; restoring puts it back to y 64, where it
+// opened).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/FormRows.h"
-#include "core/InfoViewController.h"
-#include "core/TextFieldCell.h"
 #include "kit/ui/ActivityIndicator.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/TableView.h"
 #include "payment/AgentPayTypeView.h"
+#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class AgentPayView : public core::InfoViewController,
-                     public kit::TableViewDataSource,
-                     public kit::TableViewDelegate,
-                     public kit::TextFieldDelegate,
-                     public kit::AlertViewDelegate,
-                     public core::RestoreDelegate,
-                     public PayTypeDelegate {
+class AgentPayView : public PaymentFormController, public PayTypeDelegate {
 public:
     static constexpr int kBalanceRequest = 75;
     static constexpr int kPayRequest = 76;
-    static constexpr double kFormY = 64;
 
     AgentPayView();
 
@@ -50,7 +41,7 @@ public:
     void setMustOrChoose(std::string kind) { mustOrChoose_ = std::move(kind); }
     const std::shared_ptr<kit::TableView>& DoPayTableView() const { return table_; }
     const std::vector<std::shared_ptr<kit::TextField>>& MtextFieldArray() const {
-        return MtextFieldArray_;
+        return formFields();
     }
     const std::shared_ptr<kit::ActivityIndicator>& Myaiv() const { return myaiv_; }
     std::shared_ptr<core::HttpDataItem> payType() const;
@@ -65,11 +56,6 @@ public:
     void backAction() override;
 
     void PayType(const std::shared_ptr<core::HttpDataItem>& tool) override;
-    void viewControllerRestore() override;
-    void textFieldDidBeginEditing(kit::TextField& field) override;
-    bool textFieldShouldReturn(kit::TextField& field) override;
-    void scrollViewWillBeginDragging(kit::ScrollView& view) override;
-    void scrollViewWillBeginDecelerating(kit::ScrollView& view) override;
 
     int numberOfSectionsInTableView(kit::TableView&) override { return 5; }
     int numberOfRowsInSection(kit::TableView&, int) override { return 1; }
@@ -84,20 +70,19 @@ public:
                          const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
+protected:
+    kit::TableView* formTable() const override { return table_.get(); }
+
 private:
     kit::OptJson value(size_t index) const;
     std::string payTypeCode() const { return mustOrChoose_ == "1" ? "bs" : "xs"; }
     void stopSpinners();
-    void unlock();
     void confirm();
 
     std::vector<kit::Json> detailArray_;
     std::string mustOrChoose_;
     std::shared_ptr<kit::TableView> table_;
-    std::vector<std::shared_ptr<kit::TextField>> MtextFieldArray_;
     std::shared_ptr<kit::ActivityIndicator> myaiv_;
-    core::FormRows formRows_;
-    double dragStartOffset_ = 0;
 };
 
 }  // namespace payment

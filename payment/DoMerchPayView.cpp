@@ -50,7 +50,7 @@ std::string DoMerchPayView::totalText() const {
 }
 
 void DoMerchPayView::viewDidLoad() {
-    core::InfoViewController::viewDidLoad();
+    PaymentFormController::viewDidLoad();
     if (aiv())
         aiv()->stopAnimating();
     setAutomaticallyAdjustsScrollViewInsets(false);
@@ -59,8 +59,8 @@ void DoMerchPayView::viewDidLoad() {
     kit::Json placeholders = kit::Json::array({kPlaceholders[0], kPlaceholders[1]});
     dataDict().setJson("LeftImageName", icons);
     dataDict().setJson("LeftNameArray", placeholders);
-    formRows_.addRow(kAmountRow);
-    formRows_.addRow(kPasswordRow, true);
+    mutableFormRows().addRow(kAmountRow);
+    mutableFormRows().addRow(kPasswordRow, true);
 
     table_ = std::make_shared<kit::TableView>(
         kit::Rect(10, 0, v.bounds().width() - 20, v.bounds().height()), kit::TableStyle::Plain);
@@ -92,12 +92,10 @@ void DoMerchPayView::startDownload(int number) {
     auto tool = payType();
     core::Form form{{"merID", core::textForm(merchantId)},
                     {"Payacc", core::textForm(tool ? tool->obj() : kit::OptJson())},
-                    {"pwd", formRows_.text(kPasswordRow)},
-                    {"amt", formRows_.text(kAmountRow)},
+                    {"pwd", formRows().text(kPasswordRow)},
+                    {"amt", formRows().text(kAmountRow)},
                     {"iPlanetDirectoryPro", token}};
-    startRequest(number, core::serverUrl("%@/Api/VelPay/DoMercPay"), form, number);
-    // Leaving now would tear the payment down before its outcome is shown.
-    holdBackWhileRequestRuns(number);
+    startPayment(number, "%@/Api/VelPay/DoMercPay", form);
 }
 
 void DoMerchPayView::downLoadComplete(core::HttpDownLoad& request) {
@@ -114,9 +112,7 @@ void DoMerchPayView::downLoadComplete(core::HttpDownLoad& request) {
             core::FunctionOfClass::alertViewWithTitle(
                 hasText ? msg->get<std::string>() : "支付失败", "好的", std::nullopt, target, 0);
         }
-        kit::Toast::hideActivity(*view());
-        table_->setUserInteractionEnabled(true);
-        view()->setUserInteractionEnabled(true);
+        unlockForm();
     } else if (request.number() == kInfoRequest) {
         if (auto obj = core::member(answer, "obj"))
             dataDict().setJson(kDetailKey, *obj);
@@ -129,11 +125,8 @@ void DoMerchPayView::downLoadFailed(core::HttpDownLoad& request) {
     kit::Toast::show(*view(), "网络错误");
     if (aiv())
         aiv()->stopAnimating();
-    if (request.number() == kPayRequest) {
-        kit::Toast::hideActivity(*view());
-        table_->setUserInteractionEnabled(true);
-        view()->setUserInteractionEnabled(true);
-    }
+    if (request.number() == kPayRequest)
+        unlockForm();
 }
 
 void DoMerchPayView::backAction() {
@@ -206,11 +199,10 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::fieldCell(kit::TableView& ta
     field.setPlaceholder(kPlaceholders[row]);
     field.setLeftView(std::make_shared<kit::ImageView>(kit::Image::named(kIcons[row])));
     field.setLeftViewMode(kit::TextFieldViewMode::Always);
-    formRows_.bind(field, row);
+    mutableFormRows().bind(field, row);
     field.setTag(0);  // the row of its one-row section
     cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
-    if (MtextFieldArray_.size() < 2)
-        MtextFieldArray_.push_back(cell->textField());
+    keepFormField(cell->textField());
     return cell;
 }
 
@@ -282,49 +274,13 @@ void DoMerchPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPa
 }
 
 void DoMerchPayView::confirm() {
-    if (formRows_.firstEmptyRow()) {
+    if (formRows().firstEmptyRow())
         kit::Toast::show(*view(), "输入不能为空");
-    } else if (!payType()) {
+    else if (!payType())
         kit::Toast::show(*view(), "请选择支付类型");
-    } else {
-        table_->setUserInteractionEnabled(false);
-        view()->setUserInteractionEnabled(false);
-        kit::Toast::showActivity(*view(), " 请稍等...");
+    else
         startDownload(kPayRequest);
-    }
-    if (view()->frame().y() != 0)
-        viewControllerRestore();
-    MtextFieldArray_.clear();
-    table_->reloadData();
-}
-
-void DoMerchPayView::textFieldDidBeginEditing(kit::TextField&) {
-    auto v = view();
-    kit::Rect f = v->frame();
-    kit::View::animate(0.3, [v, f] { v->setFrame({0, -80, f.width(), f.height()}); });
-}
-
-bool DoMerchPayView::textFieldShouldReturn(kit::TextField& field) {
-    viewControllerRestore();
-    field.resignFirstResponder();
-    return true;
-}
-
-void DoMerchPayView::viewControllerRestore() {
-    auto v = view();
-    kit::Rect f = v->frame();
-    kit::View::animate(0.3, [v, f] { v->setFrame({0, kFormY, f.width(), f.height()}); });
-    for (auto& field : MtextFieldArray_)
-        field->resignFirstResponder();
-}
-
-void DoMerchPayView::scrollViewWillBeginDragging(kit::ScrollView& view) {
-    dragStartOffset_ = view.contentOffset().y;
-}
-
-void DoMerchPayView::scrollViewWillBeginDecelerating(kit::ScrollView& view) {
-    if (view.contentOffset().y < dragStartOffset_)
-        viewControllerRestore();
+    finishConfirm();
 }
 
 }  // namespace payment

@@ -9,8 +9,8 @@
 // ("请选择支付类型"), and sends "%@/Api/VelPay/DoMercPay" (request 62) with the form locked and
 // the back button held until the answer: `success` "1" (text reading) shows "支付成功" (tag 1,
 // whose button returns to the merchant list); otherwise the answer's `msg` (tag 0) and the
-// form keeps its input. Failures toast "网络错误". The keyboard lifts the view to y −80;
-// restoring puts it back to y 64.
+// form keeps its input. Failures toast "网络错误". The keyboard, the lock and the end of a
+// confirm are PaymentFormController's (the view lifts to y −80; restoring puts it back to y 64).
 //
 // The typed texts live in `formRows` by row (0 amount, 1 password). The screen owns its table
 // and, through `dataDict`, its requests, the chosen tool ("PayType") and the merchant's
@@ -21,28 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "core/FormRows.h"
 #include "core/HttpDataItem.h"
-#include "core/InfoViewController.h"
-#include "core/TextFieldCell.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "payment/CarNumberTypeView.h"
+#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class DoMerchPayView : public core::InfoViewController,
-                       public kit::TableViewDataSource,
-                       public kit::TableViewDelegate,
-                       public kit::TextFieldDelegate,
-                       public kit::AlertViewDelegate,
-                       public core::RestoreDelegate,
-                       public CarNumberTypeDelegate {
+class DoMerchPayView : public PaymentFormController, public CarNumberTypeDelegate {
 public:
     static constexpr int kInfoRequest = 57;
     static constexpr int kPayRequest = 62;
-    static constexpr double kFormY = 64;
 
     DoMerchPayView();
 
@@ -54,9 +44,8 @@ public:
     const std::shared_ptr<core::HttpDataItem>& MerchantItem() const { return merchant_; }
     void setMerchantItem(std::shared_ptr<core::HttpDataItem> item) { merchant_ = std::move(item); }
     const std::vector<std::shared_ptr<kit::TextField>>& MtextFieldArray() const {
-        return MtextFieldArray_;
+        return formFields();
     }
-    const core::FormRows& formRows() const { return formRows_; }
     std::shared_ptr<core::HttpDataItem> payType() const;
     // "累计消费 : %.2f元" of the merchant information's `TotalAmt` (0.00 while there is none).
     std::string totalText() const;
@@ -69,7 +58,6 @@ public:
 
     void CarNumberType(const std::shared_ptr<core::HttpDataItem>& tool) override;
     void HistorybClik(kit::Button& button);
-    void viewControllerRestore() override;
     void clickedButtonAtIndex(kit::AlertView& alert, int index) override;
 
     int numberOfSectionsInTableView(kit::TableView&) override { return 5; }
@@ -80,11 +68,9 @@ public:
     double heightForHeaderInSection(kit::TableView& table, int section) override;
     double heightForFooterInSection(kit::TableView& table, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
-    void scrollViewWillBeginDragging(kit::ScrollView& view) override;
-    void scrollViewWillBeginDecelerating(kit::ScrollView& view) override;
 
-    void textFieldDidBeginEditing(kit::TextField& field) override;
-    bool textFieldShouldReturn(kit::TextField& field) override;
+protected:
+    kit::TableView* formTable() const override { return table_.get(); }
 
 private:
     std::shared_ptr<kit::TableViewCell> headerCell(kit::TableView& table);
@@ -95,9 +81,6 @@ private:
     std::string merccString_;
     std::string idString_;
     std::shared_ptr<core::HttpDataItem> merchant_;
-    std::vector<std::shared_ptr<kit::TextField>> MtextFieldArray_;
-    core::FormRows formRows_;
-    double dragStartOffset_ = 0;
 };
 
 }  // namespace payment

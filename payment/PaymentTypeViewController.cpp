@@ -55,7 +55,7 @@ size_t PaymentTypeViewController::orderCount() const {
 }
 
 void PaymentTypeViewController::viewDidLoad() {
-    core::InfoViewController::viewDidLoad();
+    PaymentFormController::viewDidLoad();
     auto& v = *view();
     const double W = v.bounds().width();
     const double H = v.bounds().height();
@@ -212,16 +212,6 @@ void PaymentTypeViewController::didSelectRowAtIndexPath(kit::TableView& table,
         formDidSelect(path);
 }
 
-void PaymentTypeViewController::scrollViewWillBeginDragging(kit::ScrollView& view) {
-    dragStartOffset_ = view.contentOffset().y;
-}
-
-void PaymentTypeViewController::scrollViewWillBeginDecelerating(kit::ScrollView& view) {
-    // Content flung downwards puts the form back.
-    if (view.contentOffset().y < dragStartOffset_)
-        viewControllerRestore();
-}
-
 // ---- Requests ----
 
 core::Form PaymentTypeViewController::ordersForm() const {
@@ -241,14 +231,6 @@ core::Form PaymentTypeViewController::ordersForm() const {
 void PaymentTypeViewController::startDownLoad(int number) {
     if (number == kOrdersRequest)
         startRequest(number, core::serverUrl("%@/Api/Order/GetOrderList"), ordersForm(), number);
-}
-
-void PaymentTypeViewController::startPayment(int number, const std::string& pathFormat,
-                                             const core::Form& form) {
-    kit::Toast::showActivity(*view(), " 请稍等...");
-    view()->setUserInteractionEnabled(false);
-    startRequest(number, core::serverUrl(pathFormat), form, number);
-    holdBackWhileRequestRuns(number);
 }
 
 void PaymentTypeViewController::downLoadComplete(core::HttpDownLoad& request) {
@@ -286,8 +268,7 @@ void PaymentTypeViewController::paymentAnswer(core::HttpDownLoad& request) {
         core::FunctionOfClass::alertViewWithTitle("服务端错误!", "晕", std::nullopt, target, 0);
     tableView_->setHidden(false);
     tableView_->reloadData();
-    kit::Toast::hideActivity(*view());
-    view()->setUserInteractionEnabled(true);
+    unlockForm();
     if (aiv())
         aiv()->stopAnimating();
 }
@@ -298,9 +279,8 @@ void PaymentTypeViewController::downLoadFailed(core::HttpDownLoad& request) {
     if (aiv())
         aiv()->stopAnimating();
     schoolCardEndRefreshing();
-    kit::Toast::hideActivity(*view());
+    unlockForm();
     showToast("数据获取失败");
-    view()->setUserInteractionEnabled(true);
 }
 
 void PaymentTypeViewController::showToast(const std::string& text) {
@@ -360,29 +340,6 @@ void PaymentTypeViewController::optionsClicked(kit::Button& button) {
         startDownLoad(kOrdersRequest);
 }
 
-// ---- Keyboard ----
-
-void PaymentTypeViewController::textFieldDidBeginEditing(kit::TextField&) {
-    auto v = view();
-    kit::Rect f = v->frame();
-    double lift = keyboardLiftY();
-    kit::View::animate(0.3, [v, f, lift] { v->setFrame({0, lift, f.width(), f.height()}); });
-}
-
-bool PaymentTypeViewController::textFieldShouldReturn(kit::TextField& field) {
-    viewControllerRestore();
-    field.resignFirstResponder();
-    return true;
-}
-
-void PaymentTypeViewController::viewControllerRestore() {
-    auto v = view();
-    kit::Rect f = v->frame();
-    kit::View::animate(0.3, [v, f] { v->setFrame({0, kFormY, f.width(), f.height()}); });
-    for (auto& field : textFieldArray_)
-        field->resignFirstResponder();
-}
-
 // ---- Form pieces ----
 
 std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
@@ -399,9 +356,9 @@ std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
     field.setPlaceholder(placeholder);
     field.setLeftView(std::make_shared<kit::ImageView>(kit::Image::named(icon)));
     field.setLeftViewMode(kit::TextFieldViewMode::Always);
-    formRows_.bind(field, row);
+    mutableFormRows().bind(field, row);
     cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
-    textFieldArray_.push_back(cell->textField());
+    keepFormField(cell->textField());
     return cell;
 }
 
@@ -437,13 +394,6 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::confirmRow(kit::T
     label.setTextColor(kit::Color::white());
     label.setFont(kit::Font::systemFont(22));
     return cell;
-}
-
-void PaymentTypeViewController::finishConfirm() {
-    if (view()->frame().y() != 0)
-        viewControllerRestore();
-    textFieldArray_.clear();
-    tableView_->reloadData();
 }
 
 }  // namespace payment

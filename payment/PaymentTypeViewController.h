@@ -14,12 +14,12 @@
 //     answer's text `msg` in an alert with "好的", else "服务端错误!" with "晕"; `success` is not
 //     read; the form keeps its input;
 //   - failures: toast "数据获取失败", the view takes touches again;
-//   - the keyboard: a field that begins editing lifts the view to keyboardLiftY(); restoring
-//     puts it back to y 64 (under the opaque bar, where it opened) and dismisses the keyboards.
-//   - the back hold while a payment runs (holdBackWhileRequestRuns), so its outcome is shown.
+//   - from PaymentFormController: the keyboard (a field that begins editing lifts the view to
+//     keyboardLiftY(); restoring puts it back to y 64, under the opaque bar where it opened, and
+//     dismisses the keyboards), the lock and back hold while a payment runs, and the typed
+//     texts in `formRows` by row. The form table is `tableView`.
 //
-// The form rows belong to the subclasses (the form* hooks); the texts typed live in `formRows`
-// by row, so a reloaded or reused cell shows its own row. The screen owns both tables, the
+// The form rows belong to the subclasses (the form* hooks). The screen owns both tables, the
 // footer, the tabs and (through `dataDict`) its request objects and orders.
 #pragma once
 
@@ -28,30 +28,20 @@
 #include <string>
 #include <vector>
 
-#include "core/FormRows.h"
 #include "core/HttpDataItem.h"
-#include "core/InfoViewController.h"
 #include "core/TextFieldCell.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "payment/OptionTabs.h"
+#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class PaymentTypeViewController : public core::InfoViewController,
-                                  public kit::TableViewDataSource,
-                                  public kit::TableViewDelegate,
-                                  public kit::PullUpFooterDelegate,
-                                  public kit::TextFieldDelegate,
-                                  public kit::AlertViewDelegate,
-                                  public core::RestoreDelegate {
+class PaymentTypeViewController : public PaymentFormController, public kit::PullUpFooterDelegate {
 public:
     static constexpr int kOrdersRequest = 27;
     static constexpr int kPageSize = 10;
-    // Where the view lies under the opaque navigation bar, and where restoring puts it.
-    static constexpr double kFormY = 64;
 
     ~PaymentTypeViewController() override;
 
@@ -69,10 +59,9 @@ public:
     core::ItemList orders() const;
     // How many orders are held (without copying them).
     size_t orderCount() const;
-    const core::FormRows& formRows() const { return formRows_; }
     // The fields of the form rows laid out since the last confirm, in layout order.
     const std::vector<std::shared_ptr<kit::TextField>>& textFieldArray() const {
-        return textFieldArray_;
+        return formFields();
     }
 
     void viewDidLoad() override;
@@ -90,8 +79,6 @@ public:
     void willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                          const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
-    void scrollViewWillBeginDragging(kit::ScrollView& view) override;
-    void scrollViewWillBeginDecelerating(kit::ScrollView& view) override;
 
     // Requests: 27 is the orders page; each screen sends its own others.
     virtual void startDownLoad(int number);
@@ -107,16 +94,12 @@ public:
     // The tab action; on the records tab while no order is held, asks for the orders.
     virtual void optionsClicked(kit::Button& button);
 
-    // Keyboard and the form's place.
-    void textFieldDidBeginEditing(kit::TextField& field) override;
-    bool textFieldShouldReturn(kit::TextField& field) override;
-    void viewControllerRestore() override;
-
 protected:
+    kit::TableView* formTable() const override { return tableView_.get(); }
+
     // What a screen says about itself.
     virtual std::string feeType() const = 0;  // the orders' `feeType`
     virtual bool ordersSendClientType() const { return false; }
-    virtual double keyboardLiftY() const { return -80; }
     // Heights around the order sections.
     virtual double orderHeaderHeight(int section);
     virtual double orderFooterHeight(int section);
@@ -132,7 +115,6 @@ protected:
     virtual void formDidSelect(const kit::IndexPath& path) = 0;
 
     // Form pieces the screens share.
-    core::FormRows& mutableFormRows() { return formRows_; }
     // A text-field row: a TextFieldCell of its own per row (reuse identifier by row), its field
     // bound to `row` of formRows, with the placeholder and the icon; appended to
     // textFieldArray. The screen is the field's delegate and the cell's restore delegate.
@@ -143,12 +125,6 @@ protected:
     std::shared_ptr<kit::TableViewCell> chooserRow(kit::TableView& table, const std::string& text);
     // The confirm row "确   定" on the look switch's button image.
     std::shared_ptr<kit::TableViewCell> confirmRow(kit::TableView& table);
-    // What every confirm tap ends with: the form put back when the view is shifted, the field
-    // list emptied and the form reloaded.
-    void finishConfirm();
-    // Sends payment request `number` (the tag too): the activity toast " 请稍等...", the view
-    // locked and back held until the answer or failure.
-    void startPayment(int number, const std::string& pathFormat, const core::Form& form);
     // The form fields of the orders request.
     core::Form ordersForm() const;
     void showToast(const std::string& text);
@@ -166,9 +142,6 @@ private:
     int pageIndex_ = 1;
     int selectedTab_ = 0;
     OptionTabs tabs_;
-    core::FormRows formRows_;
-    std::vector<std::shared_ptr<kit::TextField>> textFieldArray_;
-    double dragStartOffset_ = 0;
 };
 
 }  // namespace payment

@@ -1,0 +1,73 @@
+#include "payment/PaymentFormController.h"
+
+#include <algorithm>
+
+#include "core/ServerUrl.h"
+#include "kit/ui/Toast.h"
+
+namespace payment {
+
+void PaymentFormController::textFieldDidBeginEditing(kit::TextField&) {
+    auto v = view();
+    kit::Rect f = v->frame();
+    double lift = keyboardLiftY();
+    kit::View::animate(0.3, [v, f, lift] { v->setFrame({0, lift, f.width(), f.height()}); });
+}
+
+bool PaymentFormController::textFieldShouldReturn(kit::TextField& field) {
+    viewControllerRestore();
+    field.resignFirstResponder();
+    return true;
+}
+
+void PaymentFormController::viewControllerRestore() {
+    auto v = view();
+    kit::Rect f = v->frame();
+    kit::View::animate(0.3, [v, f] { v->setFrame({0, kFormY, f.width(), f.height()}); });
+    for (auto& field : formFields_)
+        field->resignFirstResponder();
+}
+
+void PaymentFormController::scrollViewWillBeginDragging(kit::ScrollView& view) {
+    dragStartOffset_ = view.contentOffset().y;
+}
+
+void PaymentFormController::scrollViewWillBeginDecelerating(kit::ScrollView& view) {
+    // Content flung downwards puts the form back.
+    if (view.contentOffset().y < dragStartOffset_)
+        viewControllerRestore();
+}
+
+void PaymentFormController::keepFormField(const std::shared_ptr<kit::TextField>& field) {
+    // A reload lays the same cells out again; each field needs dismissing only once.
+    if (field && std::find(formFields_.begin(), formFields_.end(), field) == formFields_.end())
+        formFields_.push_back(field);
+}
+
+void PaymentFormController::startPayment(int number, const std::string& pathFormat,
+                                         const core::Form& form) {
+    if (auto* table = formTable())
+        table->setUserInteractionEnabled(false);
+    view()->setUserInteractionEnabled(false);
+    kit::Toast::showActivity(*view(), " 请稍等...");
+    startRequest(number, core::serverUrl(pathFormat), form, number);
+    // Leaving now would tear the payment down before its outcome is shown.
+    holdBackWhileRequestRuns(number);
+}
+
+void PaymentFormController::unlockForm() {
+    kit::Toast::hideActivity(*view());
+    if (auto* table = formTable())
+        table->setUserInteractionEnabled(true);
+    view()->setUserInteractionEnabled(true);
+}
+
+void PaymentFormController::finishConfirm() {
+    if (view()->frame().y() != 0)
+        viewControllerRestore();
+    formFields_.clear();
+    if (auto* table = formTable())
+        table->reloadData();
+}
+
+}  // namespace payment
