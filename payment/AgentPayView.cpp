@@ -244,23 +244,8 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
             }
             return cell;
         }
-        default: {
-            static const std::string kReuse = "ConfirmCell";
-            auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-            if (!cell)
-                cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
-            bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-            cell->setBackgroundView(std::make_shared<kit::ImageView>(
-                kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
-            auto& label = *cell->textLabel();
-            label.setText("确   认");
-            label.setTextAlignment(kit::TextAlignment::Center);
-            label.setTextColor(kit::Color::white());
-            label.setFont(kit::Font::systemFont(22));
-            cell->setBackgroundColor(kit::Color::clear());
-            cell->contentView()->setBackgroundColor(kit::Color::clear());
-            return cell;
-        }
+        default:
+            return confirmButtonRow(table, "确   认", "Button");
     }
 }
 

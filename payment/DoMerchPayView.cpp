@@ -218,34 +218,24 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(
         default:
             break;
     }
-    const bool toolRow = path.section == 1;
-    const std::string reuse = toolRow ? "cell" : "ConfirmCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(reuse);
+    if (path.section != 1)
+        return confirmButtonRow(table, "确   认", "Button");
+    static const std::string kReuse = "cell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
     if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, reuse);
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
     auto& label = *cell->textLabel();
     cell->setBackgroundColor(kit::Color::clear());
-    if (toolRow) {
-        auto tool = payType();
-        label.setText(tool ? core::textForm(tool->obj1()) : "请选择支付类型");
-        label.setFont(kit::Font::systemFont(15));
-        label.setTextColor(kit::Color::black());
-        label.setTextAlignment(kit::TextAlignment::Left);
-        cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
-        cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        cell->setBorderWidth(1);
-        cell->setBorderColor(kit::Color::rgba(0.87, 0.87, 0.87));
-        cell->setCornerRadius(5);
-        return cell;
-    }
-    label.setText("确   认");
-    label.setTextAlignment(kit::TextAlignment::Center);
-    label.setTextColor(kit::Color::white());
-    label.setFont(kit::Font::systemFont(22));
-    cell->setAccessoryType(kit::CellAccessory::None);
-    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-    cell->setBackgroundView(std::make_shared<kit::ImageView>(
-        kit::Image::named(singlePage ? "SingleButton.png" : "Button")));
+    auto tool = payType();
+    label.setText(tool ? core::textForm(tool->obj1()) : "请选择支付类型");
+    label.setFont(kit::Font::systemFont(15));
+    label.setTextColor(kit::Color::black());
+    label.setTextAlignment(kit::TextAlignment::Left);
+    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    cell->setBorderWidth(1);
+    cell->setBorderColor(kit::Color::rgba(0.87, 0.87, 0.87));
+    cell->setCornerRadius(5);
     return cell;
 }
 

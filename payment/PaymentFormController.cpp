@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/ServerUrl.h"
+#include "kit/base/UserDefaults.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Toast.h"
 
 namespace payment {
@@ -42,6 +45,25 @@ void PaymentFormController::keepFormField(const std::shared_ptr<kit::TextField>&
     // A reload lays the same cells out again; each field needs dismissing only once.
     if (field && std::find(formFields_.begin(), formFields_.end(), field) == formFields_.end())
         formFields_.push_back(field);
+}
+
+std::shared_ptr<kit::TableViewCell> PaymentFormController::confirmButtonRow(
+    kit::TableView& table, const std::string& title, const std::string& buttonImage) {
+    static const std::string kReuse = "ConfirmCell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
+    if (!cell)
+        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    cell->setBackgroundColor(kit::Color::clear());
+    cell->setAccessoryType(kit::CellAccessory::None);
+    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+    cell->setBackgroundView(std::make_shared<kit::ImageView>(
+        kit::Image::named(singlePage ? "SingleButton.png" : buttonImage)));
+    auto& label = *cell->textLabel();
+    label.setText(title);
+    label.setTextAlignment(kit::TextAlignment::Center);
+    label.setTextColor(kit::Color::white());
+    label.setFont(kit::Font::systemFont(22));
+    return cell;
 }
 
 void PaymentFormController::startPayment(int number, const std::string& pathFormat,

@@ -14,6 +14,7 @@
 //   shown; unlockForm, for the answer or the failure, gives the touches back and hides the toast.
 // - finishConfirm ends every confirm tap: the form put back when the view is shifted,
 //   formFields() emptied and the form table reloaded (which collects the fields again).
+// - confirmButtonRow is the confirm row every form ends with.
 //
 // The subclass owns its form table (formTable()) and hands each field it lays out to
 // keepFormField().
@@ -62,6 +63,12 @@ protected:
     core::FormRows& mutableFormRows() { return formRows_; }
     // Adds a laid-out field to formFields() (once).
     void keepFormField(const std::shared_ptr<kit::TextField>& field);
+    // The confirm row: `title` centred, white, 22 points, on the button image of the look
+    // switch ("SingleButton.png" when the user default `FirstPage` is "0", else `buttonImage`),
+    // reused under "ConfirmCell".
+    std::shared_ptr<kit::TableViewCell> confirmButtonRow(kit::TableView& table,
+                                                         const std::string& title,
+                                                         const std::string& buttonImage);
 
     // Sends payment request `number` (the tag too) to the server path `pathFormat` ("%@/Api/...")
     // with the form locked.

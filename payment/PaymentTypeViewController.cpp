@@ -379,21 +379,7 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::chooserRow(kit::T
 }
 
 std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::confirmRow(kit::TableView& table) {
-    static const std::string kReuse = "ConfirmCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
-    cell->setBackgroundColor(kit::Color::clear());
-    cell->setAccessoryType(kit::CellAccessory::None);
-    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
-    cell->setBackgroundView(std::make_shared<kit::ImageView>(
-        kit::Image::named(singlePage ? "SingleButton.png" : "button_click")));
-    auto& label = *cell->textLabel();
-    label.setText("确   定");
-    label.setTextAlignment(kit::TextAlignment::Center);
-    label.setTextColor(kit::Color::white());
-    label.setFont(kit::Font::systemFont(22));
-    return cell;
+    return confirmButtonRow(table, "确   定", "button_click");
 }
 
 }  // namespace payment
