@@ -20,13 +20,6 @@ constexpr int kAccountRow = 0;
 constexpr int kAmountRow = 1;
 constexpr int kPasswordRow = 2;
 
-kit::Json textList(const char* const (&texts)[3]) {
-    kit::Json list = kit::Json::array();
-    for (const char* text : texts)
-        list.push_back(text);
-    return list;
-}
-
 bool amountButtonsShown() {
     return kit::UserDefaults::standard().text("FirstPage") == "1";
 }
@@ -45,8 +38,8 @@ double NetFareView::u() {
 
 void NetFareView::viewDidLoad() {
     PaymentTypeViewController::viewDidLoad();
-    dataDict().setJson("placeholderName", textList(kPlaceholders));
-    dataDict().setJson("LeftImageName", textList(kIcons));
+    dataDict().setJson("placeholderName", kit::Json(kPlaceholders));
+    dataDict().setJson("LeftImageName", kit::Json(kIcons));
     auto& rows = mutableFormRows();
     rows.addRow(kAccountRow);
     rows.addRow(kAmountRow);
@@ -55,13 +48,11 @@ void NetFareView::viewDidLoad() {
 }
 
 void NetFareView::startDownLoad(int number) {
-    if (number == kOrdersRequest)
-        PaymentTypeViewController::startDownLoad(number);
-    else if (number == kFeeTypesRequest)
+    if (number == kFeeTypesRequest)
         startRequest(number, core::serverUrl("%@/Api/VelNetFee/GetNetFeeType"), std::nullopt,
                      number);
     else
-        startPayment(number, "%@/Api/VelNetFee/DoPay", paymentForm());
+        PaymentTypeViewController::startDownLoad(number);
 }
 
 void NetFareView::downLoadComplete(core::HttpDownLoad& request) {
@@ -212,18 +203,12 @@ void NetFareView::formDidSelect(const kit::IndexPath& path) {
         if (auto nav = navigationController())
             nav->pushViewController(picker, true);
     } else if (path.section == 2) {
-        confirm();
+        confirmPayment();
     }
 }
 
-void NetFareView::confirm() {
-    if (formRows().firstEmptyRow())
-        showToast("输入不能为空");
-    else if (offersTypeChoice() && !dataDict().item(kChosenKey))
-        showToast("请选择缴费类型");
-    else
-        startDownLoad(kPaymentRequest);
-    finishConfirm();
+bool NetFareView::feeTypeMissing() const {
+    return offersTypeChoice() && !dataDict().item(kChosenKey);
 }
 
 core::Form NetFareView::paymentForm() const {

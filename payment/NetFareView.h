@@ -50,6 +50,11 @@ public:
 protected:
     std::string feeType() const override { return "NetFee"; }
     bool ordersSendClientType() const override { return true; }
+    int paymentNumber() const override { return kPaymentRequest; }
+    std::string paymentPath() const override { return "%@/Api/VelNetFee/DoPay"; }
+    core::Form paymentForm() const override;
+    // The type is needed only when there is a choice.
+    bool feeTypeMissing() const override;
     double keyboardLiftY() const override { return -50; }
     double orderHeaderHeight(int section) override;
     double orderFooterHeight(int section) override;
@@ -67,8 +72,6 @@ private:
     double u();
     bool offersTypeChoice() const { return feeTypes().size() >= 2; }
     void layAmountButtons(kit::TableViewCell& cell);
-    void confirm();
-    core::Form paymentForm() const;
 
     bool isAdd_ = true;
     std::shared_ptr<kit::Button> frontClickButton_;

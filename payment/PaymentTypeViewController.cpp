@@ -60,10 +60,7 @@ void PaymentTypeViewController::viewDidLoad() {
     const double W = v.bounds().width();
     const double H = v.bounds().height();
     pageIndex_ = 1;
-    kit::Json captions = kit::Json::array();
-    for (const char* caption : kCaptions)
-        captions.push_back(caption);
-    dataDict().setJson(kCaptionsKey, captions);
+    dataDict().setJson(kCaptionsKey, kit::Json(kCaptions));
 
     auto makeTable = [this](const kit::Rect& frame) {
         auto table = std::make_shared<kit::TableView>(frame, kit::TableStyle::Plain);
@@ -231,6 +228,8 @@ core::Form PaymentTypeViewController::ordersForm() const {
 void PaymentTypeViewController::startDownLoad(int number) {
     if (number == kOrdersRequest)
         startRequest(number, core::serverUrl("%@/Api/Order/GetOrderList"), ordersForm(), number);
+    else if (number == paymentNumber())
+        startPayment(number, paymentPath(), paymentForm());
 }
 
 void PaymentTypeViewController::downLoadComplete(core::HttpDownLoad& request) {
@@ -380,6 +379,16 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::chooserRow(kit::T
 
 std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::confirmRow(kit::TableView& table) {
     return confirmButtonRow(table, "确   定", "button_click");
+}
+
+void PaymentTypeViewController::confirmPayment() {
+    if (formRows().firstEmptyRow())
+        showToast("输入不能为空");
+    else if (feeTypeMissing())
+        showToast("请选择缴费类型");
+    else
+        startDownLoad(paymentNumber());
+    finishConfirm();
 }
 
 }  // namespace payment

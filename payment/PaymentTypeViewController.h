@@ -10,6 +10,9 @@
 //     never reloaded while the screen lives;
 //   - the order rows: one section per order, five caption-and-value rows of 44 points, drawn
 //     in the tint-colour look as inset rounded panels;
+//   - the confirm tap (confirmPayment): "输入不能为空" while a form row is empty, else
+//     "请选择缴费类型" while the screen's fee type is still to be chosen, else the screen's
+//     payment (paymentNumber(), paymentPath(), paymentForm()); every tap ends the form's edit;
 //   - the payment answer (any other request number the subclass does not take itself): the
 //     answer's text `msg` in an alert with "好的", else "服务端错误!" with "晕"; `success` is not
 //     read; the form keeps its input;
@@ -80,7 +83,8 @@ public:
                          const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
-    // Requests: 27 is the orders page; each screen sends its own others.
+    // Requests: 27 is the orders page, paymentNumber() the payment; a screen sends its own
+    // others.
     virtual void startDownLoad(int number);
     void downLoadComplete(core::HttpDownLoad& request) override;
     void downLoadFailed(core::HttpDownLoad& request) override;
@@ -100,6 +104,12 @@ protected:
     // What a screen says about itself.
     virtual std::string feeType() const = 0;  // the orders' `feeType`
     virtual bool ordersSendClientType() const { return false; }
+    // The payment a confirm sends: its request number (and tag), path format and form.
+    virtual int paymentNumber() const = 0;
+    virtual std::string paymentPath() const = 0;
+    virtual core::Form paymentForm() const = 0;
+    // Whether the fee type the payment needs is still to be chosen.
+    virtual bool feeTypeMissing() const = 0;
     // Heights around the order sections.
     virtual double orderHeaderHeight(int section);
     virtual double orderFooterHeight(int section);
@@ -125,6 +135,8 @@ protected:
     std::shared_ptr<kit::TableViewCell> chooserRow(kit::TableView& table, const std::string& text);
     // The confirm row "确   定" on the look switch's button image.
     std::shared_ptr<kit::TableViewCell> confirmRow(kit::TableView& table);
+    // What a tap on the confirm row does (see above).
+    void confirmPayment();
     // The form fields of the orders request.
     core::Form ordersForm() const;
     void showToast(const std::string& text);

@@ -14,13 +14,6 @@ const char* const kPlaceholders[4] = {"请输入楼栋号", "请输入房间号"
                                       "请输入校园卡查询密码"};
 constexpr int kPasswordRow = 3;
 
-kit::Json textList(const char* const (&texts)[4]) {
-    kit::Json list = kit::Json::array();
-    for (const char* text : texts)
-        list.push_back(text);
-    return list;
-}
-
 }  // namespace
 
 RoomFareView::RoomFareView(Traits traits) : traits_(std::move(traits)) {}
@@ -35,8 +28,8 @@ std::shared_ptr<core::HttpDataItem> RoomFareView::campusItem() const {
 
 void RoomFareView::viewDidLoad() {
     PaymentTypeViewController::viewDidLoad();
-    dataDict().setJson("LeftImageName", textList(kIcons));
-    dataDict().setJson("PlaceholderName", textList(kPlaceholders));
+    dataDict().setJson("LeftImageName", kit::Json(kIcons));
+    dataDict().setJson("PlaceholderName", kit::Json(kPlaceholders));
     for (int row = 0; row < 4; ++row)
         mutableFormRows().addRow(row, row == kPasswordRow);
 }
@@ -107,25 +100,8 @@ void RoomFareView::formDidSelect(const kit::IndexPath& path) {
         if (nav)
             nav->pushViewController(picker, true);
     } else if (path.section == 3) {
-        confirm();
+        confirmPayment();
     }
-}
-
-void RoomFareView::confirm() {
-    if (formRows().firstEmptyRow())
-        showToast("输入不能为空");
-    else if (!feeTypeItem())
-        showToast("请选择缴费类型");
-    else
-        startDownLoad(traits_.payNumber);
-    finishConfirm();
-}
-
-void RoomFareView::startDownLoad(int number) {
-    if (number == kOrdersRequest)
-        PaymentTypeViewController::startDownLoad(number);
-    else
-        startPayment(number, traits_.payPath, paymentForm());
 }
 
 core::Form RoomFareView::paymentForm() const {

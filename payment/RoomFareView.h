@@ -38,7 +38,6 @@ public:
     std::shared_ptr<core::HttpDataItem> campusItem() const;
 
     void viewDidLoad() override;
-    void startDownLoad(int number) override;
 
     // The campus picker's report.
     void schoolType(const std::shared_ptr<core::HttpDataItem>& item) override;
@@ -51,6 +50,10 @@ protected:
         const std::optional<std::string>& checkmark) = 0;
 
     std::string feeType() const override { return traits_.feeType; }
+    int paymentNumber() const override { return traits_.payNumber; }
+    std::string paymentPath() const override { return traits_.payPath; }
+    core::Form paymentForm() const override;
+    bool feeTypeMissing() const override { return !feeTypeItem(); }
     int formNumberOfSections() override { return 4; }
     int formNumberOfRows(int section) override { return section == 2 ? 4 : 1; }
     std::shared_ptr<kit::TableViewCell> formCell(kit::TableView& table,
@@ -61,9 +64,6 @@ protected:
     void formDidSelect(const kit::IndexPath& path) override;
 
 private:
-    void confirm();
-    core::Form paymentForm() const;
-
     Traits traits_;
 };
 
