@@ -32,6 +32,11 @@ core::ItemList NetFareView::feeTypes() const {
     return dataDict().listOrEmpty(kTypesKey);
 }
 
+bool NetFareView::offersTypeChoice() const {
+    const auto* types = dataDict().list(kTypesKey);
+    return types && types->size() >= 2;
+}
+
 double NetFareView::u() {
     return view()->bounds().height() / 560;
 }

@@ -70,7 +70,8 @@ protected:
 
 private:
     double u();
-    bool offersTypeChoice() const { return feeTypes().size() >= 2; }
+    // Two or more fee types came (asked on every row height: the list is not copied).
+    bool offersTypeChoice() const;
     void layAmountButtons(kit::TableViewCell& cell);
 
     bool isAdd_ = true;
