@@ -146,10 +146,8 @@ void AgentPayView::downLoadComplete(core::HttpDownLoad& request) {
             kit::Toast::show(*view(), msg ? core::textForm(msg) : "网络错误");
         }
     } else if (request.number() == kPayRequest) {
-        bool hasText = msg && msg->is_string() && !msg->get<std::string>().empty();
-        std::string message = core::textReading(success) ? "缴费成功"
-                              : hasText                  ? msg->get<std::string>()
-                                                         : "缴费失败";
+        std::string message =
+            core::textReading(success) ? "缴费成功" : answerMessage(answer).value_or("缴费失败");
         core::FunctionOfClass::alertViewWithTitle(message, "好的", std::nullopt,
                                                   sharedAs<kit::AlertViewDelegate>(), 0);
         unlockForm();

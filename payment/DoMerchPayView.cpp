@@ -107,10 +107,8 @@ void DoMerchPayView::downLoadComplete(core::HttpDownLoad& request) {
         if (core::textReading(core::member(answer, "success"))) {
             core::FunctionOfClass::alertViewWithTitle("支付成功", "好的", std::nullopt, target, 1);
         } else {
-            auto msg = core::member(answer, "msg");
-            bool hasText = msg && msg->is_string() && !msg->get<std::string>().empty();
-            core::FunctionOfClass::alertViewWithTitle(
-                hasText ? msg->get<std::string>() : "支付失败", "好的", std::nullopt, target, 0);
+            core::FunctionOfClass::alertViewWithTitle(answerMessage(answer).value_or("支付失败"),
+                                                      "好的", std::nullopt, target, 0);
         }
         unlockForm();
     } else if (request.number() == kInfoRequest) {

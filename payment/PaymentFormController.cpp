@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
@@ -82,6 +83,13 @@ void PaymentFormController::unlockForm() {
     if (auto* table = formTable())
         table->setUserInteractionEnabled(true);
     view()->setUserInteractionEnabled(true);
+}
+
+std::optional<std::string> PaymentFormController::answerMessage(const kit::OptJson& answer) {
+    auto msg = core::member(answer, "msg");
+    if (msg && msg->is_string() && !msg->get<std::string>().empty())
+        return msg->get<std::string>();
+    return std::nullopt;
 }
 
 void PaymentFormController::finishConfirm() {

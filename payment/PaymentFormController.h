@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ protected:
     void startPayment(int number, const std::string& pathFormat, const core::Form& form);
     // The payment's answer or failure came: touches back, activity toast gone.
     void unlockForm();
+    // The `msg` of a payment answer (an envelope) when it is a text that is not empty; a
+    // missing, empty or non-text one is left to the form's own words.
+    static std::optional<std::string> answerMessage(const kit::OptJson& answer);
     void finishConfirm();
 
 private:

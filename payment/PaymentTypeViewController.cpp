@@ -257,12 +257,9 @@ void PaymentTypeViewController::ordersAnswer(core::HttpDownLoad& request) {
 }
 
 void PaymentTypeViewController::paymentAnswer(core::HttpDownLoad& request) {
-    auto answer = core::parseEnvelope(request.dataText());
-    auto msg = core::member(answer, "msg");
     auto target = sharedAs<kit::AlertViewDelegate>();
-    if (msg && msg->is_string() && !msg->get<std::string>().empty())
-        core::FunctionOfClass::alertViewWithTitle(msg->get<std::string>(), "好的", std::nullopt,
-                                                  target, 0);
+    if (auto message = answerMessage(core::parseEnvelope(request.dataText())))
+        core::FunctionOfClass::alertViewWithTitle(*message, "好的", std::nullopt, target, 0);
     else
         core::FunctionOfClass::alertViewWithTitle("服务端错误!", "晕", std::nullopt, target, 0);
     tableView_->setHidden(false);
