@@ -1,7 +1,6 @@
 #include "sampleserver/CardRecordRoutes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -18,8 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kDefaultPageSize = 10;
-constexpr int kMaxPageSize = 50;
+// The record lists are served ten a page, at most fifty.
+constexpr route::PageFields kRecordPages{.maxSize = 50};
 
 // One transaction of the data file: its day as an offset from today.
 struct StoredTransaction {
@@ -100,39 +99,9 @@ std::shared_ptr<const CardRecords> load(const SampleData& data) {
     return records;
 }
 
-// A whole number of a form field within [low, high]; `fallback` for anything else.
-int boundedNumber(const std::string& text, int low, int high, int fallback) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-        value > high)
-        return fallback;
-    return value;
-}
-
-// The page asked for by `pageIndex` (from 1) and `pageSize` (10 unless 1 to 50).
-json pageOf(const json& list, const httplib::Request& req) {
-    int size = boundedNumber(route::field(req, "pageSize"), 1, kMaxPageSize, kDefaultPageSize);
-    int index = boundedNumber(route::field(req, "pageIndex"), 1, 1000000, 1);
-    json page = json::array();
-    size_t first = static_cast<size_t>(index - 1) * static_cast<size_t>(size);
-    for (size_t i = first; i < list.size() && i < first + static_cast<size_t>(size); ++i)
-        page.push_back(list[i]);
-    return page;
-}
-
 // "yyyy/MM/dd" of today moved by `offset` days, in the server's time zone.
 std::string dayText(int offset) {
-    std::time_t now = std::time(nullptr);
-    std::tm day{};
-    localtime_r(&now, &day);
-    day.tm_mday += offset;
-    day.tm_hour = 12;  // away from a daylight-saving change at midnight
-    day.tm_isdst = -1;
-    std::mktime(&day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y/%m/%d", &day);
-    return text;
+    return route::localDay(offset, "%Y/%m/%d");
 }
 
 bool isDayText(const std::string& text) {
@@ -223,7 +192,7 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
                     std::string today = dayText(0);
                     json list = filtered(allTransactions(*records, *school, *user, card),
                                          route::field(req, "trancode"), today, today);
-                    route::answer(res, true, "", pageOf(list, req));
+                    route::answer(res, true, "", route::pageOf(list, req, kRecordPages));
                 });
 
     // The transactions of a range of days, a page of them.
@@ -238,7 +207,7 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
         std::string card = school->profileText(*user, "cardno");
         json list = filtered(allTransactions(*records, *school, *user, card),
                              route::field(req, "trancode"), first, last);
-        route::answer(res, true, "", pageOf(list, req));
+        route::answer(res, true, "", route::pageOf(list, req, kRecordPages));
     });
 
     // How many transactions a filter finds: `type` "1" today's, "2" those of the range.
@@ -267,14 +236,14 @@ void installCardRecordRoutes(httplib::Server& server, const SampleData& data, Sc
                         return route::notSignedIn(res);
                     auto found = records->subsidies.find(school->profileText(*user, "cardno"));
                     json list = found == records->subsidies.end() ? json::array() : found->second;
-                    route::answer(res, true, "", pageOf(list, req));
+                    route::answer(res, true, "", route::pageOf(list, req, kRecordPages));
                 });
 
     // The found-card notices are public: no session is needed.
-    server.Post("/Api/VelNotice/GetNFixCardList",
-                [records](const httplib::Request& req, httplib::Response& res) {
-                    route::answer(res, true, "", pageOf(records->notices, req));
-                });
+    server.Post("/Api/VelNotice/GetNFixCardList", [records](const httplib::Request& req,
+                                                            httplib::Response& res) {
+        route::answer(res, true, "", route::pageOf(records->notices, req, kRecordPages));
+    });
 }
 
 }  // namespace sampleserver

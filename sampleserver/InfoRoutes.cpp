@@ -19,25 +19,6 @@ struct InfoBook {
     json messages;  // info/messages.json: personal inboxes and outboxes by user ID
 };
 
-constexpr int64_t kMaxPageSize = 100;
-
-// One page of `list`: `pageIndex` from 1 (a missing or nonsensical one is 1), `pageSize`
-// rows (10 when missing, at most kMaxPageSize).
-json pageOf(const json& list, const std::string& indexText, const std::string& sizeText) {
-    int64_t index = std::max<int64_t>(1, SchoolState::leadingNumber(indexText));
-    int64_t size = SchoolState::leadingNumber(sizeText);
-    size = size <= 0 ? 10 : std::min(size, kMaxPageSize);
-    json page = json::array();
-    if (!list.is_array())
-        return page;
-    int64_t count = static_cast<int64_t>(list.size());
-    if (index > count / size + 1)
-        return page;
-    for (int64_t i = (index - 1) * size; i < std::min(count, index * size); ++i)
-        page.push_back(list[static_cast<size_t>(i)]);
-    return page;
-}
-
 json member(const json& object, const std::string& key) {
     if (object.is_object() && object.contains(key))
         return object.at(key);
@@ -52,34 +33,11 @@ std::string textOf(const json& object, const std::string& key) {
     return value.is_null() ? std::string() : value.dump();
 }
 
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 void page(httplib::Response& res, int status, const std::string& title, const std::string& body) {
     res.status = status;
     res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-                        escapeHtml(title) + "</title></head><body><h1>" + escapeHtml(title) +
-                        "</h1>" + body + "</body></html>",
+                        route::escapeHtml(title) + "</title></head><body><h1>" +
+                        route::escapeHtml(title) + "</h1>" + body + "</body></html>",
                     "text/html; charset=utf-8");
 }
 
@@ -127,8 +85,7 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
         });
     auto contents = [book](const httplib::Request& req, httplib::Response& res) {
         json list = member(book->news.at("contents"), route::field(req, "typeCode"));
-        route::answer(res, true, "",
-                      pageOf(list, route::field(req, "pageIndex"), route::field(req, "pageSize")));
+        route::answer(res, true, "", route::pageOf(list, req));
     };
     server.Post("/Api/News/GetContents", contents);
     server.Post("/Api/VelNotice/GetContents", contents);
@@ -136,12 +93,11 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
                 [book](const httplib::Request&, httplib::Response& res) {
                     route::answer(res, true, "", book->news.at("cardCategories"));
                 });
-    server.Post("/Api/VelNotice/GetCardNoticeList", [book](const httplib::Request& req,
-                                                           httplib::Response& res) {
-        json list = member(book->news.at("cardNotices"), route::field(req, "lmid"));
-        route::answer(res, true, "",
-                      pageOf(list, route::field(req, "pageIndex"), route::field(req, "pageSize")));
-    });
+    server.Post("/Api/VelNotice/GetCardNoticeList",
+                [book](const httplib::Request& req, httplib::Response& res) {
+                    json list = member(book->news.at("cardNotices"), route::field(req, "lmid"));
+                    route::answer(res, true, "", route::pageOf(list, req));
+                });
 
     // The card notices' pages: the notice's title and text (the news and notice pages are the
     // sample web pages of WebRoutes).
@@ -151,7 +107,7 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
                    for (const auto& [code, list] : book->news.at("cardNotices").items()) {
                        if (const json* item = findItem(list, "FBXXID", id)) {
                            page(res, 200, textOf(*item, "BZ"),
-                                "<p>" + escapeHtml(textOf(*item, "NR")) + "</p>");
+                                "<p>" + route::escapeHtml(textOf(*item, "NR")) + "</p>");
                            return;
                        }
                    }
@@ -179,17 +135,15 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
                 message["ContentIsRead"] = 1;
         return list;
     };
-    server.Post("/Api/Notice/GetReceiveList", [marked](const httplib::Request& req,
-                                                       httplib::Response& res) {
-        route::answer(res, true, "",
-                      pageOf(marked("inbox", route::field(req, "userId")),
-                             route::field(req, "pageIndex"), route::field(req, "pageSize")));
-    });
+    server.Post("/Api/Notice/GetReceiveList",
+                [marked](const httplib::Request& req, httplib::Response& res) {
+                    route::answer(res, true, "",
+                                  route::pageOf(marked("inbox", route::field(req, "userId")), req));
+                });
     server.Post(
         "/Api/Notice/GetSendList", [marked](const httplib::Request& req, httplib::Response& res) {
             route::answer(res, true, "",
-                          pageOf(marked("outbox", route::field(req, "senderId")),
-                                 route::field(req, "pageIndex"), route::field(req, "pageSize")));
+                          route::pageOf(marked("outbox", route::field(req, "senderId")), req));
         });
     server.Post("/Api/Notice/SetIsReaded", [book, &state](const httplib::Request& req,
                                                           httplib::Response& res) {

@@ -14,25 +14,9 @@ using nlohmann::json;
 
 namespace {
 
-int number(const std::string& text, int fallback) {
-    if (text.empty() || text.size() > 6 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return fallback;
-    return std::stoi(text);
-}
-
 // The date `days` from today, "yyyy-MM-dd" in the server's time zone.
 std::string dayFromToday(int days) {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    t.tm_mday += days;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    std::mktime(&t);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &t);
-    return text;
+    return route::localDay(days, "%Y-%m-%d");
 }
 
 // "yyyy-MM-dd" moved by `days`.
@@ -51,16 +35,6 @@ std::string addDays(const std::string& date, int days) {
     return text;
 }
 
-json pageOf(const json& list, const httplib::Request& req) {
-    int page = std::max(1, number(route::field(req, "pageIndex"), 1));
-    int size = std::clamp(number(route::field(req, "pageSize"), 10), 1, 100);
-    json out = json::array();
-    size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(size);
-    for (size_t i = first; i < list.size() && i < first + static_cast<size_t>(size); ++i)
-        out.push_back(list[i]);
-    return out;
-}
-
 bool contains(const json& book, const char* member, const std::string& part) {
     return part.empty() || book.value(member, "").find(part) != std::string::npos;
 }
@@ -72,8 +46,8 @@ bool publishedIn(const json& book, const std::string& pubdate) {
     std::string date = book.value("CBSJ", "");
     if (pubdate.size() < 4 || date.size() < 7 || date.compare(0, 4, pubdate, 0, 4) != 0)
         return false;
-    int month = number(pubdate.substr(4), 0);
-    return month == 0 || month == number(date.substr(5, 2), -1);
+    int64_t month = route::number(pubdate.substr(4), 0);
+    return month == 0 || month == route::number(date.substr(5, 2), -1);
 }
 
 class Library {
@@ -163,7 +137,7 @@ void installLibraryRoutes(httplib::Server& server, const SampleData& data, Schoo
                             out.push_back(library->borrowingRecord(b));
                         return out;
                     });
-                    route::answer(res, true, "", pageOf(list, req));
+                    route::answer(res, true, "", route::pageOf(list, req));
                 });
 
     server.Post("/Api/Library/GetMyHoldBook",
@@ -177,7 +151,7 @@ void installLibraryRoutes(httplib::Server& server, const SampleData& data, Schoo
                             out.push_back(library->holdRecord(h));
                         return out;
                     });
-                    route::answer(res, true, "", pageOf(list, req));
+                    route::answer(res, true, "", route::pageOf(list, req));
                 });
 
     server.Post("/Api/Library/ReBorrowBook", [library, &state](const httplib::Request& req,

@@ -76,12 +76,7 @@ json page(const json& list, int index, int size, int first) {
     return out;
 }
 
-int number(const std::string& text, int fallback) {
-    if (text.empty() || text.size() > 6 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return fallback;
-    return std::stoi(text);
-}
+using route::number;
 
 // ---- The family's data and per-user state ----
 

@@ -1,5 +1,7 @@
 #include "sampleserver/RouteKit.h"
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +50,67 @@ json dataFile(const SampleData& data, const std::string& relative) {
     if (parsed.is_discarded())
         throw std::runtime_error(relative + ": is not valid JSON");
     return parsed;
+}
+
+int64_t number(const std::string& text, int64_t fallback) {
+    if (text.empty())
+        return fallback;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return fallback;
+        value = std::min(kMaxNumber, value * 10 + (c - '0'));
+    }
+    return value;
+}
+
+json pageOf(const json& list, const httplib::Request& req, const PageFields& fields) {
+    int64_t index = std::max<int64_t>(1, number(field(req, fields.index), 1));
+    int64_t size = number(field(req, fields.size), 0);
+    size = size <= 0 ? fields.defaultSize : std::min(size, fields.maxSize);
+    json page = json::array();
+    if (!list.is_array())
+        return page;
+    const auto first = static_cast<size_t>(index - 1) * static_cast<size_t>(size);
+    for (size_t i = first; i < list.size() && i < first + static_cast<size_t>(size); ++i)
+        page.push_back(list[i]);
+    return page;
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string localDay(int offset, const char* pattern) {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    day.tm_mday += offset;
+    day.tm_hour = 12;  // away from a daylight-saving change at midnight
+    day.tm_isdst = -1;
+    std::mktime(&day);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &day);
+    return text;
 }
 
 }  // namespace sampleserver::route

@@ -1,5 +1,6 @@
 // RouteKit: what every endpoint of the sample school shares: the answer envelope, form fields,
-// the session check and the family data files.
+// the session check, the family data files, the paging of lists, HTML text and the server's
+// local days.
 //
 // The school's endpoints are installed by families (the start-up and sign-in in SampleRoutes,
 // the card account in CardRoutes, payments in PaymentRoutes, campus information in InfoRoutes,
@@ -7,6 +8,7 @@
 // the data folder and keeps its per-user changes in SchoolState.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,5 +45,31 @@ void wipe(std::string& text);
 // Throws std::runtime_error naming the file when it cannot be read or is not JSON; the server
 // then refuses to start.
 nlohmann::json dataFile(const SampleData& data, const std::string& relative);
+
+// The largest whole number a form field reads as: longer numbers read as this one.
+inline constexpr int64_t kMaxNumber = 999'999'999;
+// A form field that is a whole decimal number (digits only): its value, at most kMaxNumber;
+// `fallback` for an empty text or any other.
+int64_t number(const std::string& text, int64_t fallback);
+
+// How a list endpoint reads the page asked for: the fields of the page number (from 1) and of
+// the page size, the size when none is given and the largest size served.
+struct PageFields {
+    const char* index = "pageIndex";
+    const char* size = "pageSize";
+    int64_t defaultSize = 10;
+    int64_t maxSize = 100;
+};
+// The page of `list` the request asks for: page `index` (1 when missing, 0 or not a number),
+// `size` rows (defaultSize when missing, 0 or not a number; at most maxSize). Empty past the
+// end of the list, and when `list` is not a list.
+nlohmann::json pageOf(const nlohmann::json& list, const httplib::Request& req,
+                      const PageFields& fields = {});
+
+// `text` with &, <, > and " escaped for an HTML page.
+std::string escapeHtml(const std::string& text);
+
+// Today moved by `offset` days in the server's time zone, by strftime `pattern` ("%Y/%m/%d").
+std::string localDay(int offset, const char* pattern);
 
 }  // namespace sampleserver::route

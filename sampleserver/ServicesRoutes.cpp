@@ -14,22 +14,6 @@ using nlohmann::json;
 using route::answer;
 using route::field;
 
-constexpr int64_t kMaxPageSize = 100;
-
-// Page `index` (from 1) of `size` elements of `list`; an empty list past the end or for a page
-// index or size that does not read as a positive number.
-json page(const json& list, const std::string& index, const std::string& size) {
-    int64_t i = SchoolState::leadingNumber(index);
-    int64_t n = std::min(SchoolState::leadingNumber(size), kMaxPageSize);
-    json out = json::array();
-    if (i < 1 || n < 1 || !list.is_array() || i > static_cast<int64_t>(list.size()))
-        return out;
-    size_t first = static_cast<size_t>((i - 1) * n);
-    for (size_t k = first; k < list.size() && k < first + static_cast<size_t>(n); ++k)
-        out.push_back(list[k]);
-    return out;
-}
-
 json listOf(const json& object, const char* key, const char* file) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_array())
@@ -50,16 +34,16 @@ void installServicesRoutes(httplib::Server& server, const SampleData& data, Scho
     const json lines = listOf(bus, "lines", "info/bus.json");
     const json visits = listOf(statistics, "visits", "info/statistics.json");
 
-    server.Post("/Api/CampRound/GetCampRounds", [places](const httplib::Request& req,
-                                                         httplib::Response& res) {
-        auto kind = places.find(field(req, "typeCode"));
-        if (kind == places.end())
-            return answer(res, false, "类型代码有误");
-        answer(res, true, "", page(*kind, field(req, "pageIndex"), field(req, "pageSize")));
-    });
+    server.Post("/Api/CampRound/GetCampRounds",
+                [places](const httplib::Request& req, httplib::Response& res) {
+                    auto kind = places.find(field(req, "typeCode"));
+                    if (kind == places.end())
+                        return answer(res, false, "类型代码有误");
+                    answer(res, true, "", route::pageOf(*kind, req));
+                });
     server.Post("/Api/CampRound/GetBusStationList", [stations](const httplib::Request& req,
                                                                httplib::Response& res) {
-        answer(res, true, "", page(stations, field(req, "pindex"), field(req, "psize")));
+        answer(res, true, "", route::pageOf(stations, req, {.index = "pindex", .size = "psize"}));
     });
     server.Post("/Api/CampRound/GetBusLineByID",
                 [lines](const httplib::Request& req, httplib::Response& res) {
@@ -78,7 +62,7 @@ void installServicesRoutes(httplib::Server& server, const SampleData& data, Scho
                     if (!user)
                         return route::notSignedIn(res);
                     auto terms = scores.find(state.profileText(*user, "sno"));
-                    int64_t index = SchoolState::leadingNumber(field(req, "pageIndex"));
+                    int64_t index = route::number(field(req, "pageIndex"), 0);
                     if (terms == scores.end() || !terms->is_array() || index < 1 ||
                         static_cast<size_t>(index) > terms->size())
                         return answer(res, true, "", json::array());

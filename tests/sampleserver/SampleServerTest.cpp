@@ -782,3 +782,46 @@ TEST_F(SampleServerTest, CampusServicesPageAndNeedASessionWhereTheyShould) {
     EXPECT_TRUE(history["obj"].is_object());
     EXPECT_GT(count("/Api/Statistics/GetClickApp", {{"iPlanetDirectoryPro", token}}), 0u);
 }
+
+// Every list endpoint reads the page asked for by one rule: a missing, 0 or unreadable number
+// or size is page 1 of ten, a size is served up to the family's largest, and a page number
+// beyond any page finds nothing.
+TEST_F(SampleServerTest, ListsReadThePageAskedForAlike) {
+    struct List {
+        const char* path;
+        Fields fixed;
+        const char* index;
+        const char* size;
+        size_t total;
+    } lists[] = {
+        {"/Api/CampRound/GetCampRounds", {{"typeCode", "Merchant"}}, "pageIndex", "pageSize", 12},
+        {"/Api/CampRound/GetBusStationList", {{"schcode", "All"}}, "pindex", "psize", 11},
+        {"/Api/VelNotice/GetNFixCardList", {}, "pageIndex", "pageSize", 12},
+    };
+    struct Case {
+        const char* index;  // nullptr: not sent
+        const char* size;
+        size_t (*expected)(size_t total);
+    } cases[] = {
+        {nullptr, nullptr, [](size_t total) { return std::min<size_t>(total, 10); }},
+        {"0", "0", [](size_t total) { return std::min<size_t>(total, 10); }},
+        {"x", "ten", [](size_t total) { return std::min<size_t>(total, 10); }},
+        {"2", "3", [](size_t) { return size_t(3); }},
+        {"2", "10", [](size_t total) { return total - 10; }},
+        {"1", "1000", [](size_t total) { return total; }},
+        {"99999999999999999999", "10", [](size_t) { return size_t(0); }},
+    };
+    for (const auto& list : lists) {
+        for (const auto& c : cases) {
+            Fields fields = list.fixed;
+            if (c.index)
+                fields.push_back({list.index, c.index});
+            if (c.size)
+                fields.push_back({list.size, c.size});
+            Json j = post(list.path, fields).json();
+            ASSERT_TRUE(j["obj"].is_array()) << list.path;
+            EXPECT_EQ(j["obj"].size(), c.expected(list.total))
+                << list.path << " " << (c.index ? c.index : "-") << "/" << (c.size ? c.size : "-");
+        }
+    }
+}
