@@ -1,6 +1,6 @@
 #include "sampleserver/CardLedger.h"
 
-#include <ctime>
+#include "sampleserver/RouteKit.h"
 
 namespace sampleserver {
 
@@ -10,12 +10,7 @@ namespace {
 constexpr size_t kMaxTransactions = 1000;
 
 std::string nowText() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
-    return text;
+    return route::localTime(kMomentPattern);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 
 namespace sampleserver {
 
+// The strftime pattern of a transaction's `JnDateTime`.
+inline constexpr const char* kMomentPattern = "%Y/%m/%d %H:%M:%S";
+
 struct CardLedgerEntry {
     std::string tranName;   // "银行转账", "水电缴费"...
     std::string mercName;   // who took or gave the money

@@ -114,11 +114,17 @@ bool isDayText(const std::string& text) {
 }
 
 // Every transaction of the card, newest first: those the client's actions added, then the
-// stored ones with their balances worked back from the card's starting balance.
+// stored ones with their balances worked back from the card's starting balance. A stored
+// transaction is dated by its day and time, but never after the moment of asking nor after
+// the oldest added one (it happened before those): a later one is dated at that moment, so
+// that the morning's list of today holds no transaction of the evening yet to come.
 json allTransactions(const CardRecords& records, SchoolState& state, SchoolState::UserIndex user,
                      const std::string& card) {
     json all = json::array();
     json added = cardTransactions(state, user);
+    std::string latest = route::localTime(kMomentPattern);
+    if (!added.empty())
+        latest = std::min(latest, added.front().value("JnDateTime", latest));
     for (auto it = added.rbegin(); it != added.rend(); ++it) {
         json record = *it;
         record["Account"] = card;
@@ -135,14 +141,15 @@ json allTransactions(const CardRecords& records, SchoolState& state, SchoolState
         auto [day, fresh] = days.try_emplace(t.day);
         if (fresh)
             day->second = dayText(t.day);
+        std::string moment = std::min(day->second + " " + t.time, latest);
         all.push_back({{"AccAmt", t.amount},
                        {"AccTypeName", "校园卡账户"},
                        {"Account", card},
                        {"CardBalance", balance},
                        {"ConsumeType", t.code},
-                       {"EffectDate", day->second},
+                       {"EffectDate", moment.substr(0, 10)},
                        {"FromJnNumber", std::to_string(900000 + ++serial)},
-                       {"JnDateTime", day->second + " " + t.time},
+                       {"JnDateTime", moment},
                        {"PosCode", "P" + t.code},
                        {"MercAccount", "M" + t.code},
                        {"MercName", t.merchant},

@@ -113,4 +113,13 @@ std::string localDay(int offset, const char* pattern) {
     return text;
 }
 
+std::string localTime(const char* pattern) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &local);
+    return text;
+}
+
 }  // namespace sampleserver::route

@@ -71,5 +71,7 @@ std::string escapeHtml(const std::string& text);
 
 // Today moved by `offset` days in the server's time zone, by strftime `pattern` ("%Y/%m/%d").
 std::string localDay(int offset, const char* pattern);
+// Now in the server's time zone, by strftime `pattern` ("%Y/%m/%d %H:%M:%S").
+std::string localTime(const char* pattern);
 
 }  // namespace sampleserver::route

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -822,6 +823,61 @@ TEST_F(SampleServerTest, ListsReadThePageAskedForAlike) {
             ASSERT_TRUE(j["obj"].is_array()) << list.path;
             EXPECT_EQ(j["obj"].size(), c.expected(list.total))
                 << list.path << " " << (c.index ? c.index : "-") << "/" << (c.size ? c.size : "-");
+        }
+    }
+}
+
+// The sample card's transactions are dated by a day from today and a time of day; one of today
+// whose time is yet to come is listed at the moment of asking, never after it, still as today's.
+TEST(SampleServerCardRecordsTest, NoTransactionIsListedAfterTheMomentOfAsking) {
+    DataCopy data;
+    data.write("card/transactions.json", R"({"300101": [
+        {"day": 0, "time": "23:59:59", "code": "15", "merc": "夜宵", "amount": -100},
+        {"day": 0, "time": "00:00:00", "code": "15", "merc": "早饭", "amount": -200},
+        {"day": -1, "time": "23:59:59", "code": "15", "merc": "昨天", "amount": -300}]})");
+    SampleServerProcess server({"--data", data.path()});
+    ASSERT_TRUE(server.running()) << server.startError();
+    auto localText = [](const char* pattern) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, pattern, &local);
+        return std::string(text);
+    };
+    auto post = [&](const std::string& path, const Fields& fields) {
+        return exchange({formRequest(server.baseUrl() + path, fields)})[0].json();
+    };
+    std::string token =
+        post("/Api/Account/SignInAndGetUserPlus",
+             {{"account", "20150101"}, {"password", encipher("123456")}, {"signType", "VelSno"}})
+            .value("msg", std::string());
+    std::string today = localText("%Y/%m/%d");
+    Json todays = post("/Api/Card/GetCurrentTrjn", {{"account", "300101"},
+                                                    {"trancode", ""},
+                                                    {"pageIndex", "1"},
+                                                    {"pageSize", "10"},
+                                                    {"iPlanetDirectoryPro", token}});
+    Json range = post("/Api/Card/GetHistoryTrjn", {{"account", "300101"},
+                                                   {"trancode", ""},
+                                                   {"begindate", "2000/01/01"},
+                                                   {"enddate", "2999/12/31"},
+                                                   {"pageIndex", "1"},
+                                                   {"pageSize", "10"},
+                                                   {"iPlanetDirectoryPro", token}});
+    std::string asked = localText("%Y/%m/%d %H:%M:%S");
+    ASSERT_TRUE(todays["obj"].is_array()) << todays.dump();
+    ASSERT_EQ(range["obj"].size(), 3u) << range.dump();
+    if (asked.compare(0, 10, today) == 0) {  // not across midnight
+        EXPECT_EQ(todays["obj"].size(), 2u) << todays.dump();
+    }
+    for (const Json* list : {&todays, &range}) {
+        std::string previous = asked;
+        for (const auto& t : (*list)["obj"]) {
+            std::string moment = t.value("JnDateTime", std::string());
+            EXPECT_LE(moment, previous) << t.dump();  // never later than asked, newest first
+            EXPECT_EQ(t.value("EffectDate", std::string()), moment.substr(0, 10));
+            previous = moment;
         }
     }
 }
