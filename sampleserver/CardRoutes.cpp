@@ -5,18 +5,11 @@
 #include <memory>
 
 #include "sampleserver/CardAccountRoutes.h"
-#include "sampleserver/RouteKit.h"
-
-// Transactions, subsidies and found cards.
 #include "sampleserver/CardRecordRoutes.h"
 
 namespace sampleserver {
 
 void installCardRoutes(httplib::Server& server, const SampleData& data, SchoolState& state) {
-    (void)server;
-    (void)data;
-    (void)state;
-
     // Transactions, subsidies and found cards.
     installCardRecordRoutes(server, data, state);
 

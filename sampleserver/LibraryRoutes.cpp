@@ -126,33 +126,25 @@ private:
 void installLibraryRoutes(httplib::Server& server, const SampleData& data, SchoolState& state) {
     auto library = std::make_shared<Library>(data, state);
 
-    server.Post("/Api/Library/GetMyBorrow",
-                [library, &state](const httplib::Request& req, httplib::Response& res) {
-                    auto user = route::sessionUser(req, state);
-                    if (!user)
-                        return route::notSignedIn(res);
-                    json list = library->withReader(*user, [&](json& mine) {
-                        json out = json::array();
-                        for (const auto& b : mine["borrowings"])
-                            out.push_back(library->borrowingRecord(b));
-                        return out;
-                    });
-                    route::answer(res, true, "", route::pageOf(list, req));
+    // A page of the reader's `kind` ("borrowings", "holds") as `record` answers each.
+    using Record = json (Library::*)(const json&) const;
+    auto readersList = [library, &state](const char* kind, Record record) {
+        return
+            [library, &state, kind, record](const httplib::Request& req, httplib::Response& res) {
+                auto user = route::sessionUser(req, state);
+                if (!user)
+                    return route::notSignedIn(res);
+                json list = library->withReader(*user, [&](json& mine) {
+                    json out = json::array();
+                    for (const auto& item : mine[kind])
+                        out.push_back(((*library).*record)(item));
+                    return out;
                 });
-
-    server.Post("/Api/Library/GetMyHoldBook",
-                [library, &state](const httplib::Request& req, httplib::Response& res) {
-                    auto user = route::sessionUser(req, state);
-                    if (!user)
-                        return route::notSignedIn(res);
-                    json list = library->withReader(*user, [&](json& mine) {
-                        json out = json::array();
-                        for (const auto& h : mine["holds"])
-                            out.push_back(library->holdRecord(h));
-                        return out;
-                    });
-                    route::answer(res, true, "", route::pageOf(list, req));
-                });
+                route::answer(res, true, "", route::pageOf(list, req));
+            };
+    };
+    server.Post("/Api/Library/GetMyBorrow", readersList("borrowings", &Library::borrowingRecord));
+    server.Post("/Api/Library/GetMyHoldBook", readersList("holds", &Library::holdRecord));
 
     server.Post("/Api/Library/ReBorrowBook", [library, &state](const httplib::Request& req,
                                                                httplib::Response& res) {
