@@ -38,7 +38,7 @@ void quotedText(std::string& out, const std::string& text) {
             out += static_cast<char>(c);
         } else {
             auto unit = [&](unsigned u) {
-                char buf[8];
+                char buf[16];  // room for any unsigned, so optimised builds see no truncation
                 std::snprintf(buf, sizeof buf, "\\U%04x", u);
                 out += buf;
             };
