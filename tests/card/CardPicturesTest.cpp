@@ -20,17 +20,15 @@
 #include "card/TransferRechargeView.h"
 #include "core/MyNavigationController.h"
 #include "kit/render/Renderer.h"
+#include "support/PictureFolder.h"
 
 namespace fs = std::filesystem;
 using namespace cardtest;
 
 namespace {
 
-fs::path pictureFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    fs::path folder = (build ? fs::path(build) : fs::temp_directory_path()) / "pictures" / "card";
-    fs::create_directories(folder);
-    return folder;
+std::filesystem::path pictureFolder() {
+    return testsupport::pictureFolder("card");
 }
 
 }  // namespace

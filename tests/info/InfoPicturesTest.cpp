@@ -15,17 +15,14 @@
 #include "info/MyNewsView.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/BarButtonItem.h"
+#include "support/PictureFolder.h"
 
 using infotest::envelope;
 
 namespace {
 
 std::filesystem::path pictureFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    std::filesystem::path folder = build ? std::filesystem::path(build) / "pictures" / "info"
-                                         : std::filesystem::temp_directory_path() / "info-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::pictureFolder("info");
 }
 
 kit::Json newsRow(int id, const std::string& title) {

@@ -18,6 +18,7 @@
 #include "kit/render/Renderer.h"
 #include "kit/testing/Driver.h"
 #include "kit/testing/FakeServer.h"
+#include "support/PictureFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,8 @@ std::string answer(kit::Json obj) {
     return kit::Json{{"success", true}, {"msg", ""}, {"obj", std::move(obj)}}.dump();
 }
 
-fs::path pictureFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    fs::path folder =
-        (build ? fs::path(build) : fs::temp_directory_path()) / "pictures" / "services";
-    fs::create_directories(folder);
-    return folder;
+std::filesystem::path pictureFolder() {
+    return testsupport::pictureFolder("services");
 }
 
 class ServicesPicturesTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "payment/TransRecordsSearchView.h"
 #include "payment/TransRecordsView.h"
 #include "payment/WaterView.h"
+#include "support/PictureFolder.h"
 #include "tests/payment/PaymentFixture.h"
 
 using paytest::defaults;
@@ -32,10 +33,7 @@ using paytest::envelope;
 namespace {
 
 std::filesystem::path pictureFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    auto folder = std::filesystem::path(build ? build : ".") / "pictures" / "payment";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::pictureFolder("payment");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/MyTabBarController.h"
 #include "shell/QuestionAndFeedbackView.h"
 #include "shell/SystemSetView.h"
+#include "support/PictureFolder.h"
 
 namespace fs = std::filesystem;
 using menutest::defaults;
@@ -29,12 +30,8 @@ const std::vector<Point> kSettingsGroup = {
     {66, 7, "AboutUs", "关于我们", false, false, "", "set_icon_about.png"},
 };
 
-fs::path pictureFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    fs::path folder =
-        (build ? fs::path(build) : fs::temp_directory_path()) / "pictures" / "settings";
-    fs::create_directories(folder);
-    return folder;
+std::filesystem::path pictureFolder() {
+    return testsupport::pictureFolder("settings");
 }
 
 // The colour at a point of a picture, as 0-255 channels.
