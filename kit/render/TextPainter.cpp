@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "kit/ui/TextMetric.h"
+
 namespace kit {
 
 namespace {
@@ -35,35 +37,19 @@ PangoEllipsizeMode ellipsizeOf(LineBreakMode mode) {
     }
 }
 
-bool isBold(const Font& font) {
-    if (font.bold)
-        return true;
-    const std::string& n = font.name;
-    return n.find("Bold") != std::string::npos || n.find("bold") != std::string::npos;
-}
-
 }  // namespace
 
 TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
-    CairoFontOptions options(cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_.get(), options.get());  // copies them
+    TextMetric::prepareContext(context_.get());  // measured as the layout measures
     layout_.reset(pango_layout_new(context_.get()));
 }
 
 PangoFontDescription* TextPainter::descriptionOf(const Font& font) {
-    bool bold = isBold(font);
-    double size = std::max(1.0, font.size);
-    auto key = std::make_pair(size, bold);
+    auto key = std::make_pair(font.size, TextMetric::isBold(font));
     auto it = fonts_.find(key);
     if (it != fonts_.end())
         return it->second.get();
-    PangoFontDescriptionHandle d(pango_font_description_new());
-    pango_font_description_set_family(d.get(), kFamily);
-    pango_font_description_set_weight(d.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(d.get(), size * PANGO_SCALE);
+    PangoFontDescriptionHandle d(TextMetric::newDescription(font));
     return fonts_.emplace(key, std::move(d)).first->second.get();
 }
 
@@ -154,20 +140,3 @@ double TextPainter::drawParagraph(const std::string& text, const Font& font, con
 }
 
 }  // namespace kit
-
-// Fontconfig, Pango and GLib keep their font caches and type tables for the life of the
-// process on purpose; LeakSanitizer (sanitizer builds) is told not to report them, nor what the
-// window system's libraries keep. This file is linked into everything that draws text.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libcairo.so\n"
-           "leak:libX11.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libSDL2-2.0.so\n";
-}

@@ -1,11 +1,10 @@
 // TextPainter: draws texts with Pango into a cairo context, in the kit's fonts.
 //
-// Every kit font maps to the CJK face "WenQuanYi Micro Hei" (with the system's sans-serif face
-// behind it for anything it lacks), bold when the font is bold or its name says so, at the
-// font's size in points. Layout of the view tree never depends on this class: labels come with
-// their lines broken by the headless metric, and this class only places each line in its box,
+// Fonts, hinting and glyph placement are the text metric's (TextMetric), so a line is drawn as
+// wide as the layout measured it. Layout of the view tree never depends on this class: labels
+// come with their lines broken by the metric, and this class only places each line in its box,
 // shortening it with an ellipsis when the drawn line is wider than the box and the caller asks
-// for truncation. Hinting is off so a text measures the same at every scale.
+// for truncation.
 //
 // The painter belongs to one cairo context (not owned) and is used on the thread that made it.
 #pragma once
@@ -26,9 +25,6 @@ namespace kit {
 
 class TextPainter {
 public:
-    // The face every font is drawn in.
-    static constexpr const char* kFamily = "WenQuanYi Micro Hei,Noto Sans CJK SC,Sans";
-
     explicit TextPainter(cairo_t* cr);
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/ui/TextMetric.h"
+
 namespace kit {
-
-namespace {
-
-double emWidth(char32_t c) {
-    return c < 0x1100 ? 0.55 : 1.0;
-}
-
-}  // namespace
 
 std::string boundedText(std::string_view utf8) {
     if (utf8.size() <= kMaxLaidOutBytes)
@@ -26,11 +20,7 @@ std::string boundedText(std::string_view utf8) {
 double Font::widthOf(std::string_view utf8) const {
     if (utf8.size() > kMaxLaidOutBytes)
         return widthOf(boundedText(utf8));
-    double em = 0;
-    for (char32_t c : decodeUtf8(utf8))
-        if (c != '\n')
-            em += emWidth(c);
-    return em * size;
+    return TextMetric::widthOf(utf8, *this);
 }
 
 std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
@@ -39,8 +29,13 @@ std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
         return wrap(boundedText(utf8), maxWidth, mode);
     std::vector<std::string> lines;
     std::u32string text = decodeUtf8(utf8);
+    std::vector<double> advance = TextMetric::advancesOf(text, *this);
     // A tiny tolerance keeps a text that fits exactly on one line.
     double limit = maxWidth + 1e-9;
+    // Near the limit a line is measured whole, as it will be drawn: the kerning between the
+    // characters of a pair belongs to the first of them, so a line's own width can differ from
+    // the sum of its characters' advances by a little.
+    double edge = size * 0.2;
     std::u32string line;
     double width = 0;
     auto flush = [&] {
@@ -48,14 +43,19 @@ std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
         line.clear();
         width = 0;
     };
+    auto fits = [&](double grown, char32_t c) {
+        if (grown <= limit - edge)
+            return true;
+        return grown <= limit + edge && widthOf(encodeUtf8(line + c)) <= limit;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c == '\n') {
             flush();
             continue;
         }
-        double w = emWidth(c) * size;
-        if (width + w > limit && !line.empty()) {
+        double w = advance[i];
+        if (!line.empty() && !fits(width + w, c)) {
             if (mode == LineBreakMode::WordWrap && c != ' ') {
                 size_t blank = line.find_last_of(U' ');
                 if (blank != std::u32string::npos) {
@@ -65,8 +65,8 @@ std::vector<std::string> Font::wrap(std::string_view utf8, double maxWidth,
                         line.pop_back();
                     flush();
                     line = rest;
-                    for (char32_t r : rest)
-                        width += emWidth(r) * size;
+                    for (size_t r = i - rest.size(); r < i; ++r)
+                        width += advance[r];
                 } else {
                     flush();
                 }

@@ -1,11 +1,9 @@
-// Font: a font name, a size in points and a bold flag, with the headless text metric.
+// Font: a font name, a size in points and a bold flag, with the text metric.
 //
-// Headless, text measures with a fixed metric so that layout is exact and the same on every
-// machine: a character below U+1100 (ASCII, Latin, Greek, Cyrillic) is 0.55 em wide, any other
-// (CJK, kana, Hangul, full-width forms) 1.0 em; a line is 1.2 em high. Bold and the font name do
-// not change the metric. The renderer draws with Pango and may differ by a little; layout never
-// depends on the renderer. Layout takes at most a bounded prefix of a text (boundedText), so a
-// huge text from outside costs no more to measure, wrap or draw than a screenful.
+// Texts measure in the face the renderer draws with (see TextMetric), headless and drawn alike,
+// so a line laid out to fit is drawn whole; a line is 1.2 em high. Layout takes at most a bounded
+// prefix of a text (boundedText), so a huge text from outside costs no more to measure, wrap or
+// draw than a screenful.
 #pragma once
 
 #include <limits>
@@ -30,7 +28,7 @@ struct Font {
     static Font named(std::string name, double size) { return {std::move(name), size, false}; }
 
     double lineHeight() const { return size * 1.2; }
-    // Width of one line of text (line breaks count as nothing).
+    // Width of one line of text (line breaks measure as blanks).
     double widthOf(std::string_view utf8) const;
     // The text broken into lines no wider than `maxWidth` (forced breaks at '\n'). WordWrap
     // breaks after blanks where it can and inside a word only when the word alone is too wide;

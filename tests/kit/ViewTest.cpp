@@ -204,10 +204,11 @@ TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteThroughTheRunLoop) {
     EXPECT_TRUE(completed);
 }
 
-TEST_F(ViewTest, TextMeasuresWithTheFixedMetric) {
+TEST_F(ViewTest, TextMeasuresInTheDrawnFace) {
     Font f = Font::systemFont(20);
-    EXPECT_DOUBLE_EQ(f.widthOf("ab"), 22);    // 0.55 em each
-    EXPECT_DOUBLE_EQ(f.widthOf("连接"), 40);  // 1 em each
+    EXPECT_NEAR(f.widthOf("ab"), 2 * Font::systemFont(10).widthOf("ab"), 1e-3);  // by the size
+    EXPECT_LT(f.widthOf("il"), f.widthOf("WM"));                                 // proportional
+    EXPECT_DOUBLE_EQ(f.widthOf("连接"), 40);                                     // 1 em each
     EXPECT_DOUBLE_EQ(f.lineHeight(), 24);
     // Character wrapping of 25 CJK characters (14 points each) into 300 points: 21 a line.
     Font small = Font::systemFont(14);
@@ -227,7 +228,7 @@ TEST_F(ViewTest, TextMeasuresWithTheFixedMetric) {
 TEST_F(ViewTest, LabelsShrinkAndWrapWithinTheirBounds) {
     auto label = std::make_shared<Label>(Rect(0, 0, 55, 100));
     label->setFont(Font::systemFont(10));
-    label->setText("aaaaaaaaaaaaaaaaaaaa");  // 110 points in one line
+    label->setText("卡卡卡卡卡卡卡卡卡卡卡");  // 110 points in one line
     EXPECT_EQ(label->lines().size(), 1u);
     label->setAdjustsFontSizeToFitWidth(true);
     EXPECT_DOUBLE_EQ(label->fittedFont().size, 5);
@@ -236,7 +237,7 @@ TEST_F(ViewTest, LabelsShrinkAndWrapWithinTheirBounds) {
     label->setAdjustsFontSizeToFitWidth(false);
     label->setNumberOfLines(5);
     label->setLineBreakMode(LineBreakMode::CharWrap);
-    EXPECT_EQ(label->lines().size(), 2u);
+    EXPECT_EQ(label->lines().size(), 3u);  // five characters a line
     label->setText(std::string(200, 'a'));
     EXPECT_EQ(label->lines().size(), 5u);  // at most five lines
     EXPECT_EQ(label->sizeThatFits({55, 0}).height, 5 * 12);

@@ -1,0 +1,231 @@
+#include "kit/ui/TextMetric.h"
+
+#include <hb.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "kit/base/Utf8.h"
+#include "kit/ui/Screen.h"
+
+namespace kit {
+
+namespace {
+
+// The size Pango sets a kit font at, in Pango units (it keeps whole units).
+int pangoUnits(const Font& font) {
+    return static_cast<int>(std::max(1.0, font.size) * PANGO_SCALE);
+}
+
+// The face file shaped by HarfBuzz, one font object per size. Null face when the file is not
+// there or holds no glyphs.
+struct Shaper {
+    hb_face_t* face = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    std::map<int, hb_font_t*> fonts;  // by Pango units
+
+    Shaper() {
+        hb_blob_t* blob = hb_blob_create_from_file_or_fail(TextMetric::kFaceFile);
+        if (!blob)
+            return;
+        face = hb_face_create(blob, TextMetric::kFaceIndex);
+        hb_blob_destroy(blob);  // the face keeps its own reference
+        if (hb_face_get_glyph_count(face) == 0) {
+            hb_face_destroy(face);
+            face = nullptr;
+            return;
+        }
+        buffer = hb_buffer_create();
+    }
+
+    hb_font_t* fontAt(int units) {
+        auto it = fonts.find(units);
+        if (it != fonts.end())
+            return it->second;
+        if (fonts.size() >= 256) {  // sizes come from the screens; a bound all the same
+            for (auto& [_, f] : fonts)
+                hb_font_destroy(f);
+            fonts.clear();
+        }
+        hb_font_t* font = hb_font_create(face);
+        hb_font_set_scale(font, units, units);
+        return fonts.emplace(units, font).first->second;
+    }
+
+    // Shapes `text` (blanks in place of line breaks) at the font's size; false when a
+    // character has no glyph in the face, so the caller measures through Pango.
+    bool shape(const std::u32string& text, const Font& font) {
+        hb_buffer_reset(buffer);
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(fontAt(pangoUnits(font)), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
+        for (unsigned i = 0; i < count; ++i)
+            if (glyphs[i].codepoint == 0)
+                return false;
+        return true;
+    }
+
+    // The advances of the last shaped text, by character (in points).
+    std::vector<double> advances(size_t length) const {
+        std::vector<double> out(length, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i)
+            if (glyphs[i].cluster < length)
+                out[glyphs[i].cluster] += positions[i].x_advance / double(PANGO_SCALE);
+        return out;
+    }
+};
+
+// Pango's own measuring, for what the face does not cover.
+struct PangoMeasurer {
+    PangoContext* context = nullptr;
+    PangoLayout* layout = nullptr;
+    std::map<std::pair<int, bool>, PangoFontDescription*> fonts;
+
+    PangoMeasurer() {
+        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        TextMetric::prepareContext(context);
+        // A character no face has is drawn as a box of its code, sized in device pixels:
+        // measured at the screen's scale, as the pictures are drawn.
+        PangoMatrix matrix = PANGO_MATRIX_INIT;
+        pango_matrix_scale(&matrix, Screen::scale(), Screen::scale());
+        pango_context_set_matrix(context, &matrix);
+        layout = pango_layout_new(context);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+    }
+
+    double widthOf(const std::string& utf8, const Font& font) {
+        auto key = std::make_pair(pangoUnits(font), TextMetric::isBold(font));
+        auto it = fonts.find(key);
+        if (it == fonts.end())
+            it = fonts.emplace(key, TextMetric::newDescription(font)).first;
+        pango_layout_set_font_description(layout, it->second);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return logical.width / double(PANGO_SCALE);
+    }
+};
+
+// The metric's objects live for the whole process, as Pango's own font caches do.
+struct Metric {
+    Shaper shaper;
+    std::unique_ptr<PangoMeasurer> pango;  // made on first need
+    std::unordered_map<std::string, double> widths;
+
+    PangoMeasurer& viaPango() {
+        if (!pango)
+            pango = std::make_unique<PangoMeasurer>();
+        return *pango;
+    }
+};
+
+Metric& metric() {
+    static Metric* made = new Metric();
+    return *made;
+}
+
+// A bound on the widths kept: enough for every text of a few screens.
+constexpr size_t kMaxCachedWidths = 16384;
+
+std::u32string oneLine(std::string_view utf8) {
+    std::u32string text = decodeUtf8(utf8);
+    std::replace(text.begin(), text.end(), U'\n', U' ');
+    std::replace(text.begin(), text.end(), U'\r', U' ');
+    return text;
+}
+
+}  // namespace
+
+bool TextMetric::isBold(const Font& font) {
+    if (font.bold)
+        return true;
+    const std::string& n = font.name;
+    return n.find("Bold") != std::string::npos || n.find("bold") != std::string::npos;
+}
+
+void TextMetric::prepareContext(PangoContext* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);  // copies them
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+PangoFontDescription* TextMetric::newDescription(const Font& font) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, kFamily);
+    pango_font_description_set_weight(d, isBold(font) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d, pangoUnits(font));
+    return d;
+}
+
+double TextMetric::widthOf(std::string_view utf8, const Font& font) {
+    if (utf8.empty())
+        return 0;
+    auto& m = metric();
+    std::string key = std::to_string(pangoUnits(font)) + (isBold(font) ? "b" : "r");
+    key += '\0';
+    key.append(utf8);
+    if (auto found = m.widths.find(key); found != m.widths.end())
+        return found->second;
+
+    std::u32string text = oneLine(utf8);
+    double width = 0;
+    if (m.shaper.face && m.shaper.shape(text, font)) {
+        for (double a : m.shaper.advances(text.size()))
+            width += a;
+    } else {
+        width = m.viaPango().widthOf(encodeUtf8(text), font);
+    }
+    if (m.widths.size() >= kMaxCachedWidths)
+        m.widths.clear();
+    m.widths.emplace(std::move(key), width);
+    return width;
+}
+
+std::vector<double> TextMetric::advancesOf(const std::u32string& text, const Font& font) {
+    auto& m = metric();
+    std::u32string line = text;
+    std::replace(line.begin(), line.end(), U'\n', U' ');
+    std::replace(line.begin(), line.end(), U'\r', U' ');
+    if (m.shaper.face && m.shaper.shape(line, font))
+        return m.shaper.advances(line.size());
+    std::vector<double> out;
+    out.reserve(line.size());
+    for (char32_t c : line)
+        out.push_back(widthOf(encodeUtf8(std::u32string(1, c)), font));
+    return out;
+}
+
+}  // namespace kit
+
+// Fontconfig, Pango and GLib keep their font caches and type tables for the life of the
+// process on purpose; LeakSanitizer (sanitizer builds) is told not to report them, nor what the
+// window system's libraries keep. This file is linked into everything that measures or draws
+// text.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libcairo.so\n"
+           "leak:libX11.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libSDL2-2.0.so\n";
+}

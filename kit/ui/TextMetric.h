@@ -1,0 +1,49 @@
+// TextMetric: how wide a text is, measured in the face the renderer draws with, so that what
+// the headless kit lays out is what the renderer draws.
+//
+// Every kit font is drawn in "WenQuanYi Micro Hei" (package fonts-wqy-microhei), bold when the
+// font is bold or its name says so, at the font's size in points, unhinted and with glyph
+// positions unrounded, so a text measures the same at every scale. The metric shapes texts with
+// HarfBuzz straight from that face's file, as Pango does when it draws them, which costs a
+// fraction of a millisecond at start-up and a few microseconds a text. A text with a character
+// the face lacks, or a machine without the face, is measured by Pango itself through the same
+// fonts the renderer falls back on. Widths of whole texts are kept in a bounded cache. Main
+// thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/ui/Font.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace kit {
+
+class TextMetric {
+public:
+    // The faces every font is drawn and measured in, as a Pango family list.
+    static constexpr const char* kFamily = "WenQuanYi Micro Hei,Noto Sans CJK SC,Sans";
+    // The file of the first of them, and its index in that collection.
+    static constexpr const char* kFaceFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static constexpr unsigned kFaceIndex = 0;
+
+    // The width of `utf8` on one line (line breaks measure as blanks), in points. Invalid
+    // UTF-8 measures as U+FFFD, as the renderer draws it.
+    static double widthOf(std::string_view utf8, const Font& font);
+    // The advance of each character of `text` set on one line, in points: the width of a run
+    // of characters is the sum of theirs (up to the kerning at its ends).
+    static std::vector<double> advancesOf(const std::u32string& text, const Font& font);
+
+    // What the renderer shares with the metric: the set-up of a Pango context (font options
+    // without hinting, grey antialias, unrounded glyph positions) and a new description of a
+    // kit font (the caller frees it with pango_font_description_free).
+    static void prepareContext(PangoContext* context);
+    static PangoFontDescription* newDescription(const Font& font);
+    // Whether a kit font is drawn bold.
+    static bool isBold(const Font& font);
+};
+
+}  // namespace kit
