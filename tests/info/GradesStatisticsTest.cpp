@@ -212,7 +212,9 @@ TEST_P(StatisticsOrderTest, BothAnswersFillTheirTables) {
     server.answer(kHistoryPath, FakeAnswer{200, kHistory, "", historyFirst ? 0.0 : 0.4});
     server.answer(kVisitsPath, FakeAnswer{200, kVisits, "", historyFirst ? 0.4 : 0.0});
     auto screen = open();
-    ASSERT_TRUE(driver.runUntil([&] { return server.count(kVisitsPath) == 1; }));
+    // The two requests go out at once on their own connections and may arrive in either order.
+    ASSERT_TRUE(driver.runUntil(
+        [&] { return server.count(kHistoryPath) == 1 && server.count(kVisitsPath) == 1; }));
     auto sent = server.requests();
     std::vector<std::string> order;
     for (const auto& r : sent)
