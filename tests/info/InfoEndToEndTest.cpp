@@ -16,8 +16,8 @@
 #include "kit/testing/SampleServerProcess.h"
 #include "kit/ui/Application.h"
 #include "shell/AppDelegate.h"
-#include "shell/LoginView.h"
 #include "shell/ScreenTable.h"
+#include "support/SignIn.h"
 
 namespace {
 
@@ -142,14 +142,8 @@ TEST(InfoEndToEndTest, CardMessageNotificationThenPersonalMessagesWithTheReadMar
     driver.window().makeKeyAndVisible();
 
     // Sign in as 张小明.
-    auto login = std::dynamic_pointer_cast<shell::LoginView>(registry.make("LoginView"));
-    ASSERT_TRUE(login);
-    driver.push(login);
-    ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-    ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
-    ASSERT_TRUE(driver.type(*login->passTextField(), "123456"));
-    ASSERT_TRUE(driver.tap("登 录"));
-    ASSERT_TRUE(driver.runUntil([&] { return delegate->mbool(); }, 20));
+    ASSERT_TRUE(testsupport::signIn(driver, "20150101", "123456"));
+    ASSERT_TRUE(delegate->mbool());
     ASSERT_TRUE(idle(driver));
 
     // In the background the poll brings the card messages 101 and 102.

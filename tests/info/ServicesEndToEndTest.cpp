@@ -22,6 +22,7 @@
 #include "shell/LoginView.h"
 #include "shell/MyTabBarController.h"
 #include "shell/ScreenTable.h"
+#include "support/SignIn.h"
 
 namespace {
 
@@ -77,12 +78,10 @@ protected:
             signedIn);
         driver.settle();
     }
+    // Signs in on the sign-in screen the dispatcher opened.
     bool signInAs(const std::string& account, const std::string& password) {
         auto login = waitForTop<shell::LoginView>();
-        if (!login || !driver.runUntil([&] { return login->passTextField() != nullptr; }))
-            return false;
-        return driver.type(*login->userTextField(), account) &&
-               driver.type(*login->passTextField(), password) && driver.tap("登 录");
+        return login && testsupport::signInOn(driver, *login, account, password);
     }
     bool pageToTheEnd(core::schoolcardViewController& screen) {
         for (int i = 0; i < 10 && !screen.footer()->isHidden(); ++i) {
