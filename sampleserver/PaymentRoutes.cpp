@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,27 +54,20 @@ std::string yuan(int64_t fen) {
     return text;
 }
 
-// The server's local time, `days` back, by strftime `pattern`.
-std::string localTime(const char* pattern, int daysBack = 0) {
-    std::time_t now = std::time(nullptr) - static_cast<std::time_t>(daysBack) * 86400;
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, pattern, &tm);
-    return text;
-}
-
-// A page of `list`: `size` items from page `index` counted from `first`.
-json page(const json& list, int index, int size, int first) {
+// A page of ten of `list`, page `index` counted from 0: the agency lists page from 0 (the other
+// lists read their page with route::pageOf, from 1).
+json pageFromZero(const json& list, int64_t index) {
+    constexpr size_t kSize = 10;
     json out = json::array();
-    if (index < first || size <= 0 || size > 100)
+    if (index < 0 || static_cast<uint64_t>(index) > list.size() / kSize)
         return out;
-    size_t start = static_cast<size_t>(index - first) * static_cast<size_t>(size);
-    for (size_t i = start; i < list.size() && i < start + static_cast<size_t>(size); ++i)
+    size_t start = static_cast<size_t>(index) * kSize;
+    for (size_t i = start; i < list.size() && i < start + kSize; ++i)
         out.push_back(list[i]);
     return out;
 }
 
+using route::localTime;
 using route::number;
 
 // ---- The family's data and per-user state ----
@@ -132,10 +124,7 @@ public:
              }));
         post("/Api/Order/GetOrderList", session([this](auto user, const auto& req, auto& res) {
                  std::string fee = route::field(req, "feeType");
-                 json all = feeOrders(user, fee);
-                 route::answer(res, true, "",
-                               page(all, number(route::field(req, "pageIndex"), 1),
-                                    number(route::field(req, "pageSize"), 10), 1));
+                 route::answer(res, true, "", route::pageOf(feeOrders(user, fee), req));
              }));
 
         // Merchants.
@@ -171,10 +160,7 @@ public:
                  payMerchant(user, req, res);
              }));
         post("/Api/Order/GetMyOrders", session([this](auto user, const auto& req, auto& res) {
-                 route::answer(
-                     res, true, "",
-                     page(listed(myMerchantOrders(user)), number(route::field(req, "pageIndex"), 1),
-                          number(route::field(req, "pageSize"), 10), 1));
+                 route::answer(res, true, "", route::pageOf(listed(myMerchantOrders(user)), req));
              }));
         post("/Api/Order/GetMercOrders", session([this](auto user, const auto& req, auto& res) {
                  std::string id = route::field(req, "merID");
@@ -182,9 +168,7 @@ public:
                  for (const auto& order : allMerchantOrders(user))
                      if (order.value("merID", "") == id)
                          all.push_back(order);
-                 route::answer(res, true, "",
-                               page(listed(all), number(route::field(req, "pageIndex"), 1),
-                                    number(route::field(req, "pageSize"), 10), 1));
+                 route::answer(res, true, "", route::pageOf(listed(all), req));
              }));
         post("/Api/Order/GetCusOrder", session([this](auto user, const auto& req, auto& res) {
                  orderDetail(myMerchantOrders(user), route::field(req, "ID"), res);
@@ -202,8 +186,7 @@ public:
                          inPeriod.push_back(record);
                  }
                  route::answer(res, true, "",
-                               page(inPeriod, number(route::field(req, "PageIndex"), 1),
-                                    number(route::field(req, "PageSize"), 10), 1));
+                               route::pageOf(inPeriod, req, {"PageIndex", "PageSize"}));
              }));
 
         // Agency fees.
@@ -215,8 +198,8 @@ public:
             std::string which = kind;
             post(path, session([this, which](auto user, const auto& req, auto& res) {
                      route::answer(res, true, "",
-                                   page(agencyList(user, which),
-                                        number(route::field(req, "pageIndex"), 0), 10, 0));
+                                   pageFromZero(agencyList(user, which),
+                                                number(route::field(req, "pageIndex"), 0)));
                  }));
         }
         post("/Api/Tolvane/GetFeeTermDetail",
@@ -280,8 +263,8 @@ private:
                 json records = json::array();
                 for (const auto& r : records_["records"].value(number, json::array())) {
                     json record = r;
-                    record["TradeTime"] = localTime("%Y-%m-%d", r.value("daysAgo", 0)) + " " +
-                                          r.value("time", "00:00:00");
+                    record["TradeTime"] = route::localDay(-r.value("daysAgo", 0), "%Y-%m-%d") +
+                                          " " + r.value("time", "00:00:00");
                     record.erase("daysAgo");
                     record.erase("time");
                     records.push_back(record);
