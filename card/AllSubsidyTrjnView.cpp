@@ -9,7 +9,7 @@ namespace card {
 
 namespace {
 
-const PagedListView::Traits kTraits{
+const core::PagedListView::Traits kTraits{
     AllSubsidyTrjnView::kRequestNumber,
     "%@/Api/Card/GetAllSubsidyTrjn",
     "Subsidy_Data",
@@ -25,7 +25,7 @@ bool isCollected(const core::HttpDataItem& record) {
 
 }  // namespace
 
-AllSubsidyTrjnView::AllSubsidyTrjnView() : PagedListView(kTraits) {}
+AllSubsidyTrjnView::AllSubsidyTrjnView() : core::PagedListView(kTraits) {}
 
 std::shared_ptr<kit::TableViewCell> AllSubsidyTrjnView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {

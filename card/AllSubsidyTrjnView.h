@@ -1,5 +1,5 @@
 // AllSubsidyTrjnView: the subsidies granted to the signed-in user's card ("补助流水"), ten a
-// page, appended as the user pulls the list up (paging as PagedListView).
+// page, appended as the user pulls the list up (paging as core::PagedListView).
 //
 // Request 12: "%@/Api/Card/GetAllSubsidyTrjn" with `account`, `pageIndex`, `pageSize` "10" and
 // the session token, read with GetsJSONValues::getsAllSubsidyTrjnData into "Subsidy_Data".
@@ -9,11 +9,11 @@
 // for "未领".
 #pragma once
 
-#include "card/PagedListView.h"
+#include "core/PagedListView.h"
 
 namespace card {
 
-class AllSubsidyTrjnView : public PagedListView {
+class AllSubsidyTrjnView : public core::PagedListView {
 public:
     static constexpr int kRequestNumber = 12;
 

@@ -9,7 +9,7 @@ namespace card {
 
 namespace {
 
-const PagedListView::Traits kTraits{
+const core::PagedListView::Traits kTraits{
     NfixCard_ContentView::kRequestNumber,
     "%@/Api/VelNotice/GetNFixCardList",
     "NFixCardList_Data",
@@ -20,7 +20,7 @@ const PagedListView::Traits kTraits{
 
 }  // namespace
 
-NfixCard_ContentView::NfixCard_ContentView() : PagedListView(kTraits) {}
+NfixCard_ContentView::NfixCard_ContentView() : core::PagedListView(kTraits) {}
 
 std::shared_ptr<kit::TableViewCell> NfixCard_ContentView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {

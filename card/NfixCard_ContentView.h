@@ -1,5 +1,5 @@
 // NfixCard_ContentView: the notices of found campus cards ("拾卡信息"), ten a page, appended as
-// the user pulls the list up (paging as PagedListView), listed by the card owner's name.
+// the user pulls the list up (paging as core::PagedListView), listed by the card owner's name.
 //
 // Request 11: "%@/Api/VelNotice/GetNFixCardList" with only `pageIndex` and `pageSize` "10" (the
 // notices are public: the session token is never sent), read with
@@ -8,11 +8,11 @@
 // PickUpDetailsView holding the row's record.
 #pragma once
 
-#include "card/PagedListView.h"
+#include "core/PagedListView.h"
 
 namespace card {
 
-class NfixCard_ContentView : public PagedListView {
+class NfixCard_ContentView : public core::PagedListView {
 public:
     static constexpr int kRequestNumber = 11;
 

@@ -1,31 +1,31 @@
-#include "card/PagedListView.h"
+#include "core/PagedListView.h"
 
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
-namespace card {
+namespace core {
 
 namespace {
 
-const core::ItemList kNoRecords;
+const ItemList kNoRecords;
 
 }  // namespace
 
-const core::ItemList& PagedListView::records() const {
-    const core::ItemList* list = dataDict().list(traits_.listKey);
+const ItemList& PagedListView::records() const {
+    const ItemList* list = dataDict().list(traits_.listKey);
     return list ? *list : kNoRecords;
 }
 
-std::shared_ptr<core::HttpDataItem> PagedListView::recordAt(int row) const {
-    const core::ItemList& list = records();
+std::shared_ptr<HttpDataItem> PagedListView::recordAt(int row) const {
+    const ItemList& list = records();
     if (row < 0 || static_cast<size_t>(row) >= list.size())
         return nullptr;
     return list[static_cast<size_t>(row)];
 }
 
 void PagedListView::viewDidLoad() {
-    core::schoolcardViewController::viewDidLoad();
+    schoolcardViewController::viewDidLoad();
     pageIndex_ = 1;
     auto& table = *tableView();
     kit::Rect frame = table.frame();
@@ -37,18 +37,18 @@ void PagedListView::viewDidLoad() {
 
 void PagedListView::startDownLoad(int number) {
     auto& defaults = kit::UserDefaults::standard();
-    core::Form form{{"pageIndex", pageIndex_}, {"pageSize", std::to_string(kPageSize)}};
+    Form form{{"pageIndex", pageIndex_}, {"pageSize", std::to_string(kPageSize)}};
     if (traits_.sendsAccount) {
         form.emplace("account", defaults.object("accountKey"));
         form.emplace("iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro"));
     }
-    startRequest(number, core::serverUrl(traits_.path), form, number);
+    startRequest(number, serverUrl(traits_.path), form, number);
 }
 
-void PagedListView::downLoadComplete(core::HttpDownLoad& request) {
+void PagedListView::downLoadComplete(HttpDownLoad& request) {
     if (request.number() != traits_.number)
         return;
-    core::ItemList page = traits_.parse(request.dataText());
+    ItemList page = traits_.parse(request.dataText());
     if (!page.empty()) {
         dataDict().appendList(traits_.listKey, page);
         tableView()->setHidden(false);
@@ -63,7 +63,7 @@ void PagedListView::downLoadComplete(core::HttpDownLoad& request) {
 }
 
 // Not the base's: that one shows the table, which must stay hidden before the first page.
-void PagedListView::downLoadFailed(core::HttpDownLoad& request) {
+void PagedListView::downLoadFailed(HttpDownLoad& request) {
     if (request.number() != traits_.number)
         return;
     kit::Toast::show(*view(), "数据获取失败");
@@ -90,4 +90,4 @@ void PagedListView::stepBack() {
         --pageIndex_;
 }
 
-}  // namespace card
+}  // namespace core

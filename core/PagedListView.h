@@ -1,4 +1,4 @@
-// PagedListView: the base of the card lists that page in the usual way (the subsidy records, the
+// PagedListView: the base of the lists that page in the usual way (the subsidy records, the
 // found-card notices): a schoolcardViewController whose table gathers pages of ten records,
 // appended as the user pulls the list up. What differs between the lists is data (Traits).
 //
@@ -24,15 +24,15 @@
 #include "core/HttpDataItem.h"
 #include "core/schoolcardViewController.h"
 
-namespace card {
+namespace core {
 
-class PagedListView : public core::schoolcardViewController {
+class PagedListView : public schoolcardViewController {
 public:
     struct Traits {
         int number;           // request number and tag
         const char* path;     // "%@/Api/..."
         const char* listKey;  // where the records gather in `dataDict`
-        core::ItemList (*parse)(const std::string& body);
+        ItemList (*parse)(const std::string& body);
         bool sendsAccount;  // `account` and `iPlanetDirectoryPro` are sent too
         double rowHeight;
     };
@@ -43,16 +43,16 @@ public:
     int pageIndex() const { return pageIndex_; }
     void setPageIndex(int index) { pageIndex_ = index; }
     // The records gathered so far.
-    const core::ItemList& records() const;
+    const ItemList& records() const;
     // The record of a row, or null.
-    std::shared_ptr<core::HttpDataItem> recordAt(int row) const;
+    std::shared_ptr<HttpDataItem> recordAt(int row) const;
 
     void viewDidLoad() override;
 
     // Requests the page `pageIndex` on request object `number`.
     virtual void startDownLoad(int number);
-    void downLoadComplete(core::HttpDownLoad& request) override;
-    void downLoadFailed(core::HttpDownLoad& request) override;
+    void downLoadComplete(HttpDownLoad& request) override;
+    void downLoadFailed(HttpDownLoad& request) override;
     void schoolCardStartDownLoadData() override;
 
     int numberOfRowsInSection(kit::TableView& table, int section) override;
@@ -68,4 +68,4 @@ private:
     int pageIndex_ = 1;
 };
 
-}  // namespace card
+}  // namespace core
