@@ -42,8 +42,11 @@ void PagedListView::startDownLoad(int number) {
         form.emplace("account", defaults.object("accountKey"));
         form.emplace("iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro"));
     }
+    addPageForm(form);
     startRequest(number, serverUrl(traits_.path), form, number);
 }
+
+void PagedListView::addPageForm(Form&) const {}
 
 void PagedListView::downLoadComplete(HttpDownLoad& request) {
     if (request.number() != traits_.number)

@@ -1,11 +1,13 @@
 // PagedListView: the base of the lists that page in the usual way (the subsidy records, the
-// found-card notices): a schoolcardViewController whose table gathers pages of ten records,
-// appended as the user pulls the list up. What differs between the lists is data (Traits).
+// found-card notices, a merchant's orders): a schoolcardViewController whose table gathers
+// pages of ten records, appended as the user pulls the list up. What differs between the lists
+// is data (Traits) and, for a list that sends fields of its own, the form hook `addPageForm`.
 //
 // Build (after the base's): `pageIndex` 1; the table spans the view's width at x 0 with
 // single-line separators; the pull-up footer; the first page. A page is a POST of `pageIndex`
 // and `pageSize` "10" to the list's path (plus `account` and the session token where the list
-// belongs to the signed-in user), request number and tag the list's own.
+// belongs to the signed-in user, plus what `addPageForm` adds), request number and tag the
+// list's own.
 //
 // An answer with records appends them under the list's key and shows the table; an answer
 // without any (also a refused or unreadable one) toasts "没有您要查询的记录了" and steps the
@@ -60,6 +62,8 @@ public:
 
 protected:
     const Traits& traits() const { return traits_; }
+    // Adds the list's own fields to a page's form (none by default).
+    virtual void addPageForm(Form& form) const;
 
 private:
     void stepBack();
