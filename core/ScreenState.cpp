@@ -19,6 +19,14 @@ bool ScreenState::isBackHeld() const {
     return false;
 }
 
+void ScreenState::addBelowIndicator(kit::View& screenView,
+                                    std::shared_ptr<kit::View> subview) const {
+    if (aiv_ && aiv_->superview() == &screenView)
+        screenView.insertSubviewBelow(std::move(subview), *aiv_);
+    else
+        screenView.addSubview(std::move(subview));
+}
+
 std::shared_ptr<HttpDownLoad> ScreenState::startRequest(int number, const std::string& url,
                                                         const std::optional<Form>& form, int tag) {
     // The state is a base of the screen next to kit::ViewController, which lives in a

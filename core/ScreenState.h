@@ -4,8 +4,8 @@
 //
 // The bases (ViewController, InfoViewController, MyTableViewController and the menu base
 // shell::MyViewController) derive from it next to kit::ViewController, so a screen on any base
-// reaches these the same way: dataDict(), aiv(), setAiv(), titleLabel(), startRequest(),
-// holdBackWhileRequestRuns(), isBackHeld() and its backAction().
+// reaches these the same way: dataDict(), aiv(), setAiv(), addBelowIndicator(), titleLabel(),
+// startRequest(), holdBackWhileRequestRuns(), isBackHeld() and its backAction().
 //
 // The back hold: while a held request of `dataDict` runs, the back button does nothing (overrides
 // of backAction included), so that a payment or transfer in flight is neither torn down nor left
@@ -47,6 +47,10 @@ public:
     void holdBackWhileRequestRuns(int number);
     // Whether one of the held requests is running now.
     bool isBackHeld() const;
+
+    // Adds `subview` to `screenView` (the screen's view) below the activity indicator when the
+    // indicator is on it, so that the spinner stays on top; on top of the others otherwise.
+    void addBelowIndicator(kit::View& screenView, std::shared_ptr<kit::View> subview) const;
 
     // Starts a request on the request object of `number` in `dataDict` (made on first use), with
     // this screen as its delegate when it takes that role: POST `form` to `url` with `tag`.

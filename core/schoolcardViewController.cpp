@@ -21,11 +21,7 @@ void schoolcardViewController::viewDidLoad() {
     auto end = std::make_shared<kit::View>();
     end->setBackgroundColor(kit::Color::black());
     table->setTableFooterView(end);
-    // Below the indicator, which stays on top of the view.
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(table, *aiv());
-    else
-        v.addSubview(table);
+    addBelowIndicator(v, table);
     tableView_ = table;
 }
 

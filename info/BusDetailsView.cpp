@@ -44,10 +44,7 @@ void BusDetailsView::viewDidLoad() {
     tableView_->setSeparatorStyle(kit::SeparatorStyle::None);
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     startDownLoad(kRequestNumber);
 }
 

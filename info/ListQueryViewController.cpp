@@ -137,10 +137,7 @@ void ListQueryViewController::generateList(const core::ItemList& categories) {
     if (!buttons.empty())
         placeIndicator(*buttons.front());
 
-    if (aiv() && aiv()->superview() == view().get())
-        view()->insertSubviewBelow(bar, *aiv());
-    else
-        view()->addSubview(bar);
+    addBelowIndicator(*view(), bar);
     listBar_ = bar;
     dataDict().setObject("ListButton", std::make_shared<ButtonList>(std::move(buttons)));
 }

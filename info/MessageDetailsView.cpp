@@ -26,12 +26,9 @@ void MessageDetailsView::viewDidLoad() {
     tableView_->setTableFooterView(end);
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
-    if (aiv() && aiv()->superview() == &v) {
-        v.insertSubviewBelow(tableView_, *aiv());
+    addBelowIndicator(v, tableView_);
+    if (aiv())
         aiv()->stopAnimating();  // the message is here already
-    } else {
-        v.addSubview(tableView_);
-    }
 }
 
 int MessageDetailsView::numberOfRowsInSection(kit::TableView&, int) {

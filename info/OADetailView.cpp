@@ -14,10 +14,7 @@ void OADetailView::viewDidLoad() {
     webView_->setScalesPageToFit(true);
     webView_->setBackgroundColor(kit::Color::clear());
     webView_->setDelegate(sharedAs<kit::WebViewDelegate>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(webView_, *aiv());
-    else
-        v.addSubview(webView_);
+    addBelowIndicator(v, webView_);
     webView_->loadRequest(core::textForm(detailsUrl_));
 }
 
