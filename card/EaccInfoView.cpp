@@ -23,10 +23,7 @@ void EaccInfoView::viewDidLoad() {
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
     // Below the indicator, which stays on top of the view.
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     dataDict().setJson(kCaptionsKey, kit::Json{"账户类型", "商户名称", "账户余额"});
     startDownLoad(kRequestNumber);
 }

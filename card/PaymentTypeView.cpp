@@ -35,10 +35,7 @@ void PaymentTypeView::viewDidLoad() {
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
     // Below the indicator, which stays on top of the view.
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     startDownLoad(kRequestNumber);
 }
 

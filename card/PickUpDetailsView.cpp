@@ -58,10 +58,7 @@ void PickUpDetailsView::viewDidLoad() {
     tableView_->setBackgroundColor(kit::Color::clear());
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     // Nothing is requested: the record came with the screen.
     if (aiv())
         aiv()->stopAnimating();

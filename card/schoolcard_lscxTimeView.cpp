@@ -17,10 +17,7 @@ void schoolcard_lscxTimeView::viewDidLoad() {
     auto& v = *view();
     calendar_ = std::make_shared<kit::CalendarView>(v.bounds());
     calendar_->setDelegate(sharedAs<kit::CalendarViewDelegate>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(calendar_, *aiv());
-    else
-        v.addSubview(calendar_);
+    addBelowIndicator(v, calendar_);
     if (aiv())
         aiv()->stopAnimating();
 }

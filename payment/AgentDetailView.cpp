@@ -63,10 +63,7 @@ void AgentDetailView::viewDidLoad() {
     table_->setSeparatorStyle(kit::SeparatorStyle::SingleLine);
     table_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table_->setTableFooterView(std::make_shared<kit::View>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(table_, *aiv());
-    else
-        v.addSubview(table_);
+    addBelowIndicator(v, table_);
 
     if (!feeID_) {
         kit::Toast::show(v, "登陆状态已过期");

@@ -23,10 +23,7 @@ void AgentPamentView::viewDidLoad() {
         table->setBackgroundColor(kit::Color::clear());
         table->setTableFooterView(std::make_shared<kit::View>());
         table->setSeparatorStyle(kit::SeparatorStyle::SingleLineEtched);
-        if (aiv() && aiv()->superview() == &v)
-            v.insertSubviewBelow(table, *aiv());
-        else
-            v.addSubview(table);
+        addBelowIndicator(v, table);
         return table;
     };
     leftTableView_ = makeTable();

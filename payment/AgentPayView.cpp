@@ -80,10 +80,7 @@ void AgentPayView::viewDidLoad() {
     auto end = std::make_shared<kit::View>();
     end->setHidden(true);
     table_->setTableFooterView(end);
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(table_, *aiv());
-    else
-        v.addSubview(table_);
+    addBelowIndicator(v, table_);
     if (aiv())
         aiv()->stopAnimating();
 }

@@ -71,10 +71,7 @@ void DoMerchPayView::viewDidLoad() {
     table_->setSeparatorColor(kit::Color::rgba(0.69, 0.69, 0.69));
     table_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     table_->setTableFooterView(std::make_shared<kit::View>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(table_, *aiv());
-    else
-        v.addSubview(table_);
+    addBelowIndicator(v, table_);
     startDownload(kInfoRequest);
 }
 

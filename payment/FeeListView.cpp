@@ -46,10 +46,7 @@ void FeeListView::viewDidLoad() {
     tableView_->setSeparatorStyle(kit::SeparatorStyle::SingleLine);
     tableView_->setSeparatorColor(kit::Color::rgba(0.22, 0.22, 0.24));
     tableView_->setTableFooterView(std::make_shared<kit::View>());
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     addFooter();
     startDownload(requestNumber());
 }

@@ -46,10 +46,7 @@ void PamentMoveViewController::viewDidLoad() {
     rightTableView_->setSeparatorStyle(kit::SeparatorStyle::SingleLine);
     rightTableView_->setSeparatorColor(kit::Color::rgba(0.8, 0.8, 0.8));
     for (auto& table : {leftTatbleView_, rightTableView_}) {
-        if (aiv() && aiv()->superview() == &v)
-            v.insertSubviewBelow(table, *aiv());
-        else
-            v.addSubview(table);
+        addBelowIndicator(v, table);
     }
     addFooter();
     creatChange();

@@ -78,10 +78,7 @@ void PaymentTypeViewController::viewDidLoad() {
     jlTableView_->setHidden(true);
     // Below the indicator, which stays on top.
     for (auto& table : {tableView_, jlTableView_}) {
-        if (aiv() && aiv()->superview() == &v)
-            v.insertSubviewBelow(table, *aiv());
-        else
-            v.addSubview(table);
+        addBelowIndicator(v, table);
     }
     addFooter();
 

@@ -19,10 +19,7 @@ void TypePickerView::viewDidLoad() {
     tableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
     tableView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    if (aiv() && aiv()->superview() == &v)
-        v.insertSubviewBelow(tableView_, *aiv());
-    else
-        v.addSubview(tableView_);
+    addBelowIndicator(v, tableView_);
     startDownLoad(traits_.number);
 }
 
