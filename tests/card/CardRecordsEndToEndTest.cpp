@@ -23,6 +23,7 @@
 #include "shell/LoginView.h"
 #include "shell/MyTabBarController.h"
 #include "shell/ScreenTable.h"
+#include "tests/support/SignIn.h"
 
 namespace {
 
@@ -104,10 +105,7 @@ protected:
         ASSERT_TRUE(tapTile(driver, *home, caption));
         driver.runUntil([&] { return driver.topViewController() != home; });
         if (auto login = std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController())) {
-            ASSERT_TRUE(driver.runUntil([&] { return login->passTextField() != nullptr; }));
-            ASSERT_TRUE(driver.type(*login->userTextField(), "20150101"));
-            ASSERT_TRUE(driver.type(*login->passTextField(), "123456"));
-            ASSERT_TRUE(driver.tap("登 录"));
+            ASSERT_TRUE(testsupport::signInOn(driver, *login, "20150101", "123456"));
         }
     }
 
