@@ -15,31 +15,10 @@ using route::field;
 
 namespace {
 
-// Whole fen of a plain decimal yuan text (digits, optionally a point and one or two digits);
-// nothing for any other text, or more than 12 integer digits.
+// Whole fen of a plain decimal yuan text (a transfer's amount or limit): zero included, at most
+// 12 whole digits.
 std::optional<int64_t> fenOf(const std::string& text) {
-    size_t i = 0;
-    int64_t fen = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 12)
-        fen = fen * 10 + (text[i++] - '0');
-    if (i == 0)
-        return std::nullopt;
-    int places = 0;
-    int64_t cents = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && places < 3) {
-            cents = cents * 10 + (text[i++] - '0');
-            ++places;
-        }
-        if (places == 0 || places > 2)
-            return std::nullopt;
-        if (places == 1)
-            cents *= 10;
-    }
-    if (i != text.size())
-        return std::nullopt;
-    return fen * 100 + cents;
+    return route::fenOfYuan(text, 12);
 }
 
 bool isLost(const json& card) {

@@ -20,21 +20,10 @@ using Handler = std::function<void(const httplib::Request&, httplib::Response&)>
 
 // ---- Money and time ----
 
-// Whole fen of a typed yuan amount: digits with at most two decimals, above zero.
+// Whole fen of a typed yuan amount: at most 9 whole digits and two decimals, above zero.
 std::optional<int64_t> typedFen(const std::string& text) {
-    size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    auto digits = [](const std::string& s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || whole.size() > 9 || fraction.size() > 2 || !digits(whole) ||
-        !digits(fraction) || (point != std::string::npos && fraction.empty()))
-        return std::nullopt;
-    while (fraction.size() < 2)
-        fraction.push_back('0');
-    int64_t fen = std::stoll(whole) * 100 + std::stoll(fraction);
-    return fen > 0 ? std::optional(fen) : std::nullopt;
+    auto fen = route::fenOfYuan(text, 9);
+    return fen && *fen > 0 ? fen : std::nullopt;
 }
 
 // Whole fen of an amount of the data (a number or a decimal text, in yuan).

@@ -64,6 +64,29 @@ int64_t number(const std::string& text, int64_t fallback) {
     return value;
 }
 
+std::optional<int64_t> fenOfYuan(const std::string& text, size_t maxWholeDigits) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0;
+    int64_t fen = 0;
+    while (i < text.size() && i < maxWholeDigits && isDigit(text[i]))
+        fen = fen * 10 + (text[i++] - '0');
+    if (i == 0)
+        return std::nullopt;
+    fen *= 100;
+    if (i < text.size() && text[i] == '.') {
+        size_t places = 0;
+        int64_t cents = 0;
+        for (++i; i < text.size() && isDigit(text[i]) && places < 2; ++i, ++places)
+            cents = cents * 10 + (text[i] - '0');
+        if (places == 0)
+            return std::nullopt;
+        fen += places == 1 ? cents * 10 : cents;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return fen;
+}
+
 json pageOf(const json& list, const httplib::Request& req, const PageFields& fields) {
     int64_t index = std::max<int64_t>(1, number(field(req, fields.index), 1));
     int64_t size = number(field(req, fields.size), 0);

@@ -52,6 +52,11 @@ inline constexpr int64_t kMaxNumber = 999'999'999;
 // `fallback` for an empty text or any other.
 int64_t number(const std::string& text, int64_t fallback);
 
+// Whole fen of a plain decimal yuan text: 1 to `maxWholeDigits` digits, optionally a point and
+// one or two digits ("12", "12.5", "0.05"); zero reads as 0. Nothing for any other text (a sign,
+// spaces, "12.", ".5", three decimals, more whole digits).
+std::optional<int64_t> fenOfYuan(const std::string& text, size_t maxWholeDigits);
+
 // How a list endpoint reads the page asked for: the fields of the page number (from 1) and of
 // the page size, the size when none is given and the largest size served.
 struct PageFields {
