@@ -262,6 +262,18 @@ bool InputRouter::swipeAt(Point at, SwipeGestureRecognizer::Direction direction)
     return true;
 }
 
+bool InputRouter::flickAt(Point at, Point translation, Point velocity) {
+    Window* w = window();
+    if (!w || AlertView::topAlert() || translation.x == 0)
+        return false;
+    if (auto view = sidewaysScrollViewAt(at, translation.x)) {
+        view->drag(usableTranslation(*view, translation), velocity);
+        return true;
+    }
+    return swipeAt(
+        at, translation.x < 0 ? SwipeGestureRecognizer::Left : SwipeGestureRecognizer::Right);
+}
+
 bool InputRouter::scroll(SwipeGestureRecognizer::Direction towards, double distance) {
     Window* w = window();
     if (!w || AlertView::topAlert())
@@ -313,6 +325,32 @@ std::shared_ptr<ScrollView> InputRouter::scrollViewAt(Point p) const {
     for (View* v = hit.get(); v; v = v->superview())
         if (auto* s = dynamic_cast<ScrollView*>(v); s && s->isScrollEnabled())
             return std::static_pointer_cast<ScrollView>(s->shared_from_this());
+    return nullptr;
+}
+
+std::shared_ptr<ScrollView> InputRouter::sidewaysScrollViewAt(Point p, double dx) const {
+    Window* w = window();
+    if (!w || AlertView::topAlert() || dx == 0)
+        return nullptr;
+    View::layoutAllWindows();
+    auto hit = w->hitTest(p);
+    unsigned direction = dx < 0 ? SwipeGestureRecognizer::Left : SwipeGestureRecognizer::Right;
+    for (View* v = hit.get(); v; v = v->superview()) {
+        // A swipe recogniser nearer the finger than any scroll view gets the swipe.
+        for (const auto& r : v->gestureRecognizers()) {
+            auto* swipe = dynamic_cast<SwipeGestureRecognizer*>(r.get());
+            if (swipe && swipe->isEnabled() && (swipe->direction() & direction))
+                return nullptr;
+        }
+        auto* s = dynamic_cast<ScrollView*>(v);
+        if (!s || !s->isScrollEnabled() || usableTranslation(*s, {dx, 0}).x == 0)
+            continue;
+        // A view that does not bounce takes no flick that would only push against its end.
+        double x = s->contentOffset().x;
+        bool room = dx < 0 ? x < s->maxContentOffset().x - 0.5 : x > s->minContentOffset().x + 0.5;
+        if (s->bounces() || room)
+            return std::static_pointer_cast<ScrollView>(s->shared_from_this());
+    }
     return nullptr;
 }
 

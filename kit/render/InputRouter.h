@@ -7,9 +7,10 @@
 // among several the frontmost one that a tap at its middle reaches wins. Typing goes to the
 // window's first responder through the field's own editing operations, so its delegate sees
 // every character. Drags move the scroll view under the finger (and so pull tables up);
-// swipes go to the nearest swipe recogniser, else drag what scrolls that way under them. Every
-// operation returns false when nothing took it. The router holds nothing: each call looks at the
-// key window of the moment. Main thread.
+// swipes go to the nearest swipe recogniser, else drag what scrolls that way under them; a quick
+// sideways drag of a person's finger is a flick of the sideways scroll view under it, else a
+// swipe. Every operation returns false when nothing took it. The router holds nothing: each call
+// looks at the key window of the moment. Main thread.
 #pragma once
 
 #include <memory>
@@ -63,6 +64,12 @@ public:
     // A swipe over the middle of the screen, or over `at`.
     bool swipe(SwipeGestureRecognizer::Direction direction);
     bool swipeAt(Point at, SwipeGestureRecognizer::Direction direction);
+    // A quick sideways drag over `at` by `translation` that lifted at `velocity` (points a
+    // second): the nearest scroll view under it that can still move that way takes it as a
+    // flick (ScrollView::drag with the velocity: a paging view turns its page); over anything
+    // else, or where a swipe recogniser lies nearer, it is a swipe (swipeAt), so recognisers
+    // outside sideways scroll views get theirs.
+    bool flickAt(Point at, Point translation, Point velocity);
     // Drags what scrolls under the middle of the screen (else the front scroll view) so that
     // the content `towards` comes `distance` points into view (0: most of the view's size),
     // coming to rest inside the content's ends.
@@ -70,6 +77,11 @@ public:
 
     // The scroll view a drag that starts at `p` moves (the nearest one under it that scrolls).
     std::shared_ptr<ScrollView> scrollViewAt(Point p) const;
+    // The nearest scroll view under `p` that can move its content `dx` points along x (towards
+    // larger offsets for a negative dx, a finger moving left): one that bounces always can, one
+    // that does not only while it is short of that end. Null when a swipe recogniser for that
+    // direction lies nearer the finger.
+    std::shared_ptr<ScrollView> sidewaysScrollViewAt(Point p, double dx) const;
     // The translation limited to the axes along which the view can move.
     static Point usableTranslation(const ScrollView& view, Point translation);
 };

@@ -33,8 +33,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 // A press that moves less than this (points) is a tap.
 constexpr double kTapSlop = 6;
-// A drag this fast (points a second) when let go flings the content.
-constexpr double kFlingSpeed = 800;
+// A sideways drag at least this long (points) and this short in time (seconds) is a flick.
+constexpr double kFlickDistance = 40;
+constexpr double kFlickTime = 0.6;
+// A finger that rested this long (seconds) before it lifted lifts without speed.
+constexpr double kStillAfter = 0.1;
 
 double seconds(SteadyClock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -186,12 +189,15 @@ struct WindowHost::Impl {
     void move(Point p) {
         if (!pressed)
             return;
+        // The speed of the last movement (the lift repeats the last position: no movement).
         auto now = SteadyClock::now();
         double dt = seconds(now - lastTime);
-        if (dt > 0.005)
-            velocity = {(p.x - last.x) / dt, (p.y - last.y) / dt};
-        last = p;
-        lastTime = now;
+        if (p.x != last.x || p.y != last.y) {
+            if (dt > 0.005)
+                velocity = {(p.x - last.x) / dt, (p.y - last.y) / dt};
+            last = p;
+            lastTime = now;
+        }
         if (!dragging && std::hypot(p.x - start.x, p.y - start.y) > kTapSlop)
             dragging = true;
         if (!dragging)
@@ -219,21 +225,21 @@ struct WindowHost::Impl {
         Point d{p.x - start.x, p.y - start.y};
         auto view = scrollView();
         double held = seconds(SteadyClock::now() - startTime);
-        bool sideways = std::fabs(d.x) > 40 && std::fabs(d.x) > 2 * std::fabs(d.y) && held < 0.6;
-        if (sideways && input.swipeAt(start, d.x < 0 ? SwipeGestureRecognizer::Left
-                                                     : SwipeGestureRecognizer::Right)) {
-            if (view)
-                view->setContentOffset(startOffset);
+        // Still moving when it lifted: the finger's speed carries on into the content.
+        bool moving = seconds(SteadyClock::now() - lastTime) < kStillAfter;
+        Point lift = moving ? velocity : Point{};
+        // The live movement is taken back: what follows moves the content as one gesture of
+        // the kit, so delegates and the pull-up footer see a whole drag.
+        if (view)
+            view->setContentOffset(startOffset);
+        bool sideways = std::fabs(d.x) > kFlickDistance && std::fabs(d.x) > 2 * std::fabs(d.y) &&
+                        held < kFlickTime;
+        if (sideways && input.flickAt(start, d, lift))
             return;
-        }
         if (!view)
             return;
-        // The live movement becomes one drag of the kit, so the view's delegate and the
-        // pull-up footer see a whole drag.
-        view->setContentOffset(startOffset);
-        bool fling = std::hypot(velocity.x, velocity.y) > kFlingSpeed &&
-                     seconds(SteadyClock::now() - lastTime) < 0.1;
-        view->drag(InputRouter::usableTranslation(*view, d), fling);
+        view->drag(InputRouter::usableTranslation(*view, d),
+                   InputRouter::usableTranslation(*view, lift));
     }
 
     void handle(const SDL_Event& e) {

@@ -8,6 +8,12 @@
 
 namespace kit {
 
+namespace {
+// How long the content takes to come to rest after a lift, on a page or elsewhere.
+constexpr double kPageSeconds = 0.3;
+constexpr double kSettleSeconds = 0.5;
+}  // namespace
+
 ScrollView::ScrollView(const Rect& frame) : View(frame) {
     setClipsToBounds(true);
 }
@@ -81,6 +87,15 @@ void ScrollView::didScroll() {
 }
 
 void ScrollView::drag(Point translation, bool fling) {
+    dragAndLift(translation, fling, {});
+}
+
+void ScrollView::drag(Point translation, Point velocity) {
+    bool flick = std::hypot(velocity.x, velocity.y) > kFlickSpeed;
+    dragAndLift(translation, flick, flick ? velocity : Point{});
+}
+
+void ScrollView::dragAndLift(Point translation, bool fling, Point velocity) {
     if (!scrollEnabled_)
         return;
     auto alive = keepAlive(*this);
@@ -103,18 +118,29 @@ void ScrollView::drag(Point translation, bool fling) {
     setContentOffset(target);
     dragging_ = false;
 
-    Point rest = clamped(target);
+    // The content coasts on against the finger's last movement.
+    Point coasted{target.x - velocity.x * kCoastSeconds, target.y - velocity.y * kCoastSeconds};
+    if (!movesX)
+        coasted.x = start.x;
+    if (!movesY)
+        coasted.y = start.y;
+    Point rest = clamped(coasted);
     if (paging_) {
         double w = bounds().width(), h = bounds().height();
-        // Pages lie at multiples of the view's size; the end of the content is a page too.
-        auto page = [](double t, double size, double lo, double hi) {
+        // Pages lie at multiples of the view's size; the end of the content is a page too. A
+        // flick turns one page from where the drag started, in its direction.
+        auto page = [](double t, double size, double lo, double hi, double from, double v) {
+            if (std::abs(v) > kFlickSpeed) {
+                double here = std::round(from / size) * size;
+                return std::clamp(v < 0 ? here + size : here - size, lo, hi);
+            }
             double r = std::clamp(std::round(t / size) * size, lo, hi);
             return std::abs(hi - t) < std::abs(r - t) ? hi : r;
         };
         if (w > 0)
-            rest.x = page(target.x, w, lo.x, hi.x);
+            rest.x = page(target.x, w, lo.x, hi.x, start.x, movesX ? velocity.x : 0);
         if (h > 0)
-            rest.y = page(target.y, h, lo.y, hi.y);
+            rest.y = page(target.y, h, lo.y, hi.y, start.y, movesY ? velocity.y : 0);
     }
     // A paging view always settles on its page; others settle after a fling or a pull past an end.
     bool decelerate = fling || paging_ || rest != target;
@@ -128,8 +154,8 @@ void ScrollView::drag(Point translation, bool fling) {
         d->scrollViewWillBeginDecelerating(*this);
     // A footer that started refreshing at the lift may have changed the insets: rest inside them.
     if (!paging_)
-        rest = clamped(target);
-    setContentOffset(rest);
+        rest = clamped(coasted);
+    View::animate(paging_ ? kPageSeconds : kSettleSeconds, [&] { setContentOffset(rest); });
     decelerating_ = false;
     if (auto d = delegate())
         d->scrollViewDidEndDecelerating(*this);

@@ -92,8 +92,17 @@ public:
     // A user drag: the finger moves by `translation` (the content follows it, so the offset moves
     // the other way) and lifts; `fling` lets the content decelerate after the lift. Paging views
     // come to rest on the nearest page (a multiple of the view's size, or the end of the content).
-    // Nothing happens when scrolling is off.
+    // Nothing happens when scrolling is off. The move to the resting place is an animation
+    // (View::animate), so a window that plays animations in time shows the content settle.
     void drag(Point translation, bool fling = false);
+    // A drag whose finger was still moving at `velocity` (points a second, the finger's
+    // direction) when it lifted. Faster than kFlickSpeed it is a flick: a paging view turns to
+    // the page next to the one the drag started on, in the direction of the flick; other views
+    // coast on by kCoastSeconds of that speed, stopping at the content's ends. Slower, it is
+    // drag(translation).
+    void drag(Point translation, Point velocity);
+    static constexpr double kFlickSpeed = 250;
+    static constexpr double kCoastSeconds = 0.4;
 
     uint64_t addObserver(Observer observer);
     void removeObserver(uint64_t id);
@@ -103,6 +112,7 @@ protected:
 
 private:
     void didScroll();
+    void dragAndLift(Point translation, bool fling, Point velocity);
     Point clamped(Point p) const;
 
     Size contentSize_;

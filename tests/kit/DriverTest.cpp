@@ -266,6 +266,40 @@ TEST_F(DriverTest, PagingScrollViewsComeToRestOnAPage) {
     EXPECT_FALSE(driver.scroll(*plain, {0, 0}));
 }
 
+TEST_F(DriverTest, ALiftAtSpeedTurnsAPageOrCarriesTheContentOn) {
+    struct Case {
+        const char* what;
+        bool paging;
+        double start, drag, velocity, rest;
+    };
+    // Pages 320 wide, three of them; the plain view scrolls 100 high content 1000 tall.
+    const Case cases[] = {
+        {"a slow short drag comes back to its page", true, 320, -100, -80, 320},
+        {"a slow long drag rests on the nearest page", true, 320, -200, -80, 640},
+        {"a quick short flick turns one page", true, 320, -60, -900, 640},
+        {"a quick flick to the right turns back one page", true, 320, 60, 900, 0},
+        {"a quick long flick still turns only one page", true, 0, -300, -3000, 320},
+        {"no page past the last one", true, 640, -100, -900, 640},
+        {"the content coasts on at the finger's speed", false, 0, -100, -1000, 500},
+        {"and stops at the end of the content", false, 700, -100, -1000, 900},
+        {"a slow lift does not coast", false, 0, -100, -100, 100},
+    };
+    for (const Case& c : cases) {
+        auto view = std::make_shared<ScrollView>(Rect(0, 0, 320, 100));
+        view->setPagingEnabled(c.paging);
+        view->setContentSize(c.paging ? Size{3 * 320, 100} : Size{320, 1000});
+        screen->view()->addSubview(view);
+        view->setContentOffset(c.paging ? Point{c.start, 0} : Point{0, c.start});
+        if (c.paging)
+            view->drag({c.drag, 0}, Point{c.velocity, 0});
+        else
+            view->drag({0, c.drag}, Point{0, c.velocity});
+        Point o = view->contentOffset();
+        EXPECT_EQ(c.paging ? o.x : o.y, c.rest) << c.what;
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(DriverTest, SwitchesAndPageControlsChangeOnTaps) {
     auto toggle = std::make_shared<Switch>(Rect(200, 300, 0, 0));
     toggle->setOn(true);

@@ -1,6 +1,7 @@
 // A small application for driving the runner and the window: a first screen with a button
 // that pushes a form (a field, a long list with a pull-up footer, a button that shows an alert)
-// and a swipe recogniser; it counts what reached it.
+// and a swipe recogniser; a screen of pages that turn sideways under swipe recognisers; it counts
+// what reached it.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
@@ -24,6 +26,7 @@ namespace demo {
 struct Counts {
     int taps = 0, swipes = 0, typed = 0, returns = 0, refreshes = 0, alertsAnswered = 0;
     int backgrounds = 0, foregrounds = 0, terminated = 0, notificationsOpened = 0;
+    int leftSwipes = 0, rightSwipes = 0;  // on the pages screen
     std::string fieldText;
     std::string notificationBody;  // of the last notification opened
 };
@@ -130,6 +133,48 @@ public:
             [this](kit::GestureRecognizer&) { ++counts_.swipes; });
         swipe->setDirection(kit::SwipeGestureRecognizer::Left);
         v->addGestureRecognizer(swipe);
+    }
+
+private:
+    Counts& counts_;
+};
+
+// A strip of three pages that turn sideways over the top of the screen (as the guide pages do),
+// and left and right swipe recognisers on the whole screen (as the tab screens have).
+class PagesScreen : public kit::ViewController {
+public:
+    explicit PagesScreen(Counts& counts) : counts_(counts) {}
+    std::shared_ptr<kit::ScrollView> pages;
+
+    void viewDidLoad() override {
+        setTitle("页面");
+        auto v = view();
+        pages = std::make_shared<kit::ScrollView>(kit::Rect(0, 0, 320, 240));
+        pages->setPagingEnabled(true);
+        pages->setContentSize({3 * 320.0, 240});
+        const kit::Color colors[] = {kit::Color::rgb255(0x26, 0x63, 0x87),
+                                     kit::Color::rgb255(0x87, 0x40, 0x26),
+                                     kit::Color::rgb255(0x2f, 0x87, 0x26)};
+        for (int i = 0; i < 3; ++i) {
+            auto page = std::make_shared<kit::Label>(kit::Rect(i * 320.0, 0, 320, 240));
+            page->setText("第 " + std::to_string(i + 1) + " 页");
+            page->setTextAlignment(kit::TextAlignment::Center);
+            page->setTextColor(kit::Color::white());
+            page->setBackgroundColor(colors[i]);
+            pages->addSubview(page);
+        }
+        v->addSubview(pages);
+        for (auto direction :
+             {kit::SwipeGestureRecognizer::Left, kit::SwipeGestureRecognizer::Right}) {
+            auto swipe =
+                std::make_shared<kit::SwipeGestureRecognizer>([this](kit::GestureRecognizer& r) {
+                    auto& s = static_cast<kit::SwipeGestureRecognizer&>(r);
+                    ++(s.direction() == kit::SwipeGestureRecognizer::Left ? counts_.leftSwipes
+                                                                          : counts_.rightSwipes);
+                });
+            swipe->setDirection(direction);
+            v->addGestureRecognizer(swipe);
+        }
     }
 
 private:

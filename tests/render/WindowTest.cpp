@@ -148,6 +148,31 @@ protected:
                 std::to_string(static_cast<int>(p.x)), std::to_string(static_cast<int>(p.y))};
     }
 
+    // A press at `from`, moves in `steps` equal steps `pause` seconds apart to `to`, and the
+    // lift there (screen points).
+    std::vector<std::string> stroke(Point from, Point to, int steps, double pause) {
+        auto args = at(from.x, from.y);
+        args.insert(args.end(), {"mousedown", "1"});
+        for (int i = 1; i <= steps; ++i) {
+            auto step =
+                at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            args.insert(args.end(), {"sleep", std::to_string(pause)});
+            args.insert(args.end(), step.begin(), step.end());
+        }
+        args.insert(args.end(), {"mouseup", "1"});
+        return args;
+    }
+
+    std::shared_ptr<demo::PagesScreen> showPages() {
+        auto nav =
+            std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
+        auto screen = std::make_shared<demo::PagesScreen>(app->counts);
+        nav->pushViewController(screen, false);
+        int frames = host.framesDrawn();
+        host.runUntil([&] { return host.framesDrawn() > frames; }, 10);
+        return screen;
+    }
+
     std::shared_ptr<demo::FormScreen> form() {
         auto nav =
             std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
@@ -257,6 +282,39 @@ TEST_F(WindowFixture, CtrlVPastesTheClipboardIntoTheFieldAndF12SavesThePicture) 
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);
+}
+
+TEST_F(WindowFixture, AQuickFlickTurnsThePageAndElsewhereStaysASwipe) {
+    auto screen = showPages();
+    auto& pages = *screen->pages;
+    // Over the pages (64 points below the top: the bars), 250 points to the left in 0.2 s.
+    Point right{290, 64 + 120}, left{40, 64 + 120};
+    ASSERT_TRUE(
+        xdotool(stroke(right, left, 5, 0.04), [&] { return pages.contentOffset().x == 320; }))
+        << "offset " << pages.contentOffset().x;
+    EXPECT_EQ(app->counts.leftSwipes, 0) << "the pages took the flick";
+    // A short quick flick turns one page as well.
+    ASSERT_TRUE(xdotool(stroke({250, 184}, {170, 184}, 2, 0.03),
+                        [&] { return pages.contentOffset().x == 640; }))
+        << "offset " << pages.contentOffset().x;
+    // A flick to the right turns back one page.
+    ASSERT_TRUE(
+        xdotool(stroke(left, right, 5, 0.04), [&] { return pages.contentOffset().x == 320; }))
+        << "offset " << pages.contentOffset().x;
+
+    // Below the pages the same flick is the screen's swipe, and the pages stay.
+    Point lowRight{290, 64 + 400}, lowLeft{40, 64 + 400};
+    ASSERT_TRUE(
+        xdotool(stroke(lowRight, lowLeft, 5, 0.04), [&] { return app->counts.leftSwipes == 1; }));
+    ASSERT_TRUE(
+        xdotool(stroke(lowLeft, lowRight, 5, 0.04), [&] { return app->counts.rightSwipes == 1; }));
+    EXPECT_EQ(pages.contentOffset().x, 320);
+
+    // A slow drag (held longer than a flick) of less than half a page comes back to its page.
+    ASSERT_TRUE(xdotool(stroke(right, {190, 184}, 4, 0.25), [] { return true; }));
+    host.runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(pages.contentOffset().x, 320);
+    EXPECT_EQ(app->counts.leftSwipes, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/SignInScreen.h"
 #include "kit/base/Bundle.h"
+#include "kit/render/InputRouter.h"
 #include "kit/ui/TableView.h"
 #include "shell/AppCenterView.h"
 #include "shell/AutoPayView.h"
@@ -339,4 +340,27 @@ TEST_F(TabBarTest, TabScreensAreBuiltAtOnceWithoutABackButton) {
     ASSERT_TRUE(screen->navigationItem().leftBarButtonItem());
     EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()->customView()->isHidden());
     EXPECT_EQ(screen->view()->gestureRecognizers().size(), 2u);
+}
+
+TEST_F(TabBarTest, AFlickAnywhereOnATabScreenSwitchesTabsTheCarouselIncluded) {
+    kit::Json banners = kit::Json::array();
+    for (int i = 1; i <= 3; ++i)
+        banners.push_back(
+            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
+    menutest::defaults().set("MyImgageUrlNumber", banners);
+    auto tabs = makeTabs(firstPoints(5));
+    driver.settle();
+    auto menu = std::dynamic_pointer_cast<shell::MyViewController>(screenOf(*tabs, 0));
+    ASSERT_TRUE(menu && menu->scrollview());
+    double offset = menu->scrollview()->contentOffset().x;
+    kit::InputRouter input;
+    // Over the carousel (the header plate over it takes the touches), then over the table.
+    double stripY = menu->view()->convertPoint({0, 75}, nullptr).y;
+    EXPECT_TRUE(input.flickAt({280, stripY}, {-245, 0}, {-1600, 0}));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(menu->scrollview()->contentOffset().x, offset);
+    EXPECT_TRUE(input.flickAt({280, 400}, {-245, 0}, {-1600, 0}));
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_TRUE(input.flickAt({40, 400}, {245, 0}, {1600, 0}));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
 }

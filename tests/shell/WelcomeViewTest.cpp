@@ -7,6 +7,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "kit/base/AppPaths.h"
+#include "kit/render/InputRouter.h"
 #include "kit/ui/PageControl.h"
 #include "shell/BootScreenView.h"
 #include "shell/UpdatesView.h"
@@ -546,6 +547,32 @@ TEST_F(WelcomeViewTest, GuidePagesOnTheFirstStartOnly) {
     ASSERT_TRUE(waitForHome());
     EXPECT_EQ(TabsStandIn::made, 2);
     EXPECT_EQ(server.count(kFunctionPath), 0u);  // the list is stored and unchanged
+}
+
+TEST_F(WelcomeViewTest, AQuickFlickTurnsAGuidePageAndPastTheLastOneOpensTheHomeRoot) {
+    launch();
+    ASSERT_TRUE(waitFor(
+        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
+    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+    auto& pages = *guide->scrollView();
+    double w = pages.bounds().width();
+    kit::InputRouter input;
+    // A person's flick: 245 points to the left, still moving fast when the finger lifts.
+    EXPECT_TRUE(input.flickAt({280, 300}, {-245, 0}, {-1600, 0}));
+    EXPECT_EQ(pages.contentOffset().x, w);
+    // A short one turns a page too; a slow short drag comes back to its page.
+    EXPECT_TRUE(input.flickAt({280, 300}, {-60, 0}, {-900, 0}));
+    EXPECT_EQ(pages.contentOffset().x, 2 * w);
+    EXPECT_TRUE(input.flickAt({40, 300}, {60, 0}, {900, 0}));
+    EXPECT_EQ(pages.contentOffset().x, w);
+    pages.drag({-100, 0}, kit::Point{-80, 0});
+    EXPECT_EQ(pages.contentOffset().x, w);
+    EXPECT_EQ(root(), guide);
+    // Flicks on to the last page and past it.
+    EXPECT_TRUE(input.flickAt({280, 300}, {-245, 0}, {-1600, 0}));
+    EXPECT_EQ(root(), guide);
+    EXPECT_TRUE(input.flickAt({280, 300}, {-245, 0}, {-1600, 0}));
+    EXPECT_NE(homeScreen(), nullptr);
 }
 
 namespace {
