@@ -1,11 +1,15 @@
 // Rendering one frame of the key window: a 10,000-row list scrolled to the middle (against
 // 100 and 1,000 rows: the renderer visits only what is on screen, so the cost stays flat), and a
 // small home-like screen (bar image, header picture, a grid of nine icon tiles with captions,
-// a tab bar of five items).
+// a tab bar of five items), and a frame half way through a push that slides a list over another
+// (both screens drawn, one of them leaving; at most 4 ms a frame is the aim).
 #include <benchmark/benchmark.h>
 
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
 #include "kit/render/Renderer.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -104,5 +108,42 @@ void BM_RenderHomeFrame(benchmark::State& state) {
     window->setRootViewController(nullptr);
 }
 BENCHMARK(BM_RenderHomeFrame)->Unit(benchmark::kMillisecond);
+
+// A screen holding a list of `rows`.
+std::shared_ptr<kit::ViewController> listScreen(const std::shared_ptr<Rows>& rows) {
+    auto screen = std::make_shared<kit::ViewController>();
+    auto table = std::make_shared<kit::TableView>(screen->view()->bounds());
+    table->setDataSource(rows);
+    screen->view()->addSubview(table);
+    screen->setTitle("交易查询");
+    return screen;
+}
+
+void BM_RenderFrameDuringAPush(benchmark::State& state) {
+    kit::testing::TempHome home;
+    kit::Clock::useManual(1000);
+    auto rows = std::make_shared<Rows>(1000);
+    auto window = std::make_shared<kit::Window>();
+    auto nav = std::make_shared<kit::NavigationController>(listScreen(rows));
+    nav->navigationBar()->setBackgroundImage(kit::Image::named("topbar"));
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    kit::Animator::shared().setPlaysInTime(true);
+    nav->pushViewController(listScreen(rows), true);
+    // The clock stands half way through the slide for every frame.
+    kit::Clock::advance(kit::NavigationController::kSlideSeconds / 2);
+    kit::Renderer renderer;
+    for (auto _ : state) {
+        auto frame = renderer.renderWindowFrame(*window);
+        benchmark::DoNotOptimize(frame.data);
+    }
+    state.counters["leaving"] =
+        static_cast<double>(kit::Animator::shared().departingIn(*nav->view()).size());
+    kit::Animator::shared().setPlaysInTime(false);
+    window->setRootViewController(nullptr);
+    kit::RunLoop::main().drain();
+    kit::Clock::useReal();
+}
+BENCHMARK(BM_RenderFrameDuringAPush)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kit/render/TextPainter.h"
 #include "kit/render/ViewPainter.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 
@@ -24,29 +25,34 @@ namespace {
 
 const Color kTint = Color::rgba(0, 0.478, 1);
 
-// Draws a view and what lies in it, depth first, back to front.
+// Draws a view and what lies in it, depth first, back to front, each where an animation under
+// way shows it (Animator::presentationOf), with the views that are leaving in a transition.
 class TreeWalker {
 public:
-    explicit TreeWalker(Canvas& canvas) : canvas_(canvas), painter_(canvas) {}
+    explicit TreeWalker(Canvas& canvas)
+        : canvas_(canvas), painter_(canvas), animator_(Animator::shared()) {}
 
-    void draw(View& view) {
-        if (view.isHidden() || view.alpha() < 0.01)
+    // `shift`: a departing view's way out so far.
+    void draw(View& view, Point shift = {}) {
+        if (view.isHidden())
+            return;
+        Animator::Presentation shown = animator_.presentationOf(view);
+        if (shown.alpha < 0.01)
             return;
         cairo_t* cr = canvas_.cr();
-        Rect frame = view.frame();
         cairo_save(cr);
-        cairo_translate(cr, frame.x(), frame.y());
-        bool group = view.alpha() < 0.999;
+        cairo_translate(cr, shown.frame.x() + shift.x, shown.frame.y() + shift.y);
+        bool group = shown.alpha < 0.999;
         if (group)
             cairo_push_group(cr);
         cairo_save(cr);
-        Rect b = view.bounds();
+        Rect b{shown.boundsOrigin, view.bounds().size};
         cairo_translate(cr, -b.x(), -b.y());
         drawContent(view, b);
         cairo_restore(cr);
         if (group) {
             cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, view.alpha());
+            cairo_paint_with_alpha(cr, shown.alpha);
         }
         cairo_restore(cr);
     }
@@ -63,21 +69,36 @@ private:
         const DisplayList& list = view.displayList();
         if (!list.isEmpty())
             canvas_.replay(list);
+        std::vector<Animator::Departing> departing = animator_.departingIn(view);
+        std::vector<bool> drawn(departing.size(), false);
+        // Departing views just below `child` (null: those over every subview).
+        auto drawDepartingBelow = [&](const View* child) {
+            for (size_t i = 0; i < departing.size(); ++i) {
+                if (drawn[i] || (child && departing[i].below != child))
+                    continue;
+                drawn[i] = true;
+                draw(*departing[i].view, departing[i].offset);
+            }
+        };
         if (!view.subviews().empty()) {
             Rect visible = canvas_.clipExtents();
             // The list may change under a view's drawing hooks; walk a copy of the pointers.
             std::vector<std::shared_ptr<View>> children = view.subviews();
             for (const auto& child : children) {
+                if (!departing.empty())
+                    drawDepartingBelow(child.get());
                 if (child->isHidden() || child->alpha() < 0.01)
                     continue;
                 // A view wholly outside what can be seen is skipped unless its own subviews may
                 // stick out of it.
-                if (!child->frame().intersects(visible) &&
+                if (!animator_.presentationOf(*child).frame.intersects(visible) &&
                     (child->clipsToBounds() || child->subviews().empty()))
                     continue;
                 draw(*child);
             }
         }
+        if (!departing.empty())
+            drawDepartingBelow(nullptr);
         painter_.paintAbove(view);
         if (view.borderWidth() > 0)
             canvas_.strokeRoundedRect(b, radius, view.borderWidth(), view.borderColor());
@@ -85,6 +106,7 @@ private:
 
     Canvas& canvas_;
     ViewPainter painter_;
+    Animator& animator_;
 };
 
 void drawStatusBar(Canvas& canvas, double width) {
@@ -106,9 +128,21 @@ void drawStatusBar(Canvas& canvas, double width) {
     canvas.fillRect({battery.maxX(), battery.midY() - 2, 1.5, 4}, Color::white());
 }
 
-void drawAlert(Canvas& canvas, const AlertView& alert, Size screen) {
-    canvas.fillRect({0, 0, screen.width, screen.height}, Color::black().withAlpha(0.4));
+// `appeared`: how far the alert has come in (1: all the way): the screen darkens, and the box
+// fades in from a little larger than its size.
+void drawAlert(Canvas& canvas, const AlertView& alert, Size screen, double appeared) {
+    canvas.fillRect({0, 0, screen.width, screen.height}, Color::black().withAlpha(0.4 * appeared));
     AlertLayout layout = AlertLayout::of(alert, screen);
+    cairo_t* cr = canvas.cr();
+    bool entering = appeared < 0.999;
+    if (entering) {
+        double zoom = 1.15 - 0.15 * appeared;
+        cairo_save(cr);
+        cairo_push_group(cr);
+        cairo_translate(cr, layout.box.midX(), layout.box.midY());
+        cairo_scale(cr, zoom, zoom);
+        cairo_translate(cr, -layout.box.midX(), -layout.box.midY());
+    }
     canvas.fillRoundedRect(layout.box, 7, Color::white(0.97));
     if (!layout.title.isEmpty())
         canvas.text().drawParagraph(alert.title(), AlertLayout::titleFont(), Color::black(),
@@ -127,6 +161,11 @@ void drawAlert(Canvas& canvas, const AlertView& alert, Size screen) {
         canvas.text().drawLine(alert.buttonTitleAtIndex(static_cast<int>(i)),
                                AlertLayout::buttonFont(cancel), kTint, r.insetBy(8, 0),
                                TextAlignment::Center);
+    }
+    if (entering) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, appeared);
+        cairo_restore(cr);
     }
 }
 
@@ -167,7 +206,7 @@ void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
     if (options_.statusBar && !window.isHidden())
         drawStatusBar(canvas, size.width);
     if (auto alert = AlertView::topAlert())
-        drawAlert(canvas, *alert, size);
+        drawAlert(canvas, *alert, size, Animator::shared().progress(alert.get()));
     if (options_.dimInBackground &&
         Application::shared().applicationState() == Application::State::Background)
         canvas.fillRect({0, 0, size.width, size.height}, Color::black().withAlpha(0.66));

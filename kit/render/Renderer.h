@@ -3,11 +3,12 @@
 // A window is drawn on black: its views back to front (each with its background colour, corner
 // radius, clipping, its own look, its recorded drawing, its subviews and its border, at its
 // alpha; hidden views and their subviews draw nothing; scroll views show their content at
-// their offset), then the status bar over the top of the screen, then the newest shown alert
-// over the dimmed screen, then, while the application is in the background, the banner of the
-// newest notification delivered (NotificationBanner). Only views that reach the visible area are
-// visited, so a frame costs what is on screen, not what a list holds. The pending layout pass runs
-// first.
+// their offset; views that an animation moves where it shows them now, and the views leaving in a
+// transition with them: see Animator), then the status bar over the top of the screen, then the
+// newest shown alert over the dimmed screen, then, while the application is in the background, the
+// banner of the newest notification delivered (NotificationBanner). Only views that reach the
+// visible area are visited, so a frame costs what is on screen, not what a list holds. The pending
+// layout pass runs first.
 //
 // Pictures are the window's size in points times the scale (the screen's, 2 by default). The
 // renderer keeps the cairo surface of its last frame and the surfaces of the images it drew,

@@ -14,6 +14,7 @@
 #include "kit/render/InputRouter.h"
 #include "kit/render/NotificationBanner.h"
 #include "kit/render/Renderer.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -38,6 +39,8 @@ constexpr double kFlickDistance = 40;
 constexpr double kFlickTime = 0.6;
 // A finger that rested this long (seconds) before it lifted lifts without speed.
 constexpr double kStillAfter = 0.1;
+// Frames a second while an animation plays.
+constexpr double kFrameRate = 60;
 
 double seconds(SteadyClock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -71,7 +74,12 @@ struct WindowHost::Impl {
     std::weak_ptr<View> scrolled;
     Point startOffset;
 
+    bool animating = false;  // an animation played at the last frame
+
     ~Impl() {
+        // Back to applying animations at once: what still plays ends now.
+        if (window)
+            Animator::shared().setPlaysInTime(false);
         if (deliveryObserver)
             Application::shared().removeDeliveryObserver(deliveryObserver);
         if (texture)
@@ -89,12 +97,32 @@ struct WindowHost::Impl {
         return w ? w->bounds().size : Screen::size();
     }
 
-    // A mouse position (window pixels) in screen points.
-    Point pointOf(int x, int y) const {
+    // Where the screen lies in an area of `width` x `height`: as large as fits at its own
+    // aspect, in the middle (black bars fill the rest).
+    struct Fit {
+        double x = 0, y = 0, scale = 1;  // the screen's top left, and area units per point
+    };
+    Fit fitIn(double width, double height) const {
+        Size s = screenPoints();
+        double k = std::min(width / std::max(1.0, s.width), height / std::max(1.0, s.height));
+        if (!(k > 0))
+            k = 1;
+        return {(width - s.width * k) / 2, (height - s.height * k) / 2, k};
+    }
+    Fit fitInWindow() const {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
+        return fitIn(ww, wh);
+    }
+
+    // A mouse position (window pixels) in screen points.
+    Point pointOf(int x, int y) const {
+        Fit f = fitInWindow();
+        return {(x - f.x) / f.scale, (y - f.y) / f.scale};
+    }
+    bool onScreen(Point p) const {
         Size s = screenPoints();
-        return {x * s.width / std::max(1, ww), y * s.height / std::max(1, wh)};
+        return p.x >= 0 && p.y >= 0 && p.x < s.width && p.y < s.height;
     }
 
     std::shared_ptr<ScrollView> scrollView() const {
@@ -277,7 +305,10 @@ struct WindowHost::Impl {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT)
                     break;
-                // A click on the banner opens its notification, as a tap does on the phone.
+                // A click on the banner opens its notification, as a tap does on the phone; one
+                // on the bars beside the screen does nothing.
+                if (!onScreen(pointOf(e.button.x, e.button.y)))
+                    break;
                 if (NotificationBanner::tap(pointOf(e.button.x, e.button.y), screenPoints()))
                     updateTitle();
                 else if (!inBackground())
@@ -311,18 +342,25 @@ struct WindowHost::Impl {
             }
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, f.data, f.stride);
-                SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+                // Letterboxed at the screen's aspect, in the renderer's own pixels.
+                int ow = 1, oh = 1;
+                SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+                Fit fit = fitIn(ow, oh);
+                Size s = screenPoints();
+                SDL_Rect to{static_cast<int>(std::lround(fit.x)),
+                            static_cast<int>(std::lround(fit.y)),
+                            static_cast<int>(std::lround(s.width * fit.scale)),
+                            static_cast<int>(std::lround(s.height * fit.scale))};
+                SDL_RenderCopy(sdlRenderer, texture, nullptr, &to);
             }
             // The input method's candidates appear by the focused field.
             Rect focus = input.focusedRect();
             if (!focus.isEmpty()) {
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(window, &ww, &wh);
-                Size s = screenPoints();
-                double fx = ww / s.width, fy = wh / s.height;
-                SDL_Rect r{static_cast<int>(focus.x() * fx), static_cast<int>(focus.y() * fy),
-                           static_cast<int>(focus.width() * fx),
-                           static_cast<int>(focus.height() * fy)};
+                Fit fit = fitInWindow();
+                SDL_Rect r{static_cast<int>(fit.x + focus.x() * fit.scale),
+                           static_cast<int>(fit.y + focus.y() * fit.scale),
+                           static_cast<int>(focus.width() * fit.scale),
+                           static_cast<int>(focus.height() * fit.scale)};
                 SDL_SetTextInputRect(&r);
             }
         }
@@ -358,7 +396,8 @@ bool WindowHost::open(const std::string& givenTitle) {
     fit = std::max(fit, 320 / w);
     impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      static_cast<int>(std::lround(w * fit)),
-                                     static_cast<int>(std::lround(h * fit)), SDL_WINDOW_SHOWN);
+                                     static_cast<int>(std::lround(h * fit)),
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!impl_->window) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -371,6 +410,8 @@ bool WindowHost::open(const std::string& givenTitle) {
         return false;
     }
     SDL_StartTextInput();
+    // As on the phone, animations play over their time in the window.
+    Animator::shared().setPlaysInTime(true);
     Impl* impl = impl_.get();
     impl_->deliveryObserver = Application::shared().addDeliveryObserver(
         [impl](const LocalNotification& n) { impl->delivered(n); });
@@ -394,10 +435,15 @@ void WindowHost::pump(double maxWaitSeconds) {
     View::layoutAllWindows();
     impl_->updateTitle();
     double since = seconds(SteadyClock::now() - impl_->lastFrame);
-    bool due = any || ran || impl_->dirty || since > 1.0 ||
+    // While an animation plays (and once more when it has ended) at the display's rate.
+    bool animating = Animator::shared().isAnimating();
+    bool moving = (animating || impl_->animating) && since >= 1 / kFrameRate;
+    bool due = any || ran || impl_->dirty || since > 1.0 || moving ||
                (impl_->renderer.lastFrameAnimates() && since > 0.08);
-    if (due && !impl_->quitting)
+    if (due && !impl_->quitting) {
         impl_->draw();
+        impl_->animating = animating;
+    }
 }
 
 bool WindowHost::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
@@ -457,9 +503,10 @@ Size WindowHost::windowSize() const {
 }
 
 Point WindowHost::windowPointOf(Point p) const {
-    Size size = windowSize();
-    Size s = impl_->screenPoints();
-    return {p.x * size.width / s.width, p.y * size.height / s.height};
+    if (!impl_->window)
+        return {};
+    Impl::Fit f = impl_->fitInWindow();
+    return {f.x + p.x * f.scale, f.y + p.y * f.scale};
 }
 
 int WindowHost::framesDrawn() const {

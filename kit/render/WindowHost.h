@@ -2,21 +2,23 @@
 // that drives it.
 //
 // The host draws the key window (through its Renderer, at the screen's scale, shown scaled to
-// fit the display) after every event and every turn of the main loop that ran something, and
-// now and then while a spinner turns or the status bar's clock moves. A click is a tap; a drag
-// moves the scroll view under it (live, then as one drag of the kit when let go, so a table
-// pulled up past its end loads more), and a finger still moving when it lifts carries the
-// content on at its speed; a quick sideways drag flicks the sideways scroll view under it (a
-// paging view turns its page), else it is a swipe for the recogniser under it. Text from the window
-// system's text input (an input method for Chinese included) is typed into the focused field;
-// Backspace deletes, Return presses the return key, Escape ends editing; Ctrl+V pastes the desktop
-// clipboard's text into the focused field as typed text. F2 sends the application to the background
-// and brings it back; F12 saves the screen as a PNG in the app home's Pictures folder and prints
-// its path; Ctrl+Q or closing the window quits. The window's title is the client's name with the
-// icon badge ("校园卡 (2)"). A notification that fires while the client is in the background shows
-// as a banner at the top of the screen (and is posted to the desktop's notification service where
-// one runs); a click on the banner opens it through the application. Main thread; one host at a
-// time.
+// fit the display; the window can be resized, and the screen then fills it at its own aspect,
+// in the middle between black bars, with clicks mapped to the screen's points at any size) after
+// every event and every turn of the main loop that ran something, at 60 frames a second while an
+// animation plays (an open host makes the Animator play them in time until it closes), and now and
+// then while a spinner turns or the status bar's clock moves. A click is a tap; a drag moves the
+// scroll view under it (live, then as one drag of the kit when let go, so a table pulled up past
+// its end loads more), and a finger still moving when it lifts carries the content on at its speed;
+// a quick sideways drag flicks the sideways scroll view under it (a paging view turns its page),
+// else it is a swipe for the recogniser under it. Text from the window system's text input (an
+// input method for Chinese included) is typed into the focused field; Backspace deletes, Return
+// presses the return key, Escape ends editing; Ctrl+V pastes the desktop clipboard's text into the
+// focused field as typed text. F2 sends the application to the background and brings it back; F12
+// saves the screen as a PNG in the app home's Pictures folder and prints its path; Ctrl+Q or
+// closing the window quits. The window's title is the client's name with the icon badge ("校园卡
+// (2)"). A notification that fires while the client is in the background shows as a banner at the
+// top of the screen (and is posted to the desktop's notification service where one runs); a click
+// on the banner opens it through the application. Main thread; one host at a time.
 #pragma once
 
 #include <filesystem>
@@ -60,7 +62,7 @@ public:
     // The window system's id of the window (an X11 window id), 0 when unknown.
     unsigned long nativeWindowId() const;
     // The window's size on the desktop, in its pixels; and where a point of the screen lies in
-    // it.
+    // it (the screen letterboxed at its aspect).
     Size windowSize() const;
     Point windowPointOf(Point screenPoint) const;
     // Frames drawn so far.

@@ -4,6 +4,7 @@
 
 #include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
+#include "kit/ui/Animator.h"
 
 namespace kit {
 
@@ -48,6 +49,7 @@ void AlertView::show() {
     if (isVisible())
         return;
     shown().push_back(shared_from_this());
+    Animator::shared().begin(this, kAppearSeconds);
 }
 
 bool AlertView::isVisible() const {

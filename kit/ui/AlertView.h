@@ -52,7 +52,10 @@ public:
     // -1 when there is no button of that title.
     int indexOfButtonWithTitle(const std::string& title) const;
 
+    // In a window that plays animations in time the alert comes in over kAppearSeconds (drawn
+    // fading in); it takes button presses at once.
     void show();
+    static constexpr double kAppearSeconds = 0.2;
     bool isVisible() const;
     void dismissWithClickedButtonIndex(int index, bool animated);
     // The user presses the button; false when the alert is not shown or has no such button.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/base/Lifetime.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/ContainerView.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TabBarController.h"
@@ -117,10 +118,14 @@ void NavigationController::bottomBarRuleChanged() {
 }
 
 void NavigationController::transition(const std::shared_ptr<ViewController>& from,
-                                      const std::shared_ptr<ViewController>& to, bool animated) {
+                                      const std::shared_ptr<ViewController>& to, bool animated,
+                                      bool forward) {
     if (!isViewLoaded() || from == to)
         return;
     auto alive = keepAlive(*this);
+    Animator& animator = Animator::shared();
+    // A slide under way ends (its did-callbacks run) before this change begins.
+    animator.endTransitions();
     auto container = view();
     bool visible = isAppearing();
     // The bar and the new top start from their places, whatever a screen did to them.
@@ -136,16 +141,39 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         if (to)
             to->appearanceWill(true, animated);
     }
+    std::shared_ptr<View> fromView;
+    if (from && from->isViewLoaded() && from->view()->superview() == container.get())
+        fromView = from->view();
+    bool slide = animated && visible && toView && fromView && animator.playsInTime();
+    double width = container->bounds().width();
+    std::vector<Animator::Departure> departing;
+    if (slide)
+        departing.push_back({fromView,
+                             container,
+                             forward ? std::weak_ptr<View>(toView) : bar_,
+                             {forward ? -width / 3 : width, 0}});
     if (toView)
         container->insertSubviewBelow(toView, *bar_);
-    if (from && from->isViewLoaded() && from->view()->superview() == container.get())
-        from->view()->removeFromSuperview();
-    if (visible) {
-        if (from)
-            from->appearanceDid(false, animated);
-        if (to)
-            to->appearanceDid(true, animated);
-    }
+    if (fromView)
+        fromView->removeFromSuperview();
+    Rect place = toView ? toView->frame() : Rect{};
+    if (slide)
+        toView->setFrame(place.offsetBy(forward ? width : -width / 3, 0));
+    animator.transition(
+        slide, kSlideSeconds,
+        [&] {
+            if (slide)
+                toView->setFrame(place);
+        },
+        std::move(departing),
+        [alive, from, to, visible, animated] {
+            if (!visible)
+                return;
+            if (from)
+                from->appearanceDid(false, animated);
+            if (to)
+                to->appearanceDid(true, animated);
+        });
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller,
@@ -160,7 +188,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
     addChildViewController(controller);
     hook(*controller);
     bottomBarRuleChanged();
-    transition(from, controller, animated);
+    transition(from, controller, animated, true);
     refreshBar();
 }
 
@@ -172,7 +200,7 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
     auto from = detachChild(*stack.back());
     unhook(*from);
     bottomBarRuleChanged();
-    transition(from, topViewController(), animated);
+    transition(from, topViewController(), animated, false);
     refreshBar();
     finishDetach(from);
     return from;
@@ -192,7 +220,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
         unhook(*c);
     }
     bottomBarRuleChanged();
-    transition(popped.back(), topViewController(), animated);
+    transition(popped.back(), topViewController(), animated, false);
     refreshBar();
     for (auto& c : popped)
         finishDetach(c);
@@ -211,6 +239,10 @@ void NavigationController::setViewControllers(
     const std::vector<std::shared_ptr<ViewController>>& controllers, bool animated) {
     auto alive = keepAlive(*this);
     auto from = topViewController();
+    // A new top that was not in the stack comes in as a push; one that was, as a pop.
+    const auto& before = childViewControllers();
+    bool forward = controllers.empty() ||
+                   std::find(before.begin(), before.end(), controllers.back()) == before.end();
     std::vector<std::shared_ptr<ViewController>> gone;
     for (const auto& c : std::vector<std::shared_ptr<ViewController>>(childViewControllers()))
         if (std::find(controllers.begin(), controllers.end(), c) == controllers.end()) {
@@ -227,7 +259,7 @@ void NavigationController::setViewControllers(
     }
     reorderChildren(controllers);
     bottomBarRuleChanged();
-    transition(from, topViewController(), animated);
+    transition(from, topViewController(), animated, forward);
     refreshBar();
     for (auto& c : gone)
         finishDetach(c);

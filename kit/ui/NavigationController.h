@@ -10,7 +10,11 @@
 //
 // Order of the callbacks when the top changes while the navigation controller is on screen:
 // the old top's viewWillDisappear, the new top's viewWillAppear (its view loaded and placed
-// first), then the old top's viewDidDisappear and the new top's viewDidAppear. Screens between
+// first), then the old top's viewDidDisappear and the new top's viewDidAppear. An animated change
+// in a window that plays animations in time slides the screens (kSlideSeconds): a push brings the
+// new top in from the right while the old one moves a third of the way left under it, a pop takes
+// the old top out to the right over the new one; the stack and the views are at their end state
+// at once, the did-callbacks wait for the slide's end (Animator). Screens between
 // them (popToViewController) get no callbacks. A popped screen is already out of
 // viewControllers() during its callbacks but still knows its navigation controller; it is
 // released at the next turn of the run loop. Inside a tab bar controller, the tab bar hides
@@ -30,6 +34,8 @@ class NavigationController : public ViewController {
 public:
     explicit NavigationController(std::shared_ptr<ViewController> root = nullptr);
     ~NavigationController() override;
+
+    static constexpr double kSlideSeconds = 0.35;
 
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
     // Each returns what it took off the stack (nothing when the stack holds one screen or the
@@ -67,8 +73,10 @@ protected:
 private:
     void hook(ViewController& controller);
     void unhook(ViewController& controller);
+    // `forward`: the new top comes in from the right over the old one (a push); else the old
+    // top leaves to the right over the new one (a pop).
     void transition(const std::shared_ptr<ViewController>& from,
-                    const std::shared_ptr<ViewController>& to, bool animated);
+                    const std::shared_ptr<ViewController>& to, bool animated, bool forward);
     void refreshBar();
     void layoutContent();
     void bottomBarRuleChanged();

@@ -52,17 +52,20 @@ void ScrollView::setContentOffset(Point offset) {
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    setContentOffset(offset);
-    if (!animated)
+    if (!animated) {
+        setContentOffset(offset);
         return;
+    }
     std::weak_ptr<View> weak = weak_from_this();
-    RunLoop::main().post([weak] {
-        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (!self)
-            return;
-        if (auto d = self->delegate())
-            d->scrollViewDidEndScrollingAnimation(*self);
-    });
+    View::animate(
+        kScrollSeconds, [&] { setContentOffset(offset); },
+        [weak](bool) {
+            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+            if (!self)
+                return;
+            if (auto d = self->delegate())
+                d->scrollViewDidEndScrollingAnimation(*self);
+        });
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {

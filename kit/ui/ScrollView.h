@@ -54,8 +54,10 @@ public:
     Point contentOffset() const { return bounds().origin; }
     void setContentOffset(Point offset);
     // Animated: the offset is set at once and scrollViewDidEndScrollingAnimation follows on the
-    // run loop.
+    // run loop (where animations play in time: drawn scrolling over kScrollSeconds, and the
+    // delegate told at the end).
     void setContentOffset(Point offset, bool animated);
+    static constexpr double kScrollSeconds = 0.3;
     const EdgeInsets& contentInset() const { return contentInset_; }
     void setContentInset(const EdgeInsets& inset) { contentInset_ = inset; }
     // The offsets the content rests between (with the insets): from (-left, -top) to the end of

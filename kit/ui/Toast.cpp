@@ -64,6 +64,7 @@ std::shared_ptr<Toast> Toast::show(View& view, const std::string& text, double d
     auto toast = std::make_shared<Toast>(text, false);
     toast->layoutIn(view);
     view.addSubview(toast);
+    toast->fadeIn();
     historyList().push_back(text);
     std::weak_ptr<View> weak = toast;
     toast->timer_ = Timer::scheduled(duration, false, [weak](Timer&) {
@@ -77,6 +78,7 @@ std::shared_ptr<Toast> Toast::showActivity(View& view, const std::string& text) 
     auto toast = std::make_shared<Toast>(text, true);
     toast->layoutIn(view);
     view.addSubview(toast);
+    toast->fadeIn();
     return toast;
 }
 
@@ -92,6 +94,12 @@ std::vector<std::shared_ptr<Toast>> Toast::toastsOn(const View& view) {
         if (auto t = std::dynamic_pointer_cast<Toast>(v))
             out.push_back(t);
     return out;
+}
+
+void Toast::fadeIn() {
+    // Shown at once (alpha 1 is the state), drawn fading in where animations play in time.
+    setAlpha(0);
+    View::animate(kFadeSeconds, [this] { setAlpha(1); });
 }
 
 void Toast::hide() {

@@ -5,7 +5,8 @@
 // away after `duration` seconds of the Clock (a one-shot Timer). An activity toast lies in the
 // middle of the view; hideActivity() takes the activity toasts of that view away and leaves its
 // text toasts. Toasts are subviews of the view they are shown on (the view owns them).
-// history() lists the texts of every text toast shown since resetShared(), for tests.
+// A toast comes in fading (kFadeSeconds) where animations play in time. history() lists the texts
+// of every text toast shown since resetShared(), for tests.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ class Timer;
 class Toast : public View {
 public:
     static constexpr double kDefaultDuration = 3.0;
+    static constexpr double kFadeSeconds = 0.2;
 
     static std::shared_ptr<Toast> show(View& view, const std::string& text,
                                        double duration = kDefaultDuration);
@@ -44,6 +46,7 @@ public:
 
 private:
     void layoutIn(const View& view);
+    void fadeIn();
     std::string text_;
     bool activity_;
     std::shared_ptr<Label> label_;

@@ -75,6 +75,7 @@ View::~View() {
 }
 
 void View::setFrame(const Rect& frame) {
+    Animator::willChange(*this);
     origin_ = frame.origin;
     if (frame.size == bounds_.size)
         return;
@@ -84,6 +85,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    Animator::willChange(*this);
     Point c = center();
     Size old = bounds_.size;
     bounds_ = bounds;
@@ -97,6 +99,7 @@ Point View::center() const {
 }
 
 void View::setCenter(Point c) {
+    Animator::willChange(*this);
     origin_ = {c.x - bounds_.size.width / 2, c.y - bounds_.size.height / 2};
 }
 
@@ -447,12 +450,9 @@ bool View::endEditing(bool force) {
     return fr->resignFirstResponder();
 }
 
-void View::animate(double, const std::function<void()>& changes,
+void View::animate(double duration, const std::function<void()>& changes,
                    std::function<void(bool)> completion) {
-    if (changes)
-        changes();
-    if (completion)
-        RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+    Animator::shared().animate(duration, changes, std::move(completion));
 }
 
 std::string View::describeSelf() const {

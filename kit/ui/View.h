@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ui/Animator.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/DisplayList.h"
 #include "kit/ui/Geometry.h"
@@ -65,7 +66,10 @@ public:
     const Color& backgroundColor() const { return backgroundColor_; }
     virtual void setBackgroundColor(const Color& c) { backgroundColor_ = c; }
     double alpha() const { return alpha_; }
-    void setAlpha(double a) { alpha_ = a; }
+    void setAlpha(double a) {
+        Animator::willChange(*this);
+        alpha_ = a;
+    }
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden) { hidden_ = hidden; }
     bool clipsToBounds() const { return clipsToBounds_; }
@@ -152,8 +156,10 @@ public:
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
 
-    // Animations are applied at once headless: `changes` runs now and `completion` (with
-    // finished = true) runs on the main run loop after the current task.
+    // An animation (see Animator): `changes` runs now, so the model is at its end state at
+    // once. Headless `completion` (with finished = true) runs on the main run loop after the
+    // current task; in a window that plays animations in time the views are drawn moving over
+    // `duration` seconds and `completion` runs when they have arrived.
     static void animate(double duration, const std::function<void()>& changes,
                         std::function<void(bool finished)> completion = nullptr);
 

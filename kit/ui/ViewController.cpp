@@ -4,6 +4,7 @@
 
 #include "kit/base/Lifetime.h"
 #include "kit/base/RunLoop.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TabBarController.h"
@@ -178,26 +179,48 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         return;
     ViewController* presenter = presentationRoot();
     auto alive = keepAlive(*presenter);
+    Animator& animator = Animator::shared();
+    animator.endTransitions();
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
     Window* w = presenter->isViewLoaded() ? presenter->view_->window() : nullptr;
-    if (w) {
-        auto v = controller->view();
-        v->setFrame(w->bounds());
-        v->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-        bool visible = presenter->isAppearing();
-        if (visible) {
-            presenter->appearanceWill(false, animated);
-            controller->appearanceWill(true, animated);
-        }
-        w->addSubview(v);
-        presenter->view_->removeFromSuperview();
-        if (visible) {
-            presenter->appearanceDid(false, animated);
-            controller->appearanceDid(true, animated);
-        }
+    if (!w) {
+        postCompletion(std::move(completion));
+        return;
     }
-    postCompletion(std::move(completion));
+    auto v = controller->view();
+    Rect place = w->bounds();
+    v->setFrame(place);
+    v->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    bool visible = presenter->isAppearing();
+    if (visible) {
+        presenter->appearanceWill(false, animated);
+        controller->appearanceWill(true, animated);
+    }
+    w->addSubview(v);
+    // In time, the new screen rises from the bottom over the one it covers.
+    bool rise = animated && visible && animator.playsInTime();
+    std::vector<Animator::Departure> departing;
+    if (rise)
+        departing.push_back({presenter->view_, w->weak_from_this(), v, {}});
+    presenter->view_->removeFromSuperview();
+    if (rise)
+        v->setFrame(place.offsetBy(0, place.height()));
+    auto shown = presenter->shared_from_this();
+    animator.transition(
+        rise, kPresentSeconds,
+        [&] {
+            if (rise)
+                v->setFrame(place);
+        },
+        std::move(departing),
+        [shown, controller, visible, animated, completion = std::move(completion)]() mutable {
+            if (visible) {
+                shown->appearanceDid(false, animated);
+                controller->appearanceDid(true, animated);
+            }
+            postCompletion(std::move(completion));
+        });
 }
 
 ViewController* ViewController::presentingViewController() const {
@@ -218,6 +241,8 @@ void ViewController::dismissViewControllerAnimated(bool animated,
         return;
     }
     auto alive = keepAlive(*target);
+    Animator& animator = Animator::shared();
+    animator.endTransitions();
     auto controller = target->presented_;
     while (controller->presented_)
         controller->dismissViewControllerAnimated(false);
@@ -227,20 +252,31 @@ void ViewController::dismissViewControllerAnimated(bool animated,
         controller->appearanceWill(false, animated);
         target->appearanceWill(true, animated);
     }
+    // In time, the presented screen sinks to the bottom, uncovering the one below.
+    bool sink = animated && visible && w && animator.playsInTime();
+    std::vector<Animator::Departure> departing;
     if (w) {
         auto back = target->view();
         back->setFrame(w->bounds());
         w->insertSubviewBelow(back, *controller->view_);
+        if (sink)
+            departing.push_back(
+                {controller->view_, w->weak_from_this(), {}, {0, w->bounds().height()}});
         controller->view_->removeFromSuperview();
     }
     target->presented_.reset();
     controller->presenting_ = nullptr;
-    if (visible) {
-        controller->appearanceDid(false, animated);
-        target->appearanceDid(true, animated);
-    }
     RunLoop::main().releaseLater(controller);
-    postCompletion(std::move(completion));
+    auto shown = target->shared_from_this();
+    animator.transition(
+        sink, kPresentSeconds, nullptr, std::move(departing),
+        [shown, controller, visible, animated, completion = std::move(completion)]() mutable {
+            if (visible) {
+                controller->appearanceDid(false, animated);
+                shown->appearanceDid(true, animated);
+            }
+            postCompletion(std::move(completion));
+        });
 }
 
 void ViewController::willLeaveWindow() {

@@ -5,7 +5,8 @@
 // viewWillDisappear/viewDidDisappear are called when the controller comes on or goes off
 // screen (made the window's root, pushed, popped, presented, dismissed, or its tab selected), a
 // container's callbacks before those of its visible child. Headless, animated transitions
-// complete at once.
+// complete at once; in a window that plays animations in time the did-callbacks come when the
+// transition's animation ends.
 //
 // Ownership: controllers live in shared_ptr; a container (navigation or tab bar controller)
 // owns its children, a presenting controller owns the controller it presents, and a child
@@ -71,7 +72,10 @@ public:
     // Modal presentation: the controller's view covers the window above everything shown
     // before, which disappears; dismissal brings it back. As on the phone, the presenting
     // controller is the root of this one's container chain (or the controller it already
-    // presents). The completion runs on the run loop.
+    // presents). The completion runs on the run loop. Animated in a window that plays
+    // animations in time, the screen rises from the bottom (and sinks on dismissal) over
+    // kPresentSeconds; the did-callbacks and the completion wait for the end (Animator).
+    static constexpr double kPresentSeconds = 0.35;
     void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                std::function<void()> completion = nullptr);
     // Dismisses what this controller presents, or else the presentation this controller (or

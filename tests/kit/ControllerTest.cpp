@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/testing/Driver.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/TabBarController.h"
 
 using namespace kit;
@@ -213,4 +214,104 @@ TEST_F(ControllerTest, ReplacingTheWindowRootMakesTheOldOneDisappear) {
     EXPECT_EQ(take(),
               (Log{"B load", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}));
     EXPECT_EQ(b->view()->frame(), Rect(0, 64, 320, 504));
+}
+
+namespace {
+
+// Animations played in time on the driver's manual clock; back to at once afterwards.
+class InTime {
+public:
+    InTime() { Animator::shared().setPlaysInTime(true); }
+    ~InTime() { Animator::shared().reset(); }
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, InTimeAPushSlidesAndItsDidCallbacksWaitForItsEnd) {
+    auto a = make("A");
+    driver.push(a);
+    auto nav = driver.navigationController();
+    InTime inTime;
+    Animator& animator = Animator::shared();
+    take();
+
+    auto b = make("B");
+    nav->pushViewController(b, true);
+    // The stack and the views are at their end state at once; the did-callbacks wait.
+    EXPECT_EQ(take(), (Log{"B load", "A willDisappear", "B willAppear"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->view()->frame(), Rect(0, 64, 320, 504));
+    EXPECT_EQ(a->view()->superview(), nullptr);
+    auto leaving = animator.departingIn(*nav->view());
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].view, a->view());
+    EXPECT_EQ(leaving[0].below, b->view().get());  // the new screen slides in over it
+    EXPECT_EQ(animator.presentationOf(*b->view()).frame.x(), 320);
+
+    driver.advance(NavigationController::kSlideSeconds / 2);
+    EXPECT_EQ(take(), Log{});
+    double x = animator.presentationOf(*b->view()).frame.x();
+    EXPECT_GT(x, 100);
+    EXPECT_LT(x, 220);
+    leaving = animator.departingIn(*nav->view());
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_LT(leaving[0].offset.x, -30);
+
+    driver.advance(NavigationController::kSlideSeconds / 2 + 0.05);
+    EXPECT_EQ(take(), (Log{"A didDisappear", "B didAppear"}));
+    EXPECT_TRUE(animator.departingIn(*nav->view()).empty());
+    EXPECT_EQ(animator.presentationOf(*b->view()).frame, b->view()->frame());
+    driver.advance(1);
+    EXPECT_EQ(take(), Log{});  // once
+
+    // A pop while a push slides ends the push first; the pop's old top leaves over the new one.
+    auto c = make("C");
+    nav->pushViewController(c, true);
+    nav->popViewControllerAnimated(true);
+    EXPECT_EQ(take(), (Log{"C load", "B willDisappear", "C willAppear", "B didDisappear",
+                           "C didAppear", "C willDisappear (popped)", "B willAppear"}));
+    leaving = animator.departingIn(*nav->view());
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].view, c->view());
+    EXPECT_EQ(leaving[0].below, nav->navigationBar().get());
+    c.reset();
+    driver.advance(1);
+    EXPECT_EQ(take(), (Log{"C didDisappear", "B didAppear", "C dealloc"}));
+}
+
+TEST_F(ControllerTest, InTimeAPresentationRisesAndItsCompletionRunsOnceAtItsEnd) {
+    auto a = make("A");
+    driver.push(a);
+    InTime inTime;
+    take();
+    auto m = make("M");
+    int presented = 0, dismissed = 0;
+    a->presentViewController(m, true, [&] { ++presented; });
+    EXPECT_EQ(m->view()->frame(), driver.window().bounds());
+    EXPECT_EQ(Animator::shared().presentationOf(*m->view()).frame.y(), 568);
+    driver.advance(ViewController::kPresentSeconds / 2);
+    EXPECT_EQ(presented, 0);
+    EXPECT_EQ(take(), (Log{"M load", "A willDisappear", "M willAppear (no nav)"}));
+    driver.advance(ViewController::kPresentSeconds);
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(take(), (Log{"A didDisappear", "M didAppear"}));
+
+    m->dismissViewControllerAnimated(true, [&] { ++dismissed; });
+    auto leaving = Animator::shared().departingIn(driver.window());
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].below, nullptr);  // over everything
+    driver.advance(ViewController::kPresentSeconds / 2);
+    EXPECT_GT(Animator::shared().departingIn(driver.window()).at(0).offset.y, 100);
+    EXPECT_EQ(dismissed, 0);
+    driver.advance(ViewController::kPresentSeconds);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(presented, 1);
+
+    // Turning the play in time off ends what plays at once.
+    a->presentViewController(m, true, [&] { ++presented; });
+    take();
+    Animator::shared().setPlaysInTime(false);
+    driver.settle();
+    EXPECT_EQ(take(), (Log{"A didDisappear", "M didAppear"}));
+    EXPECT_EQ(presented, 2);
 }

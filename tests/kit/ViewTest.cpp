@@ -2,8 +2,10 @@
 // drawing and text measuring.
 #include <gtest/gtest.h>
 
+#include "kit/base/Clock.h"
 #include "kit/base/RunLoop.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/Animator.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
@@ -202,6 +204,53 @@ TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteThroughTheRunLoop) {
     EXPECT_FALSE(completed);
     RunLoop::main().drain();
     EXPECT_TRUE(completed);
+}
+
+TEST_F(ViewTest, InTimeTheModelIsAtItsEndAtOnceAndTheViewIsDrawnOnItsWay) {
+    Clock::useManual(1000);
+    Animator& animator = Animator::shared();
+    animator.setPlaysInTime(true);
+    auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
+    int completed = 0;
+    View::animate(
+        0.4,
+        [&] {
+            view->setFrame({100, 0, 10, 10});
+            view->setAlpha(0.5);
+        },
+        [&](bool finished) { completed += finished; });
+    EXPECT_EQ(view->frame().x(), 100);  // what code reads is the end state
+    EXPECT_EQ(animator.presentationOf(*view).frame.x(), 0);
+    EXPECT_TRUE(animator.isAnimating());
+
+    Clock::advance(0.2);
+    RunLoop::main().drain();
+    Animator::Presentation half = animator.presentationOf(*view);
+    EXPECT_NEAR(half.frame.x(), 50, 1e-6);  // eased: half way at half the time
+    EXPECT_NEAR(half.alpha, 0.75, 1e-6);
+    EXPECT_EQ(completed, 0);
+
+    // Another move from there starts where the view is drawn.
+    View::animate(0.4, [&] { view->setFrame({0, 0, 10, 10}); });
+    EXPECT_NEAR(animator.presentationOf(*view).frame.x(), 50, 1e-6);
+
+    Clock::advance(0.25);
+    RunLoop::main().drain();
+    EXPECT_EQ(completed, 1);
+    Clock::advance(0.4);
+    RunLoop::main().drain();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(animator.presentationOf(*view).frame, view->frame());
+    EXPECT_FALSE(animator.isAnimating());
+
+    // A keyed progress (an alert coming in) runs from 0 to 1.
+    int key = 0;
+    animator.begin(&key, 0.2);
+    EXPECT_EQ(animator.progress(&key), 0);
+    Clock::advance(0.3);
+    EXPECT_EQ(animator.progress(&key), 1);
+    animator.reset();
+    Clock::useReal();
 }
 
 TEST_F(ViewTest, TextMeasuresInTheDrawnFace) {

@@ -26,7 +26,7 @@ namespace demo {
 struct Counts {
     int taps = 0, swipes = 0, typed = 0, returns = 0, refreshes = 0, alertsAnswered = 0;
     int backgrounds = 0, foregrounds = 0, terminated = 0, notificationsOpened = 0;
-    int leftSwipes = 0, rightSwipes = 0;  // on the pages screen
+    int leftSwipes = 0, rightSwipes = 0, pagesAppeared = 0;  // on the pages screen
     std::string fieldText;
     std::string notificationBody;  // of the last notification opened
 };
@@ -176,6 +176,8 @@ public:
             v->addGestureRecognizer(swipe);
         }
     }
+
+    void viewDidAppear(bool) override { ++counts_.pagesAppeared; }
 
 private:
     Counts& counts_;

@@ -1,108 +1,32 @@
-// The client's window under a real X server (Xvfb): real clicks, typing and a drag sent by
-// xdotool through the window system reach the screens. Skipped where Xvfb or xdotool is absent.
+// The client's window under a real X server (Xvfb): real clicks, typing, drags and flicks sent by
+// xdotool through the window system reach the screens; animations play over their time; the
+// window resizes with the screen letterboxed. Skipped where Xvfb or xdotool is absent.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DemoApp.h"
 #include "PixelProbe.h"
+#include "XSession.h"
 #include "kit/base/Clock.h"
 #include "kit/render/NotificationBanner.h"
 #include "kit/render/WindowHost.h"
 #include "kit/testing/TempHome.h"
-
-extern char** environ;
+#include "kit/ui/AlertView.h"
 
 using namespace kit;
 
 namespace {
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        std::string dir =
-            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
-}
-
-pid_t spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-// An X server of this test's own, on a display number it picks itself.
-class XServer {
-public:
-    ~XServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool start() {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1200x24",
-                      "-nolisten", "tcp", "-noreset"},
-                     &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid_ > 0 && ::poll(&p, 1, 10000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        ::close(fds[0]);
-        if (number.empty())
-            return false;
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        return true;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onPath("Xvfb") || !onPath("xdotool"))
+        if (!xsession::haveTools())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         if (!server.start())
             GTEST_SKIP() << "Xvfb did not start";
@@ -122,45 +46,11 @@ protected:
     // Runs xdotool on the window while the host keeps drawing and taking events; true when
     // xdotool ended well and `done` came true.
     bool xdotool(std::vector<std::string> args, const std::function<bool()>& done) {
-        args.insert(args.begin(), "xdotool");
-        pid_t pid = spawn(args);
-        if (pid < 0)
-            return false;
-        int status = -1;
-        bool ended = false;
-        host.runUntil(
-            [&] {
-                if (!ended && ::waitpid(pid, &status, WNOHANG) == pid)
-                    ended = true;
-                return ended && done();
-            },
-            15);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && done();
+        return xsession::xdotool(host, std::move(args), done);
     }
-
-    std::vector<std::string> at(double x, double y) {
-        Point p = host.windowPointOf({x, y});
-        return {"mousemove", "--window", std::to_string(window),
-                std::to_string(static_cast<int>(p.x)), std::to_string(static_cast<int>(p.y))};
-    }
-
-    // A press at `from`, moves in `steps` equal steps `pause` seconds apart to `to`, and the
-    // lift there (screen points).
+    std::vector<std::string> at(double x, double y) { return xsession::at(host, {x, y}); }
     std::vector<std::string> stroke(Point from, Point to, int steps, double pause) {
-        auto args = at(from.x, from.y);
-        args.insert(args.end(), {"mousedown", "1"});
-        for (int i = 1; i <= steps; ++i) {
-            auto step =
-                at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            args.insert(args.end(), {"sleep", std::to_string(pause)});
-            args.insert(args.end(), step.begin(), step.end());
-        }
-        args.insert(args.end(), {"mouseup", "1"});
-        return args;
+        return xsession::stroke(host, from, to, steps, pause);
     }
 
     std::shared_ptr<demo::PagesScreen> showPages() {
@@ -173,6 +63,14 @@ protected:
         return screen;
     }
 
+    // The picture of the next frame the host draws after the clock moved on by `seconds`.
+    std::shared_ptr<Image> frameAfter(double seconds) {
+        Clock::advance(seconds);
+        int frames = host.framesDrawn();
+        host.runUntil([&] { return host.framesDrawn() > frames; }, 10);
+        return host.lastFrame();
+    }
+
     std::shared_ptr<demo::FormScreen> form() {
         auto nav =
             std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
@@ -181,7 +79,7 @@ protected:
     }
 
     kit::testing::TempHome home;
-    XServer server;
+    xsession::XServer server;
     WindowHost host;
     std::shared_ptr<demo::DemoDelegate> app;
     unsigned long window = 0;
@@ -315,6 +213,89 @@ TEST_F(WindowFixture, AQuickFlickTurnsThePageAndElsewhereStaysASwipe) {
     host.runUntil([] { return false; }, 0.3);
     EXPECT_EQ(pages.contentOffset().x, 320);
     EXPECT_EQ(app->counts.leftSwipes, 1);
+}
+
+TEST_F(WindowFixture, APushSlidesOverItsTimeAndItsCompletionRunsOnceAtTheEnd) {
+    // The clock stands still between the frames taken, so one lies half way through.
+    Clock::useManual(Clock::now());
+    auto nav = std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
+    auto screen = std::make_shared<demo::PagesScreen>(app->counts);
+    nav->pushViewController(screen, true);
+    EXPECT_EQ(nav->topViewController(), screen);  // the stack is at its end state at once
+    auto page = [](const probe::Rgba& c) { return probe::near(c, 0x26, 0x63, 0x87); };
+    auto white = [](const probe::Rgba& c) { return probe::near(c, 255, 255, 255); };
+    double slide = NavigationController::kSlideSeconds;
+    auto start = frameAfter(0);
+    ASSERT_TRUE(start);
+    probe::keep(*start, "window-push-0");
+    auto quarter = frameAfter(slide / 4);
+    probe::keep(*quarter, "window-push-1");
+    auto half = frameAfter(slide / 4);
+    probe::keep(*half, "window-push-2");
+    EXPECT_EQ(app->counts.pagesAppeared, 0);
+    // Half way: the first screen, a little to the left, on the left; the new one on the right.
+    EXPECT_TRUE(white(probe::at(*half, 20, 80))) << probe::at(*half, 20, 80).describe();
+    EXPECT_TRUE(page(probe::at(*half, 300, 80))) << probe::at(*half, 300, 80).describe();
+    EXPECT_GT(probe::count(*half, {0, 64, 320, 100}, white), 2000);
+    EXPECT_GT(probe::count(*half, {0, 64, 320, 100}, page), 2000);
+    auto end = frameAfter(slide / 2 + 0.05);
+    probe::keep(*end, "window-push-3");
+    ASSERT_TRUE(host.runUntil([&] { return app->counts.pagesAppeared == 1; }, 10));
+    end = frameAfter(0.05);
+    EXPECT_TRUE(page(probe::at(*end, 20, 80))) << probe::at(*end, 20, 80).describe();
+    frameAfter(1);
+    EXPECT_EQ(app->counts.pagesAppeared, 1);
+    Clock::useReal();
+}
+
+TEST_F(WindowFixture, AnAlertComesInOverItsTime) {
+    Clock::useManual(Clock::now());
+    auto alert = std::make_shared<AlertView>("提示", "已提交：张三",
+                                             std::weak_ptr<AlertViewDelegate>(), "确定");
+    alert->show();
+    // The screen's white darkens as the alert comes in.
+    std::vector<int> shade;
+    for (int i = 0; i <= 3; ++i) {
+        auto frame = frameAfter(i == 0 ? 0 : AlertView::kAppearSeconds / 3 + 0.001);
+        ASSERT_TRUE(frame);
+        probe::keep(*frame, "window-alert-" + std::to_string(i));
+        shade.push_back(probe::at(*frame, 10, 400).r);
+    }
+    EXPECT_GT(shade[0], 240);
+    EXPECT_LT(shade[1], shade[0]);
+    EXPECT_LT(shade[2], shade[1]);
+    EXPECT_LT(shade[3], 160);
+    EXPECT_TRUE(alert->isVisible());
+    alert->dismissWithClickedButtonIndex(0, false);
+    Clock::useReal();
+}
+
+TEST_F(WindowFixture, AResizedWindowLetterboxesTheScreenAndClicksLandOnItsPoints) {
+    std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({"windowsize", id, "700", "500"},
+                        [&] {
+                            return host.windowSize() == Size{700, 500};
+                        }))
+        << host.windowSize().width << " x " << host.windowSize().height;
+    // As high as the window, at the screen's aspect, in the middle.
+    double width = 500 * 320.0 / 568;
+    EXPECT_NEAR(host.windowPointOf({0, 0}).x, (700 - width) / 2, 0.5);
+    EXPECT_NEAR(host.windowPointOf({0, 0}).y, 0, 0.5);
+    EXPECT_NEAR(host.windowPointOf({320, 568}).x, (700 + width) / 2, 0.5);
+    // A click on the bar left of the screen (where the window stretched to its whole width would
+    // put the button) does nothing; one on the button taps it.
+    auto clicks = std::vector<std::string>{"mousemove", "--window", id, "150", "260", "click", "1"};
+    auto button = at(160, 64 + 230);
+    clicks.insert(clicks.end(), button.begin(), button.end());
+    clicks.insert(clicks.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(clicks, [&] { return form() != nullptr; }));
+    EXPECT_EQ(app->counts.taps, 1);
+    // And back to a narrow, tall window.
+    ASSERT_TRUE(xdotool({"windowsize", id, "300", "700"}, [&] {
+        return host.windowSize() == Size{300, 700};
+    }));
+    EXPECT_NEAR(host.windowPointOf({0, 0}).x, 0, 0.5);
+    EXPECT_NEAR(host.windowPointOf({0, 0}).y, (700 - 300 * 568 / 320.0) / 2, 0.5);
 }
 
 }  // namespace

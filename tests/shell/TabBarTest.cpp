@@ -8,6 +8,7 @@
 #include "core/SignInScreen.h"
 #include "kit/base/Bundle.h"
 #include "kit/render/InputRouter.h"
+#include "kit/render/WindowHost.h"
 #include "kit/ui/TableView.h"
 #include "shell/AppCenterView.h"
 #include "shell/AutoPayView.h"
@@ -16,6 +17,7 @@
 #include "shell/MoreView.h"
 #include "shell/MyTabBarController.h"
 #include "shell/NoticeView.h"
+#include "tests/render/XSession.h"
 
 using menutest::FunctionScreen;
 using menutest::Point;
@@ -363,4 +365,49 @@ TEST_F(TabBarTest, AFlickAnywhereOnATabScreenSwitchesTabsTheCarouselIncluded) {
     EXPECT_EQ(tabs->selectedIndex(), 2);
     EXPECT_TRUE(input.flickAt({40, 400}, {245, 0}, {1600, 0}));
     EXPECT_EQ(tabs->selectedIndex(), 1);
+}
+
+// The tab screens in the client's window under a real X server, driven by xdotool.
+class TabBarWindowTest : public TabBarTest {
+protected:
+    void SetUp() override {
+        TabBarTest::SetUp();
+        if (!xsession::haveTools())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (!xserver.start())
+            GTEST_SKIP() << "Xvfb did not start";
+    }
+    xsession::XServer xserver;
+    kit::WindowHost host;
+};
+
+TEST_F(TabBarWindowTest, APersonsFlickAcrossATabScreenSwitchesTabsOverTheCarouselToo) {
+    kit::Json banners = kit::Json::array();
+    for (int i = 1; i <= 3; ++i)
+        banners.push_back(
+            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
+    menutest::defaults().set("MyImgageUrlNumber", banners);
+    auto tabs = makeTabs(firstPoints(5));
+    driver.settle();
+    auto menu = std::dynamic_pointer_cast<shell::MyViewController>(screenOf(*tabs, 0));
+    ASSERT_TRUE(menu && menu->scrollview());
+    double offset = menu->scrollview()->contentOffset().x;
+    ASSERT_TRUE(host.open()) << host.error();
+    ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > 0; }, 10));
+    auto flick = [&](double y, bool left) {
+        kit::Point right{275, y}, leftPoint{30, y};
+        return left ? xsession::stroke(host, right, leftPoint, 5, 0.05)
+                    : xsession::stroke(host, leftPoint, right, 5, 0.05);
+    };
+    double stripY = menu->view()->convertPoint({0, 75}, nullptr).y;
+    ASSERT_TRUE(
+        xsession::xdotool(host, flick(stripY, true), [&] { return tabs->selectedIndex() == 1; }))
+        << "tab " << tabs->selectedIndex();
+    EXPECT_EQ(menu->scrollview()->contentOffset().x, offset);
+    ASSERT_TRUE(
+        xsession::xdotool(host, flick(400, true), [&] { return tabs->selectedIndex() == 2; }))
+        << "tab " << tabs->selectedIndex();
+    ASSERT_TRUE(
+        xsession::xdotool(host, flick(400, false), [&] { return tabs->selectedIndex() == 1; }))
+        << "tab " << tabs->selectedIndex();
 }

@@ -8,9 +8,11 @@
 
 #include "kit/base/AppPaths.h"
 #include "kit/render/InputRouter.h"
+#include "kit/render/WindowHost.h"
 #include "kit/ui/PageControl.h"
 #include "shell/BootScreenView.h"
 #include "shell/UpdatesView.h"
+#include "tests/render/XSession.h"
 #include "tests/shell/StartupFixture.h"
 
 using namespace shelltest;
@@ -28,6 +30,19 @@ protected:
     bool waitForAlert() {
         return waitFor([&] { return driver.alert() != nullptr; });
     }
+};
+
+// The start-up screens in the client's window under a real X server, driven by xdotool.
+class WelcomeWindowTest : public WelcomeViewTest {
+protected:
+    void SetUp() override {
+        if (!xsession::haveTools())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (!xserver.start())
+            GTEST_SKIP() << "Xvfb did not start";
+    }
+    xsession::XServer xserver;
+    kit::WindowHost host;
 };
 
 struct SequenceCase {
@@ -573,6 +588,30 @@ TEST_F(WelcomeViewTest, AQuickFlickTurnsAGuidePageAndPastTheLastOneOpensTheHomeR
     EXPECT_EQ(root(), guide);
     EXPECT_TRUE(input.flickAt({280, 300}, {-245, 0}, {-1600, 0}));
     EXPECT_NE(homeScreen(), nullptr);
+}
+
+TEST_F(WelcomeWindowTest, APersonsQuickFlickTurnsTheFirstGuidePage) {
+    launch();
+    ASSERT_TRUE(waitFor(
+        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
+    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+    auto& pages = *guide->scrollView();
+    double w = pages.bounds().width();
+    ASSERT_TRUE(host.open()) << host.error();
+    ASSERT_TRUE(host.runUntil([&] { return host.framesDrawn() > 0; }, 10));
+    // From about window pixel (550, 500) to (60, 500) in a quarter of a second.
+    kit::Point from{275, 250}, to{30, 250};
+    ASSERT_TRUE(xsession::xdotool(host, xsession::stroke(host, from, to, 5, 0.05),
+                                  [&] { return pages.contentOffset().x == w; }))
+        << "offset " << pages.contentOffset().x;
+    ASSERT_TRUE(xsession::xdotool(host, xsession::stroke(host, from, to, 5, 0.05),
+                                  [&] { return pages.contentOffset().x == 2 * w; }))
+        << "offset " << pages.contentOffset().x;
+    // Back to the right, one page.
+    ASSERT_TRUE(xsession::xdotool(host, xsession::stroke(host, to, from, 5, 0.05),
+                                  [&] { return pages.contentOffset().x == w; }))
+        << "offset " << pages.contentOffset().x;
+    EXPECT_EQ(root(), guide);
 }
 
 namespace {

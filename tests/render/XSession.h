@@ -1,0 +1,149 @@
+// A real X server (Xvfb) of a test's own and xdotool driving the client's window on it: what the
+// window tests share. Tests skip where Xvfb or xdotool is absent.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/render/WindowHost.h"
+#include "kit/ui/Geometry.h"
+
+extern char** environ;
+
+namespace xsession {
+
+inline bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        std::string dir =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+inline bool haveTools() {
+    return onPath("Xvfb") && onPath("xdotool");
+}
+
+inline pid_t spawn(const std::vector<std::string>& args,
+                   posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// An X server of this test's own, on a display number it picks itself; the window system's
+// programs started after start() (SDL, xdotool) use it.
+class XServer {
+public:
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool start() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1200x24",
+                      "-nolisten", "tcp", "-noreset"},
+                     &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&p, 1, 10000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        return true;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Runs xdotool while `host` keeps drawing and taking events; true when xdotool ended well and
+// `done` came true (within 15 seconds).
+inline bool xdotool(kit::WindowHost& host, std::vector<std::string> args,
+                    const std::function<bool()>& done) {
+    args.insert(args.begin(), "xdotool");
+    pid_t pid = spawn(args);
+    if (pid < 0)
+        return false;
+    int status = -1;
+    bool ended = false;
+    host.runUntil(
+        [&] {
+            if (!ended && ::waitpid(pid, &status, WNOHANG) == pid)
+                ended = true;
+            return ended && done();
+        },
+        15);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && done();
+}
+
+// xdotool's words for moving the pointer to a point of the screen (in points) in the window.
+inline std::vector<std::string> at(const kit::WindowHost& host, kit::Point p) {
+    kit::Point w = host.windowPointOf(p);
+    return {"mousemove", "--window", std::to_string(host.nativeWindowId()),
+            std::to_string(static_cast<int>(w.x)), std::to_string(static_cast<int>(w.y))};
+}
+
+// A press at `from`, moves in `steps` equal steps `pause` seconds apart to `to`, and the lift
+// there (screen points).
+inline std::vector<std::string> stroke(const kit::WindowHost& host, kit::Point from, kit::Point to,
+                                       int steps, double pause) {
+    auto args = at(host, from);
+    args.insert(args.end(), {"mousedown", "1"});
+    for (int i = 1; i <= steps; ++i) {
+        auto step =
+            at(host, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        args.insert(args.end(), {"sleep", std::to_string(pause)});
+        args.insert(args.end(), step.begin(), step.end());
+    }
+    args.insert(args.end(), {"mouseup", "1"});
+    return args;
+}
+
+}  // namespace xsession
