@@ -183,18 +183,25 @@ std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
 }
 
 void Image::awaitPixels() const {
-    if (!decoding_)
-        return;
-    std::unique_lock<std::mutex> lock(decoding_->mutex);
-    decoding_->done.wait(lock, [&] { return decoding_->finished; });
-    pixels_ = std::move(decoding_->pixels);
-    lock.unlock();
-    decoding_.reset();
+    if (decoding_) {
+        std::unique_lock<std::mutex> lock(decoding_->mutex);
+        decoding_->done.wait(lock, [&] { return decoding_->finished; });
+        pixels_ = std::move(decoding_->pixels);
+        lock.unlock();
+        decoding_.reset();
+    }
+    if (deferred_) {
+        auto compute = std::move(deferred_);
+        deferred_ = nullptr;
+        pixels_ = compute();
+        if (pixels_.size() != static_cast<size_t>(pixelWidth_) * pixelHeight_ * 4)
+            pixels_.clear();
+    }
 }
 
 bool Image::isPlaceholder() const {
-    // A picture still decoding has pixels to come.
-    return !decoding_ && pixels_.empty();
+    // A picture still decoding, or scaled and not yet computed, has pixels to come.
+    return !decoding_ && !deferred_ && pixels_.empty();
 }
 
 const std::vector<uint8_t>& Image::pixels() const {
@@ -256,10 +263,27 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
     double H = std::isfinite(target.height) ? std::clamp(target.height, 0.0, kMaxScaledSide) : 0;
     int outW = static_cast<int>(std::lround(W));
     int outH = static_cast<int>(std::lround(H));
-    awaitPixels();
     Size own = size();
+    auto scaled = std::make_shared<Image>(name_, outW, outH, 1, std::vector<uint8_t>());
     if (isPlaceholder() || own.width <= 0 || own.height <= 0 || outW <= 0 || outH <= 0)
-        return std::make_shared<Image>(name_, outW, outH, 1, std::vector<uint8_t>());
+        return scaled;
+    auto source = weak_from_this().lock();
+    if (!source) {  // not shared: scaled now, while this image is sure to be there
+        scaled->pixels_ = scaledPixels(*this, W, H);
+        return scaled;
+    }
+    scaled->deferred_ = [source, W, H] { return scaledPixels(*source, W, H); };
+    return scaled;
+}
+
+std::vector<uint8_t> Image::scaledPixels(const Image& source, double W, double H) {
+    const auto& pixels = source.pixels();
+    if (pixels.empty())
+        return {};
+    int outW = static_cast<int>(std::lround(W));
+    int outH = static_cast<int>(std::lround(H));
+    int pixelWidth = source.pixelWidth_, pixelHeight = source.pixelHeight_;
+    Size own = source.size();
 
     // Fit: the smaller factor keeps the whole picture inside; the other axis is centred.
     double fx = W / own.width, fy = H / own.height;
@@ -274,8 +298,8 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
     // Area sampling: each destination pixel takes the source pixels under it, weighted by the
     // overlap, with alpha premultiplied so transparent pixels lend no colour. What the picture
     // does not cover stays transparent.
-    auto columns = taps(outW, pixelWidth_, offX, drawnW);
-    auto rows = taps(outH, pixelHeight_, offY, drawnH);
+    auto columns = taps(outW, pixelWidth, offX, drawnW);
+    auto rows = taps(outH, pixelHeight, offY, drawnH);
     std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
     for (int y = 0; y < outH; ++y) {
         const auto& ry = rows[static_cast<size_t>(y)];
@@ -287,7 +311,7 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
                 continue;
             double r = 0, g = 0, b = 0, a = 0;
             for (const Tap& ty : ry) {
-                const uint8_t* row = &pixels_[static_cast<size_t>(ty.source) * pixelWidth_ * 4];
+                const uint8_t* row = &pixels[static_cast<size_t>(ty.source) * pixelWidth * 4];
                 for (const Tap& tx : cx) {
                     const uint8_t* p = row + static_cast<size_t>(tx.source) * 4;
                     double w = tx.weight * ty.weight * (p[3] / 255.0);
@@ -309,7 +333,7 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
             q[3] = channel(a * 255);
         }
     }
-    return std::make_shared<Image>(name_, outW, outH, 1, std::move(out));
+    return out;
 }
 
 std::string Image::pngData() const {

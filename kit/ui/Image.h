@@ -5,11 +5,13 @@
 // has no pixels, so screens lay out as usual and the renderer draws a labelled placeholder.
 // Bundle images and pictures made with decodedLater() know their size at once and decode their
 // pixels on a background queue: whoever reads the pixels first waits for them, so a screen that
-// only lays out never pays for the decoding on the main thread.
+// only lays out never pays for the decoding on the main thread. In the same way a scaled image
+// computes its pixels when they are first read, not when it is made.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@
 
 namespace kit {
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
 public:
     // The bundle's image of that name ("topbar", "topbar.png"); a "@2x" file has scale 2.
     // Never null: a missing resource gives a placeholder (isPlaceholder()). Bundle images are
@@ -54,7 +56,9 @@ public:
     uint32_t pixelAt(int x, int y) const;
 
     // This image scaled to fit `size` (in pixels of scale 1), keeping its proportions, centred,
-    // with transparent bands where the proportions differ.
+    // with transparent bands where the proportions differ. The size is known at once; the
+    // pixels are computed from this image's when first read, so change no pixels of an image
+    // after scaling it (one whose pixels fail to decode scales to a placeholder of that size).
     std::shared_ptr<Image> imageByScalingToSize(Size size) const;
 
     // Encodes the image as PNG bytes (empty for a placeholder).
@@ -68,14 +72,17 @@ public:
 
 private:
     struct Decoding;
-    // Takes the pixels of a decoding under way (main thread).
+    // Takes the pixels of a decoding under way, or computes the deferred ones (main thread).
     void awaitPixels() const;
+    // The pixels of `source` scaled to fit W by H (empty when it has none).
+    static std::vector<uint8_t> scaledPixels(const Image& source, double W, double H);
 
     std::string name_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double scale_ = 1;
     mutable std::vector<uint8_t> pixels_;
     mutable std::shared_ptr<Decoding> decoding_;
+    mutable std::function<std::vector<uint8_t>()> deferred_;  // pixels computed on first read
 };
 
 }  // namespace kit

@@ -179,16 +179,6 @@ std::string escapeText(const std::string& text) {
     return out;
 }
 
-int imageLimit() {
-    // The largest width and height, in pixels, of a picture the client shows.
-    std::string text = Settings::shared().get("imageMaxPixels");
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || value <= 0)
-        return 4096;
-    return static_cast<int>(std::min<long>(value, 1 << 20));
-}
-
 // The context handed through litehtml's drawing calls.
 struct DrawContext {
     WebPainter* painter = nullptr;
@@ -360,7 +350,7 @@ struct WebPageView::Page : litehtml::document_container {
                 auto it = self->page_->pictures.find(address);
                 if (it == self->page_->pictures.end())
                     return;
-                int limit = imageLimit();
+                int limit = Settings::shared().imageMaxPixels();
                 bool usable = image && !image->isPlaceholder() && image->pixelWidth() <= limit &&
                               image->pixelHeight() <= limit;
                 it->second.state = usable ? Picture::State::Ready : Picture::State::Failed;

@@ -1,6 +1,6 @@
 // kit::Image: decoding PNG and JPEG from bytes and files, refusing what is not a picture, named
 // bundle images (scale 2 for "@2x", placeholders for missing ones), PNG round trips, and the
-// fit-and-centre scaling with its transparent bands.
+// fit-and-centre scaling with its transparent bands, also of a picture still decoding.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
@@ -217,4 +217,28 @@ TEST_F(ImageTest, ScalingAveragesWithoutTintFromTransparentPixelsAndKeepsEqualSi
     EXPECT_EQ(placeholder->size(), (Size{30, 30}));
     EXPECT_EQ(placeholder->name(), "no-such-icon");
     EXPECT_TRUE(image->imageByScalingToSize({0, 10})->isPlaceholder());
+}
+
+TEST_F(ImageTest, AScaledPictureWaitsForItsSourceAndIsAPlaceholderWhenTheSourceFails) {
+    auto picture = Image::blank(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            setPixel(*picture, x, y, (uint32_t(x * 4) << 24) | (uint32_t(y * 8) << 16) | 0x80FF);
+    std::string png = picture->pngData();
+    auto eager = Image::fromBytes(png)->imageByScalingToSize({16, 16});
+    // Scaled while its source still decodes: the same pixels, once they are read.
+    auto later = Image::decodedLater(png)->imageByScalingToSize({16, 16});
+    EXPECT_EQ(later->size(), (Size{16, 16}));
+    EXPECT_EQ(later->pixels(), eager->pixels());
+    EXPECT_FALSE(later->isPlaceholder());
+
+    // A source whose header reads but whose pixels do not decode scales to a placeholder of
+    // the size asked for.
+    auto broken = Image::decodedLater(png.substr(0, png.size() / 2));
+    ASSERT_TRUE(broken);
+    auto scaled = broken->imageByScalingToSize({16, 16});
+    EXPECT_EQ(scaled->size(), (Size{16, 16}));
+    EXPECT_TRUE(scaled->pixels().empty());
+    EXPECT_TRUE(scaled->isPlaceholder());
+    EXPECT_TRUE(scaled->pngData().empty());
 }

@@ -1,11 +1,12 @@
 // The web view against a FakeServer: a page's title and readable text, the delegate's calls
-// in order, failures with their description, a superseded load reporting nothing, the text of
-// a page given as a string; links by kind, the page's height as the scroll extent, scaling to
-// fit, and a page nested too deeply to lay out.
+// in order, failures with their description, a page over the size limit failing, a superseded
+// load reporting nothing, the text of a page given as a string; links by kind, the page's height
+// as the scroll extent, scaling to fit, and a page nested too deeply to lay out.
 #include <gtest/gtest.h>
 
 #include "kit/base/Browser.h"
 #include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
@@ -82,6 +83,27 @@ TEST_F(WebViewTest, AFailedLoadReportsItsDescription) {
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "fail"}));
     EXPECT_FALSE(recorder->error.localizedDescription.empty());
     EXPECT_FALSE(web->isLoading());
+}
+
+TEST_F(WebViewTest, APageOverTheSizeLimitFailsTheLoad) {
+    kit::Settings::shared().set("httpMaxAnswerBytes", "1000");
+    std::string fits = "<p>" + std::string(990, 'a') + "</p>";
+    std::string over = "<p>" + std::string(1000, 'a') + "</p>";
+    server.answer("/fits", FakeAnswer{200, fits, "text/html"});
+    server.answer("/over", FakeAnswer{200, over, "text/html"});
+
+    web->loadRequest("http://" + server.host() + ":8070/over");
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "fail"}));
+    EXPECT_EQ(recorder->error.code, kit::HttpError::TooLarge);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->text(), "");
+    EXPECT_FALSE(web->pageView()->hasPage());
+
+    web->loadRequest("http://" + server.host() + ":8070/fits");
+    ASSERT_TRUE(waitForCalls(4));
+    EXPECT_EQ(recorder->calls.back(), "finish");
+    EXPECT_EQ(web->text(), std::string(990, 'a'));
 }
 
 TEST_F(WebViewTest, ANewerLoadSilencesTheOlderOne) {
