@@ -29,6 +29,7 @@ struct Database::Table {
     bool insertsAll;              // every record of a list, or only its last one
     const char* existsQuery;      // the duplicate test, or nullptr
     bool singleMessages;          // rows are deleted one message at a time
+    bool keepsRows;               // its rows are kept in memory once known (see keptRows_)
 };
 
 namespace {
@@ -78,16 +79,21 @@ std::string placeholders(size_t n) {
     return text;
 }
 
-// Binds a slot value in its stored form: NULL for absent or JSON null, a list or object as its
-// compact JSON text (as stores written before have it), else its text form.
+// A slot value in its stored form: nothing (NULL) for absent or JSON null, a list or object as
+// its compact JSON text (as stores written before have it), else its text form.
+std::optional<std::string> storedText(const OptJson& value) {
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_structured())
+        return value->dump(-1, ' ', false, Json::error_handler_t::replace);
+    return textForm(*value);
+}
+
 void bindValue(SQLite::Statement& statement, int index, const OptJson& value) {
-    if (!value || value->is_null()) {
+    if (auto text = storedText(value))
+        statement.bind(index, *text);
+    else
         statement.bind(index);
-    } else if (value->is_structured()) {
-        statement.bind(index, value->dump(-1, ' ', false, Json::error_handler_t::replace));
-    } else {
-        statement.bind(index, textForm(*value));
-    }
 }
 
 int64_t clampToInt64(size_t n) {
@@ -119,11 +125,12 @@ const Database::Table* Database::findTable(const std::string& name) {
          {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13},
          true,
          "select name from UI where name = ?",
-         false},
-        {"CardMessageTable", identity(8), identity(8), false, nullptr, true},
+         false,
+         true},
+        {"CardMessageTable", identity(8), identity(8), false, nullptr, true, false},
         {"InfoTable", identity(13), identity(13), false,
-         "select name from InfoTable where name3 = ?", false},
-        {"MyNewsTable", identity(8), identity(8), false, nullptr, true},
+         "select name from InfoTable where name3 = ?", false, false},
+        {"MyNewsTable", identity(8), identity(8), false, nullptr, true, false},
     }};
     for (const auto& table : all)
         if (name == table.name)
@@ -242,6 +249,7 @@ bool Database::tableExists(const char* name) {
 void Database::setAside() {
     kit::Log::debug("Database", "set aside a damaged " + file_.filename().string());
     db_.reset();
+    keptRows_.reset();
     std::error_code ec;
     fs::path aside = file_.string() + ".corrupt";
     fs::rename(file_, aside, ec);
@@ -258,13 +266,8 @@ bool Database::holdsExactly(const ItemList& items, const Table& table) {
     std::vector<std::vector<std::optional<std::string>>> wanted;
     auto rowOf = [&](const HttpDataItem& record) {
         std::vector<std::optional<std::string>> row;
-        for (int slot : table.storedSlot) {
-            const OptJson& value = record.slot(slot);
-            if (!value || value->is_null())
-                row.push_back(std::nullopt);
-            else
-                row.push_back(textForm(*value));
-        }
+        for (int slot : table.storedSlot)
+            row.push_back(storedText(record.slot(slot)));
         return row;
     };
     if (table.insertsAll) {
@@ -334,6 +337,8 @@ void Database::insertArray(const ItemList& items, const std::string& tableName) 
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())
         return;
+    if (table->keepsRows)
+        keptRows_.reset();  // read again when next asked for
     try {
         insertRows(items, *table);
     } catch (const std::exception& e) {
@@ -355,6 +360,32 @@ bool Database::isExistItem(const ItemList& items, const std::string& tableName) 
     }
 }
 
+ItemList Database::rowsAsStored(const ItemList& items, const Table& table) {
+    ItemList rows;
+    auto rowOf = [&](const HttpDataItem& record) {
+        auto row = HttpDataItem::make();
+        for (size_t i = 0; i < table.storedSlot.size(); ++i)
+            if (auto text = storedText(record.slot(table.storedSlot[i])))
+                row->setSlot(table.readSlot[i], Json(*text));
+        rows.push_back(std::move(row));
+    };
+    if (table.insertsAll) {
+        for (const auto& record : items)
+            if (record)
+                rowOf(*record);
+    } else if (const HttpDataItem* last = lastRecord(items)) {
+        rowOf(*last);
+    }
+    return rows;
+}
+
+ItemList Database::copiesOf(const ItemList& rows, size_t offset, size_t count) {
+    ItemList copies;
+    for (size_t i = offset; i < rows.size() && copies.size() < count; ++i)
+        copies.push_back(std::make_shared<HttpDataItem>(*rows[i]));
+    return copies;
+}
+
 ItemList Database::readRows(SQLite::Statement& select, const Table& table) {
     ItemList rows;
     const size_t columns = table.readSlot.size();
@@ -374,12 +405,18 @@ ItemList Database::readItem(size_t offset, size_t count, const std::string& tabl
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())
         return {};
+    if (table->keepsRows && keptRows_)
+        return copiesOf(*keptRows_, offset, count);
     try {
         SQLite::Statement select(*db_, "select " + columnList(table->readSlot.size()) + " from " +
                                            table->name + " order by serial limit ?,?");
         select.bind(1, clampToInt64(offset));
         select.bind(2, clampToInt64(count));
-        return readRows(select, *table);
+        ItemList rows = readRows(select, *table);
+        // Fewer rows than asked for from the first one on: that is the whole table.
+        if (table->keepsRows && offset == 0 && rows.size() < count)
+            keptRows_ = copiesOf(rows, 0, rows.size());
+        return rows;
     } catch (const std::exception& e) {
         logFailure("readItem", tableName, e);
         return {};
@@ -408,12 +445,15 @@ void Database::deleteHeadLinesDb(const std::string& tableName) {
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())
         return;
+    if (table->keepsRows)
+        keptRows_.reset();
     try {
         // An empty table is left alone: emptying it again would still cost a commit.
         std::string any = std::string("select exists (select 1 from ") + table->name + ")";
-        if (db_->execAndGet(any).getInt() == 0)
-            return;
-        db_->exec(std::string("delete from ") + table->name);
+        if (db_->execAndGet(any).getInt() != 0)
+            db_->exec(std::string("delete from ") + table->name);
+        if (table->keepsRows)
+            keptRows_ = ItemList();
     } catch (const std::exception& e) {
         logFailure("deleteHeadLinesDb", tableName, e);
     }
@@ -423,6 +463,8 @@ void Database::deleteHeadLinesDb(const std::string& tableName, const Json& value
     const Table* table = findTable(tableName);
     if (!table || table->singleMessages || !ensureOpen())
         return;
+    if (table->keepsRows)
+        keptRows_.reset();
     try {
         SQLite::Statement remove(*db_,
                                  std::string("delete from ") + table->name + " where name = ?");
@@ -490,14 +532,19 @@ bool Database::rewriteTable(const ItemList& items, const std::string& tableName)
     const Table* table = findTable(tableName);
     if (!table || !ensureOpen())
         return false;
+    if (table->keepsRows)
+        keptRows_.reset();
     try {
         // A list the table already holds, row for row, is not written again.
-        if (holdsExactly(items, *table))
-            return true;
-        SQLite::Transaction transaction(*db_);
-        db_->exec(std::string("delete from ") + table->name);
-        insertRows(items, *table);
-        transaction.commit();
+        if (!holdsExactly(items, *table)) {
+            SQLite::Transaction transaction(*db_);
+            db_->exec(std::string("delete from ") + table->name);
+            insertRows(items, *table);
+            transaction.commit();
+        }
+        // The table holds these records now: its readers take them from here.
+        if (table->keepsRows)
+            keptRows_ = rowsAsStored(items, *table);
         return true;
     } catch (const std::exception& e) {
         logFailure("rewriteTable", tableName, e);

@@ -18,13 +18,15 @@
 // file is kept in write-ahead-log mode with normal syncing: commits do not wait for the disk, and
 // a process that ends or is killed loses no committed row. A file that is not a sound store of
 // these tables (not a database, damaged, tables of other columns) is renamed
-// "Database.db.corrupt" when opened, and a new store is created in its place. One shared
-// instance, main thread only.
+// "Database.db.corrupt" when opened, and a new store is created in its place. The rows of `UI`
+// are kept in memory once written or read whole, and its reads are answered from there: the
+// store assumes it is the file's only writer. One shared instance, main thread only.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/HttpDataItem.h"
@@ -112,9 +114,17 @@ private:
     // Whether the table's rows are exactly what storing `items` would make them.
     bool holdsExactly(const ItemList& items, const Table& table);
     static ItemList readRows(SQLite::Statement& select, const Table& table);
+    // The rows storing `items` makes, as reading them back gives them.
+    static ItemList rowsAsStored(const ItemList& items, const Table& table);
+    // Copies of at most `count` of `rows` from `offset` on (readers get records of their own).
+    static ItemList copiesOf(const ItemList& rows, std::size_t offset, std::size_t count);
 
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> db_;
+    // The rows of `UI` as the table holds them, once a rewrite or a whole read made them known,
+    // so that the function list the start-up has just parsed and stored reaches the tab bar and
+    // the menus without being read back; any other write to the table forgets them.
+    std::optional<ItemList> keptRows_;
 };
 
 }  // namespace core

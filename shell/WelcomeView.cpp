@@ -2,7 +2,6 @@
 
 #include "core/AnswerValue.h"
 #include "core/ClientKeys.h"
-#include "core/Database.h"
 #include "core/FormData.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -195,8 +194,9 @@ bool WelcomeView::functionListWanted() const {
     if (core::textForm(defaults().object("FunVesion")) != core::textForm(tempFunVersion_))
         return true;
     // The version is stored with the configuration, before the list: a list that never came
-    // (a failed request, a run ended early) is fetched again.
-    return core::Database::shared().readItem(0, 1, "UI").empty();
+    // (a failed request, a run ended early) is fetched again. Read as the tab bar and the menus
+    // read it, so that the store keeps the list for them rather than reading it again.
+    return core::FunctionOfClass::returnsAllTheFunctionPoint().empty();
 }
 
 void WelcomeView::judgmentUpdate() {

@@ -1,6 +1,7 @@
 // The local store on a real SQLite file in a temporary app home: the schema, the slot-to-column
 // mappings and their round trips, the duplicate tests, the last-record rule of the single-row
-// tables, single-message deletion, bound values and table-name checks, and quiet failure.
+// tables, single-message deletion, bound values and table-name checks, quiet failure, and the
+// function list's reads matching the file after every write.
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -278,6 +279,51 @@ TEST_F(DatabaseTest, ValuesAreBoundAndStoredAsText) {
     EXPECT_EQ(rows[0]->obj7(), Json(std::string("a\0b", 3)));
     db().deleteHeadLinesDb("UI", Json(hostile));
     EXPECT_EQ(rowCount("InfoTable"), 0);  // still there
+}
+
+// The function list is kept in memory once written or read whole: what its readers get is, slot
+// for slot, what a store opened afresh reads from the file, after every kind of write.
+TEST_F(DatabaseTest, FunctionListReadsMatchTheFileAfterEveryWrite) {
+    auto sameAsFile = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ItemList kept = db().readItem(0, 100, "UI");
+        ItemList slice = db().readItem(1, 2, "UI");
+        Database::resetShared();
+        ItemList read = db().readItem(0, 100, "UI");
+        ASSERT_EQ(kept.size(), read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            for (int slot = 0; slot < HttpDataItem::kSlotCount; ++slot)
+                EXPECT_EQ(kept[i]->slot(slot), read[i]->slot(slot)) << i << " obj" << slot;
+        EXPECT_EQ(column(slice, 0), column(db().readItem(1, 2, "UI"), 0));
+    };
+    ItemList list = {record({{0, Json("A")},
+                             {2, Json(101)},
+                             {3, Json("a.png")},
+                             {4, Json(true)},
+                             {9, Json(nullptr)},
+                             {11, Json(-2.5)},
+                             {12, Json{{"k", Json::array({1, "二"})}}},
+                             {13, Json("ParentID")}}),
+                     nullptr, record({{0, Json("B")}, {3, Json("b.png")}, {10, Json("dropped")}}),
+                     record({{0, Json("C")}, {3, Json("c.png")}})};
+    ASSERT_TRUE(db().rewriteTable(list, "UI"));
+    sameAsFile("rewritten");
+    ASSERT_TRUE(db().rewriteTable(list, "UI"));  // unchanged: not written again
+    sameAsFile("rewritten with the same list");
+    // A read handed out is the reader's own: changing it changes no later read.
+    db().readItem(0, 100, "UI")[0]->setObj(Json("changed"));
+    EXPECT_EQ(column(db().readItem(0, 1, "UI"), 0), (std::vector<std::string>{"A"}));
+
+    db().insertArray({record({{0, Json("D")}, {3, Json("d.png")}})}, "UI");
+    EXPECT_EQ(column(db().readItem(0, 100, "UI"), 0),
+              (std::vector<std::string>{"A", "B", "C", "D"}));
+    sameAsFile("appended");
+    db().deleteHeadLinesDb("UI", Json("b.png"));
+    EXPECT_EQ(column(db().readItem(0, 100, "UI"), 0), (std::vector<std::string>{"A", "C", "D"}));
+    sameAsFile("one deleted");
+    db().deleteHeadLinesDb("UI");
+    EXPECT_TRUE(db().readItem(0, 100, "UI").empty());
+    sameAsFile("emptied");
 }
 
 TEST_F(DatabaseTest, OtherTableNamesDoNothing) {
