@@ -40,6 +40,7 @@ void UserDefaults::load() {
     OptJson parsed = parseJson(text);
     if (parsed && parsed->is_object()) {
         values_ = std::move(*parsed);
+        written_ = std::move(text);
         return;
     }
     // Unreadable store: keep it aside for inspection and start empty.
@@ -120,14 +121,21 @@ void UserDefaults::scheduleWrite() {
 }
 
 bool UserDefaults::write(bool durable) {
+    std::string text = values_.dump(1, '\t', false, Json::error_handler_t::replace);
+    // Changes that come back to what the file holds (a start-up setting the values the last run
+    // left) need no write; a durable write still goes to the disk when this one has not.
     std::error_code ec;
+    if (text == written_ && (!durable || durable_) && fs::exists(file_, ec)) {
+        dirty_ = false;
+        return true;
+    }
     fs::create_directories(file_.parent_path(), ec);
     bool ok =
-        writeFileAtomically(file_, values_.dump(1, '\t', false, Json::error_handler_t::replace),
-                            fs::perms::owner_read | fs::perms::owner_write, durable);
+        writeFileAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write, durable);
     if (ok) {
         dirty_ = false;
         durable_ = durable;
+        written_ = std::move(text);
     }
     return ok;
 }

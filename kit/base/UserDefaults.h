@@ -6,7 +6,8 @@
 // write, so nothing set is lost when the process ends, or is killed, after that turn;
 // synchronize() asks for that write (a private store writes at once). Those writes do not wait
 // for the disk; flush() writes and waits for the disk, and the application calls it when it
-// goes to the background and when it terminates. A corrupt file is set aside (renamed with
+// goes to the background and when it terminates. A write that would give the file the text it
+// already holds is left out. A corrupt file is set aside (renamed with
 // ".corrupt") and the store starts empty. Main thread only.
 #pragma once
 
@@ -60,6 +61,7 @@ private:
     Json values_ = Json::object();
     bool dirty_ = false;
     bool durable_ = false;  // the file on disk holds every change and has reached the disk
+    std::string written_;   // the text the file holds, as loaded or last written
     bool writeScheduled_ = false;
 };
 

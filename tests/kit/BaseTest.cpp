@@ -175,6 +175,49 @@ TEST_F(BaseTest, SynchronizeMergesIntoOneWriteAndFlushReachesTheDiskAtOnce) {
     EXPECT_NE(text.find("\"c\""), std::string::npos);
 }
 
+// A start sets many values to what the last run left: the file is then not replaced.
+TEST_F(BaseTest, ChangesThatLeaveTheFileAsItIsAreNotWritten) {
+    auto inode = [](const std::filesystem::path& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    auto& d = UserDefaults::standard();
+    d.set("Server", "10.0.0.1");
+    d.synchronize();
+    RunLoop::main().drain();
+    auto file = d.file();
+    auto first = inode(file);
+    d.set("Server", "10.0.0.1");
+    d.remove("absent");
+    d.synchronize();
+    RunLoop::main().drain();
+    EXPECT_EQ(inode(file), first);
+
+    // A store loaded from the file knows its text as well.
+    UserDefaults::resetStandard();
+    auto& again = UserDefaults::standard();
+    again.set("Server", "10.0.0.1");
+    again.synchronize();
+    RunLoop::main().drain();
+    EXPECT_EQ(inode(file), first);
+    again.set("Server", "10.0.0.2");
+    again.synchronize();
+    RunLoop::main().drain();
+    EXPECT_NE(inode(file), first);
+    std::string text;
+    ASSERT_TRUE(readFile(file, text));
+    EXPECT_NE(text.find("10.0.0.2"), std::string::npos);
+
+    // The file written again when it went missing, and flush() still reaches the disk.
+    std::filesystem::remove(file);
+    again.set("Server", "10.0.0.2");
+    again.synchronize();
+    RunLoop::main().drain();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(again.flush());
+}
+
 TEST_F(BaseTest, ACorruptDefaultsFileIsSetAsideAndTheStoreStartsEmpty) {
     auto file = AppPaths::library() / "Preferences.json";
     std::ofstream(file) << "{not json";
