@@ -2,9 +2,9 @@
 
 #include "card/BackToCardMenu.h"
 #include "card/CardHolderHeader.h"
+#include "card/CardScreenChrome.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
-#include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/Helper.h"
 #include "core/Schoolcard_jbxxCell.h"
@@ -65,14 +65,7 @@ void BasicInfoView::viewDidLoad() {
     auto& v = *view();
     double w = v.bounds().width();
     double h = v.bounds().height();
-    v.setBackgroundColor(core::FunctionOfClass::colorWithHexColor("#f4f4f4"));
-    titleLabel_ = core::ScreenChrome::installTitleLabel(*this);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    core::ScreenChrome::installBackButton(*this, [weak, this] {
-        if (auto keep = weak.lock())  // the button outlives a screen that has gone
-            backAction();
-    });
-    navigationItem().setHidesBackButton(true);
+    titleLabel_ = CardScreenChrome::install(*this, [this] { backAction(); });
     aiv_ = core::ScreenChrome::installIndicator(v);
 
     scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, h});
