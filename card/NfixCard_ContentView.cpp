@@ -3,7 +3,6 @@
 #include "card/PickUpDetailsView.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
-#include "kit/ui/NavigationController.h"
 
 namespace card {
 
@@ -35,16 +34,11 @@ std::shared_ptr<kit::TableViewCell> NfixCard_ContentView::cellForRowAtIndexPath(
     return cell;
 }
 
-void NfixCard_ContentView::didSelectRowAtIndexPath(kit::TableView& table,
-                                                   const kit::IndexPath& path) {
-    table.deselectRowAtIndexPath(path, true);
-    auto record = recordAt(path.row);
-    auto nav = navigationController();
-    if (!record || !nav)
-        return;
+std::shared_ptr<kit::ViewController> NfixCard_ContentView::detailForRecord(
+    const std::shared_ptr<core::HttpDataItem>& record) {
     auto detail = std::make_shared<PickUpDetailsView>();
     detail->setDataItem(record);
-    nav->pushViewController(detail, true);
+    return detail;
 }
 
 }  // namespace card

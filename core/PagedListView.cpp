@@ -2,6 +2,7 @@
 
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Toast.h"
 
 namespace core {
@@ -22,6 +23,21 @@ std::shared_ptr<HttpDataItem> PagedListView::recordAt(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= list.size())
         return nullptr;
     return list[static_cast<size_t>(row)];
+}
+
+void PagedListView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    auto record = recordAt(path.row);
+    auto nav = navigationController();
+    if (!record || !nav)
+        return;
+    if (auto detail = detailForRecord(record))
+        nav->pushViewController(detail, true);
+}
+
+std::shared_ptr<kit::ViewController> PagedListView::detailForRecord(
+    const std::shared_ptr<HttpDataItem>&) {
+    return nullptr;
 }
 
 void PagedListView::viewDidLoad() {

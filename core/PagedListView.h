@@ -17,7 +17,11 @@
 // fewer than ten records. After every answer the indicator stops and the footer's refreshing
 // ends.
 //
-// Subclasses give the cells and the row taps; the screen owns its records (in `dataDict`).
+// A row tap deselects the row (animated) and, when the list opens a detail for its records,
+// pushes the screen `detailForRecord` makes for the row's record, animated.
+//
+// Subclasses give the cells and their detail screen; the screen owns its records (in
+// `dataDict`).
 #pragma once
 
 #include <memory>
@@ -59,11 +63,15 @@ public:
 
     int numberOfRowsInSection(kit::TableView& table, int section) override;
     double heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
+    void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
 protected:
     const Traits& traits() const { return traits_; }
     // Adds the list's own fields to a page's form (none by default).
     virtual void addPageForm(Form& form) const;
+    // The detail screen of a record, or null for a list whose rows open nothing (the default).
+    virtual std::shared_ptr<kit::ViewController> detailForRecord(
+        const std::shared_ptr<HttpDataItem>& record);
 
 private:
     void stepBack();

@@ -50,16 +50,11 @@ std::shared_ptr<kit::TableViewCell> MerchantPayHistory::cellForRowAtIndexPath(
     return cell;
 }
 
-void MerchantPayHistory::didSelectRowAtIndexPath(kit::TableView& table,
-                                                 const kit::IndexPath& path) {
-    table.deselectRowAtIndexPath(path, true);
-    auto record = recordAt(path.row);
-    auto nav = navigationController();
-    if (!record || !nav)
-        return;
+std::shared_ptr<kit::ViewController> MerchantPayHistory::detailForRecord(
+    const std::shared_ptr<core::HttpDataItem>& record) {
     auto detail = std::make_shared<DetailWaterMerchantPayView>();
     detail->setDataItem(record);
-    nav->pushViewController(detail, true);
+    return detail;
 }
 
 }  // namespace payment

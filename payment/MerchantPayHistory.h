@@ -26,9 +26,11 @@ public:
 
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table,
                                                               const kit::IndexPath& path) override;
-    void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
 protected:
+    // A row opens its record's detail.
+    std::shared_ptr<kit::ViewController> detailForRecord(
+        const std::shared_ptr<core::HttpDataItem>& record) override;
     void addPageForm(core::Form& form) const override;
 
 private:
