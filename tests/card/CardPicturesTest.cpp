@@ -1,7 +1,8 @@
 // Pictures of the card screens as the phone shows them, written as PNG files (under the build
 // folder's "pictures/card") to be looked at: the three card-operation forms in both looks, the
 // base without a photo, the holder information with and without a photo, the person lookup,
-// the electronic accounts, the top-up form and the account picker with its check mark.
+// the electronic accounts, the top-up form and the account picker with its check mark, the
+// subsidy records and the found-card notices.
 #include <gtest/gtest.h>
 
 #ifdef CAMPUSCARD_PICTURES
@@ -10,9 +11,11 @@
 #include <filesystem>
 
 #include "CardFixture.h"
+#include "card/AllSubsidyTrjnView.h"
 #include "card/BasicInfoView.h"
 #include "card/EaccInfoView.h"
 #include "card/ModifyPwdView.h"
+#include "card/NfixCard_ContentView.h"
 #include "card/PaymentTypeView.h"
 #include "card/SerchUserView.h"
 #include "card/SetCardLostView.h"
@@ -125,6 +128,31 @@ TEST_F(CardPicturesTest, TopUpFormAndPicker) {
     ASSERT_TRUE(driver.selectRow(*topUp->tableView(), {1, 0}));
     quiet();
     shoot("PaymentTypeView");
+}
+
+TEST_F(CardPicturesTest, SubsidyRecordsAndFoundCardNotices) {
+    kit::Json subsidies = kit::Json::array();
+    for (int i = 0; i < 4; ++i)
+        subsidies.push_back({{"TranName", i % 2 ? "困难补助" : "伙食补助"},
+                             {"JndateTime", "2026/12/0" + std::to_string(i + 1) + " 08:30:00"},
+                             {"SubType", i % 2 ? "一次性" : "按月"},
+                             {"SubAmt", 15000 + 250 * i},
+                             {"Subjnstatus", i < 2 ? 3 : 1}});
+    server.answerJson("/Api/Card/GetAllSubsidyTrjn", envelope(true, "", subsidies));
+    showAlone(std::make_shared<card::AllSubsidyTrjnView>(), "补助流水");
+    shoot("AllSubsidyTrjnView");
+
+    kit::Json notices = kit::Json::array();
+    for (const char* name : {"王小虎", "李静", "陈明"})
+        notices.push_back({{"Addr", "图书馆一楼服务台"},
+                           {"FromCardID", "300301"},
+                           {"FromName", name},
+                           {"Sno", "20160201"},
+                           {"Tel", "13700000011"},
+                           {"ToName", nullptr}});
+    server.answerJson("/Api/VelNotice/GetNFixCardList", envelope(true, "", notices));
+    showAlone(std::make_shared<card::NfixCard_ContentView>(), "拾卡信息");
+    shoot("NfixCard_ContentView");
 }
 
 #endif  // CAMPUSCARD_PICTURES
