@@ -1,25 +1,14 @@
 #include "info/ListQueryCell.h"
 
+#include "info/CellLabel.h"
+
 namespace info {
-
-namespace {
-
-std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color) {
-    auto label = std::make_shared<kit::Label>();
-    label->setFont(kit::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setBackgroundColor(kit::Color::clear());
-    return label;
-}
-
-}  // namespace
 
 ListQueryCell::ListQueryCell(kit::CellStyle style, const std::string& reuseIdentifier)
     : kit::TableViewCell(style, reuseIdentifier),
-      content_(makeLabel(15, kit::Color::black())),
-      publisher_(makeLabel(12, kit::Color::lightGray())),
-      time_(makeLabel(12, kit::Color::lightGray())) {
-    time_->setTextAlignment(kit::TextAlignment::Right);
+      content_(cellLabel(15, kit::Color::black())),
+      publisher_(cellLabel(12, kit::Color::lightGray())),
+      time_(cellLabel(12, kit::Color::lightGray(), kit::TextAlignment::Right)) {
     setBackgroundColor(kit::Color::clear());
     contentView()->addSubview(content_);
     contentView()->addSubview(publisher_);

@@ -1,27 +1,15 @@
 #include "info/Schoolcard_KxxCell.h"
 
+#include "info/CellLabel.h"
+
 namespace info {
-
-namespace {
-
-std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color,
-                                      kit::TextAlignment alignment = kit::TextAlignment::Left) {
-    auto label = std::make_shared<kit::Label>();
-    label->setFont(kit::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(kit::Color::clear());
-    return label;
-}
-
-}  // namespace
 
 Schoolcard_KxxCell::Schoolcard_KxxCell(kit::CellStyle cellStyle, const std::string& reuseIdentifier)
     : kit::TableViewCell(cellStyle, reuseIdentifier),
-      style_(makeLabel(15, kit::Color::black())),
-      time_(makeLabel(11, kit::Color::black(), kit::TextAlignment::Right)),
-      type_(makeLabel(14, kit::Color::red())),
-      typeName_(makeLabel(15, kit::Color::black())) {
+      style_(cellLabel(15, kit::Color::black())),
+      time_(cellLabel(11, kit::Color::black(), kit::TextAlignment::Right)),
+      type_(cellLabel(14, kit::Color::red())),
+      typeName_(cellLabel(15, kit::Color::black())) {
     type_->setNumberOfLines(5);
     setBackgroundColor(kit::Color::clear());
     for (auto* label : {&style_, &time_, &type_, &typeName_})

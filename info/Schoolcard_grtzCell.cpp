@@ -1,28 +1,16 @@
 #include "info/Schoolcard_grtzCell.h"
 
+#include "info/CellLabel.h"
+
 namespace info {
-
-namespace {
-
-std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color,
-                                      kit::TextAlignment alignment = kit::TextAlignment::Left) {
-    auto label = std::make_shared<kit::Label>();
-    label->setFont(kit::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(kit::Color::clear());
-    return label;
-}
-
-}  // namespace
 
 Schoolcard_grtzCell::Schoolcard_grtzCell(kit::CellStyle cellStyle,
                                          const std::string& reuseIdentifier)
     : kit::TableViewCell(cellStyle, reuseIdentifier),
-      style_(makeLabel(15, kit::Color::black())),
-      time_(makeLabel(11, kit::Color::lightGray(), kit::TextAlignment::Right)),
-      publisher_(makeLabel(13, kit::Color::lightGray())),
-      isRead_(makeLabel(13, kit::Color::black(), kit::TextAlignment::Right)) {
+      style_(cellLabel(15, kit::Color::black())),
+      time_(cellLabel(11, kit::Color::lightGray(), kit::TextAlignment::Right)),
+      publisher_(cellLabel(13, kit::Color::lightGray())),
+      isRead_(cellLabel(13, kit::Color::black(), kit::TextAlignment::Right)) {
     setBackgroundColor(kit::Color::clear());
     for (auto* label : {&style_, &time_, &publisher_, &isRead_})
         contentView()->addSubview(*label);
