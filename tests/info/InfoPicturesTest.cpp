@@ -13,6 +13,7 @@
 #include "info/MessageDetailsView.h"
 #include "info/MyCardNewsView.h"
 #include "info/MyNewsView.h"
+#include "info/NewsView.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/BarButtonItem.h"
 #include "support/PictureFolder.h"
@@ -70,6 +71,14 @@ TEST_F(InfoPicturesTest, NewsNoticesAndDetail) {
     auto news = open<info::ListQueryView>();
     ASSERT_TRUE(quiet());
     shoot("news-six-categories");
+
+    // The campus-news list names the writer of each row.
+    for (auto& row : rows)
+        row["Writer"] = "新闻中心";
+    server.answerJson("/Api/News/GetContents", envelope(rows));
+    open<info::NewsView>();
+    ASSERT_TRUE(quiet());
+    shoot("campus-news");
 
     server.answerJson("/Api/VelNotice/GetCardType",
                       envelope(kit::Json::array({{{"Code", "1"}, {"Name", "挂失公告"}},
