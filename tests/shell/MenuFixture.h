@@ -64,6 +64,15 @@ inline void storeFunctionJson(const kit::Json& list) {
         kit::Json{{"success", true}, {"msg", ""}, {"obj", list}}.dump());
 }
 
+// A carousel list of n banner pictures as the start-up stores it, b0.png to b(n-1).png.
+inline kit::Json banners(size_t n) {
+    kit::Json list = kit::Json::array();
+    for (size_t i = 0; i < n; ++i)
+        list.push_back(
+            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
+    return list;
+}
+
 // A function screen of the client's, standing in for screens built elsewhere.
 class FunctionScreen : public kit::ViewController {};
 

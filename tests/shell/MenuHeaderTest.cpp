@@ -19,14 +19,6 @@ namespace {
 
 constexpr const char* kPhoto = "/api/card/getmyphoto";
 
-kit::Json banners(size_t n) {
-    kit::Json list = kit::Json::array();
-    for (size_t i = 0; i < n; ++i)
-        list.push_back(
-            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
-    return list;
-}
-
 void storeCard(const std::string& name, const std::string& state) {
     auto card = core::HttpDataItem::make();
     card->setObj3("300101");
@@ -58,7 +50,7 @@ TEST_F(MenuHeaderTest, TheCarouselStepsEveryTwoAndAHalfSecondsFromItsFirstStepAt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pictures);
-        menutest::defaults().set("MyImgageUrlNumber", banners(c.pictures));
+        menutest::defaults().set("MyImgageUrlNumber", menutest::banners(c.pictures));
         auto menu = showMenu();
         auto& carousel = *menu->scrollview();
         EXPECT_EQ(carousel.frame(), (kit::Rect{0, 0, 320, 150}));
@@ -104,7 +96,7 @@ TEST_F(MenuHeaderTest, WithoutBannersThereIsNoCarouselAndThePlateShowsItsBackgro
 }
 
 TEST_F(MenuHeaderTest, TheCarouselStopsWithItsMenuAndNeverKeepsItAlive) {
-    menutest::defaults().set("MyImgageUrlNumber", banners(3));
+    menutest::defaults().set("MyImgageUrlNumber", menutest::banners(3));
     size_t timersBefore = kit::RunLoop::main().timerCount();
 
     // Popped while the test still holds it: the timer stops at once.

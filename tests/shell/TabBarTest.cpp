@@ -52,6 +52,13 @@ protected:
         driver.setRoot(tabs);
         return tabs;
     }
+    // Five tabs, the first a menu with a carousel of three pictures, settled.
+    std::shared_ptr<MyTabBarController> makeCarouselTabs() {
+        menutest::defaults().set("MyImgageUrlNumber", menutest::banners(3));
+        auto tabs = makeTabs(firstPoints(5));
+        driver.settle();
+        return tabs;
+    }
     // The first screen of tab i.
     static std::shared_ptr<kit::ViewController> screenOf(const MyTabBarController& tabs, size_t i) {
         auto nav = std::dynamic_pointer_cast<kit::NavigationController>(tabs.viewControllers()[i]);
@@ -345,13 +352,7 @@ TEST_F(TabBarTest, TabScreensAreBuiltAtOnceWithoutABackButton) {
 }
 
 TEST_F(TabBarTest, AFlickAnywhereOnATabScreenSwitchesTabsTheCarouselIncluded) {
-    kit::Json banners = kit::Json::array();
-    for (int i = 1; i <= 3; ++i)
-        banners.push_back(
-            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
-    menutest::defaults().set("MyImgageUrlNumber", banners);
-    auto tabs = makeTabs(firstPoints(5));
-    driver.settle();
+    auto tabs = makeCarouselTabs();
     auto menu = std::dynamic_pointer_cast<shell::MyViewController>(screenOf(*tabs, 0));
     ASSERT_TRUE(menu && menu->scrollview());
     double offset = menu->scrollview()->contentOffset().x;
@@ -382,13 +383,7 @@ protected:
 };
 
 TEST_F(TabBarWindowTest, APersonsFlickAcrossATabScreenSwitchesTabsOverTheCarouselToo) {
-    kit::Json banners = kit::Json::array();
-    for (int i = 1; i <= 3; ++i)
-        banners.push_back(
-            {{"PicType", "Banner"}, {"PicPath", "/pictures/b" + std::to_string(i) + ".png"}});
-    menutest::defaults().set("MyImgageUrlNumber", banners);
-    auto tabs = makeTabs(firstPoints(5));
-    driver.settle();
+    auto tabs = makeCarouselTabs();
     auto menu = std::dynamic_pointer_cast<shell::MyViewController>(screenOf(*tabs, 0));
     ASSERT_TRUE(menu && menu->scrollview());
     double offset = menu->scrollview()->contentOffset().x;
