@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -591,6 +592,23 @@ void bar(const std::string& name, double w, double h, Rgb top, Rgb bottom) {
     });
 }
 
+// A 320x150 header plate: a vertical gradient with translucent white circles over it.
+struct Disc {
+    double x, y, r, alpha;
+};
+void headerPlate(const std::string& name, Rgb top, Rgb bottom, std::initializer_list<Disc> discs) {
+    image(name, 320, 150, [&](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 320, 150);
+        verticalGradient(cr, 0, 150, top, bottom);
+        cairo_fill(cr);
+        for (const Disc& d : discs) {
+            circle(cr, d.x, d.y, d.r);
+            set(cr, kWhite, d.alpha);
+            cairo_fill(cr);
+        }
+    });
+}
+
 void guidePage(const std::string& name, Rgb top, Rgb bottom, const Glyph& g,
                const std::string& title, const std::string& line) {
     image(name, 320, 568, [&](cairo_t* cr) {
@@ -631,17 +649,8 @@ int main(int argc, char** argv) {
         glyphAt(cr, gCard, 110, 200, 100, kWhite, 0.9);
         text(cr, "校园一卡通", 24, 0, 310, 320, true);
     });
-    image("headBackgroundImage", 320, 150, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 320, 150);
-        verticalGradient(cr, 0, 150, kBlueLight, kBlue);
-        cairo_fill(cr);
-        circle(cr, 290, 20, 70);
-        set(cr, kWhite, 0.08);
-        cairo_fill(cr);
-        circle(cr, 230, 150, 50);
-        set(cr, kWhite, 0.06);
-        cairo_fill(cr);
-    });
+    headerPlate("headBackgroundImage", kBlueLight, kBlue,
+                {{290, 20, 70, 0.08}, {230, 150, 50, 0.06}});
     image("headImage", 80, 90, [](cairo_t* cr) {
         roundedRect(cr, 0, 0, 80, 90, 6);
         set(cr, hex(0xdfe5ea));
@@ -916,17 +925,7 @@ int main(int argc, char** argv) {
     });
 
     // Card operations, holder information, top-up.
-    image("SchoolCardView", 320, 150, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 320, 150);
-        verticalGradient(cr, 0, 150, kTealLight, kBlue);
-        cairo_fill(cr);
-        circle(cr, 30, 130, 60);
-        set(cr, kWhite, 0.07);
-        cairo_fill(cr);
-        circle(cr, 300, 10, 50);
-        set(cr, kWhite, 0.09);
-        cairo_fill(cr);
-    });
+    headerPlate("SchoolCardView", kTealLight, kBlue, {{30, 130, 60, 0.07}, {300, 10, 50, 0.09}});
     image("search", 22, 22, [](cairo_t* cr) {
         circle(cr, 11, 11, 11);
         set(cr, kBlueLight);
