@@ -23,26 +23,10 @@
 #include "shell/LoginView.h"
 #include "shell/MyTabBarController.h"
 #include "shell/ScreenTable.h"
+#include "tests/support/GridTiles.h"
 #include "tests/support/SignIn.h"
 
 namespace {
-
-// Taps the grid tile captioned `caption` in `screen`'s table, scrolling its row into view.
-bool tapTile(kit::testing::Driver& driver, shell::GridMenuView& screen,
-             const std::string& caption) {
-    const kit::Json& records = screen.allFunctionArray();
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].value("name", "") != caption)
-            continue;
-        kit::IndexPath path{0, static_cast<int>(i / 3)};
-        screen.tableView()->scrollToRowAtIndexPath(path, kit::ScrollPosition::None, false);
-        driver.settle();
-        auto cell = std::dynamic_pointer_cast<shell::HomePageCell>(
-            screen.tableView()->cellForRowAtIndexPath(path));
-        return cell && driver.tap(*cell->tile(static_cast<int>(i % 3)));
-    }
-    return false;
-}
 
 template <class Screen>
 std::shared_ptr<Screen> waitForTop(kit::testing::Driver& driver) {
@@ -102,7 +86,7 @@ protected:
     void openFunction(const std::string& caption) {
         driver.navigationController()->popToViewController(*home, false);
         driver.settle();
-        ASSERT_TRUE(tapTile(driver, *home, caption));
+        ASSERT_TRUE(testsupport::tapTile(driver, *home, caption));
         driver.runUntil([&] { return driver.topViewController() != home; });
         if (auto login = std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController())) {
             ASSERT_TRUE(testsupport::signInOn(driver, *login, "20150101", "123456"));

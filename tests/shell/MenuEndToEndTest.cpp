@@ -11,29 +11,9 @@
 #include "shell/LoginView.h"
 #include "shell/MySubView.h"
 #include "shell/MyTabBarController.h"
+#include "tests/support/GridTiles.h"
 
 using menutest::FunctionScreen;
-
-namespace {
-
-// Taps the grid tile captioned `caption` in `screen`'s table, scrolling its row into view.
-bool tapTile(kit::testing::Driver& driver, shell::GridMenuView& screen,
-             const std::string& caption) {
-    const kit::Json& records = screen.allFunctionArray();
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].value("name", "") != caption)
-            continue;
-        kit::IndexPath path{0, static_cast<int>(i / 3)};
-        screen.tableView()->scrollToRowAtIndexPath(path, kit::ScrollPosition::None, false);
-        driver.settle();
-        auto cell = std::dynamic_pointer_cast<shell::HomePageCell>(
-            screen.tableView()->cellForRowAtIndexPath(path));
-        return cell && driver.tap(*cell->tile(static_cast<int>(i % 3)));
-    }
-    return false;
-}
-
-}  // namespace
 
 TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     kit::testing::Driver driver;  // first: it makes the app home
@@ -75,7 +55,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     EXPECT_EQ(menutest::codesOf(home->allFunctionArray()).front(), "SetCardLost");
 
     // A function menu: the card applications.
-    ASSERT_TRUE(tapTile(driver, *home, "一卡通应用"));
+    ASSERT_TRUE(testsupport::tapTile(driver, *home, "一卡通应用"));
     auto sub = std::dynamic_pointer_cast<shell::MySubView>(driver.topViewController());
     ASSERT_TRUE(sub);
     EXPECT_FALSE(tabs->isTabBarShown());
@@ -83,7 +63,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
               (std::vector<std::string>{"CardNotice", "MyCardNews", "FreeRice", "CardReissue"}));
 
     // The card messages need a sign-in; the server says there is no session.
-    ASSERT_TRUE(tapTile(driver, *sub, "卡消息"));
+    ASSERT_TRUE(testsupport::tapTile(driver, *sub, "卡消息"));
     ASSERT_TRUE(driver.runUntil([&] {
         return std::dynamic_pointer_cast<shell::LoginView>(driver.topViewController()) != nullptr;
     }));
@@ -104,7 +84,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     // Back in the menu, the server now confirms the session: the function opens at once.
     driver.navigationController()->popToViewController(*sub, false);
     driver.settle();
-    ASSERT_TRUE(tapTile(driver, *sub, "卡消息"));
+    ASSERT_TRUE(testsupport::tapTile(driver, *sub, "卡消息"));
     ASSERT_TRUE(driver.runUntil([&] {
         return std::dynamic_pointer_cast<FunctionScreen>(driver.topViewController()) != nullptr;
     }));
@@ -112,7 +92,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     // A function that has no screen yet ends in the alert.
     driver.navigationController()->popToViewController(*sub, false);
     driver.settle();
-    ASSERT_TRUE(tapTile(driver, *sub, "补办校园卡"));
+    ASSERT_TRUE(testsupport::tapTile(driver, *sub, "补办校园卡"));
     ASSERT_TRUE(driver.runUntil([&] { return driver.alert() != nullptr; }));
     EXPECT_EQ(driver.alert()->message(), "暂未启用 , 敬请期待");
     EXPECT_TRUE(driver.pressAlertButton("OK"));
