@@ -7,6 +7,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "bench/ScrollEndToEnd.h"
 #include "core/Database.h"
 #include "core/HttpDownLoad.h"
 #include "info/ListQueryView.h"
@@ -56,25 +57,8 @@ struct Shown {
     std::shared_ptr<Screen> screen = std::make_shared<Screen>();
 };
 
-// Scrolls `table` top to bottom a screen at a time; returns the screens scrolled.
-int64_t scrollEndToEnd(kit::TableView& table) {
-    int64_t screens = 0;
-    double end = table.maxContentOffset().y;
-    double page = table.bounds().height();
-    for (double y = 0; y <= end; y += page) {
-        table.setContentOffset({0, y});
-        table.layoutIfNeeded();
-        ++screens;
-    }
-    table.setContentOffset({0, 0});
-    table.layoutIfNeeded();
-    return screens;
-}
-
-void perScreen(benchmark::State& state, int64_t screens) {
-    state.counters["per_screen"] = benchmark::Counter(
-        static_cast<double>(screens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchsupport::perScreen;
+using benchsupport::scrollEndToEnd;
 
 void BM_NewsCategoryScroll(benchmark::State& state) {
     Shown<info::ListQueryView> shown;

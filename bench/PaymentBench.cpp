@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/ScrollEndToEnd.h"
 #include "core/HttpDownLoad.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/UserDefaults.h"
@@ -36,26 +37,12 @@ std::shared_ptr<core::HttpDataItem> merchantOrder(int i) {
     return order;
 }
 
-// Scrolls `table` top to bottom a screen at a time; returns the screens scrolled.
-int64_t scrollEndToEnd(kit::TableView& table) {
-    table.layoutIfNeeded();
-    double end = table.maxContentOffset().y;
-    double page = table.bounds().height();
-    int64_t screens = 0;
-    for (double y = 0; y <= end; y += page) {
-        table.setContentOffset({0, y});
-        table.layoutIfNeeded();
-        ++screens;
-    }
-    table.setContentOffset({0, 0});
-    table.layoutIfNeeded();
-    return screens;
-}
+using benchsupport::scrollEndToEnd;
 
+// "screens" scrolled an iteration, and the time of one.
 void perScreen(benchmark::State& state, int64_t screens) {
     state.counters["screens"] = static_cast<double>(screens) / state.iterations();
-    state.counters["per_screen"] = benchmark::Counter(
-        static_cast<double>(screens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::perScreen(state, screens);
 }
 
 // The records tab of the electricity screen holding range(0) orders.

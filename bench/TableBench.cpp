@@ -3,6 +3,7 @@
 // screen stays the same whatever n is; the build grows with n (one height per row).
 #include <benchmark/benchmark.h>
 
+#include "bench/ScrollEndToEnd.h"
 #include "kit/base/RunLoop.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/TableView.h"
@@ -66,22 +67,13 @@ BENCHMARK(BM_TableBuildAndLayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicro
 void BM_TableScrollEndToEnd(benchmark::State& state) {
     Screen screen(static_cast<int>(state.range(0)));
     auto& table = *screen.table;
-    double end = table.maxContentOffset().y;
-    double page = table.bounds().height();
     int64_t screens = 0;
     for (auto _ : state) {
-        for (double y = 0; y <= end; y += page) {
-            table.setContentOffset({0, y});
-            table.layoutIfNeeded();
-            ++screens;
-        }
-        table.setContentOffset({0, 0});
-        table.layoutIfNeeded();
+        screens += benchsupport::scrollEndToEnd(table);
         kit::RunLoop::main().drain();
     }
     state.counters["screens"] = static_cast<double>(screens) / state.iterations();
-    state.counters["per_screen"] = benchmark::Counter(
-        static_cast<double>(screens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::perScreen(state, screens);
     state.counters["cells"] =
         static_cast<double>(table.visibleCells().size() + table.reuseQueueSize());
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/ScrollEndToEnd.h"
 #include "card/TrjnQueryView.h"
 #include "core/HttpDownLoad.h"
 #include "kit/base/Json.h"
@@ -61,22 +62,13 @@ struct QueryScreen {
 void BM_TrjnTodayScrollEndToEnd(benchmark::State& state) {
     QueryScreen query(static_cast<int>(state.range(0)));
     auto& table = *query.screen->tableView();
-    double end = table.maxContentOffset().y;
-    double screenHeight = table.bounds().height();
     int64_t screens = 0;
     for (auto _ : state) {
-        for (double y = 0; y <= end; y += screenHeight) {
-            table.setContentOffset({0, y});
-            table.layoutIfNeeded();
-            ++screens;
-        }
-        table.setContentOffset({0, 0});
-        table.layoutIfNeeded();
+        screens += benchsupport::scrollEndToEnd(table);
         kit::RunLoop::main().drain();
     }
     state.counters["rows"] = table.numberOfSections() * 5.0;
-    state.counters["per_screen"] = benchmark::Counter(
-        static_cast<double>(screens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::perScreen(state, screens);
 }
 BENCHMARK(BM_TrjnTodayScrollEndToEnd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
