@@ -30,6 +30,15 @@ protected:
     bool waitForAlert() {
         return waitFor([&] { return driver.alert() != nullptr; });
     }
+    // The guide pages once they are the root; nullptr when they do not come.
+    std::shared_ptr<shell::BootScreenView> waitForGuide() {
+        std::shared_ptr<shell::BootScreenView> guide;
+        waitFor([&] {
+            guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+            return guide != nullptr;
+        });
+        return guide;
+    }
 };
 
 // The start-up screens in the client's window under a real X server, driven by xdotool.
@@ -537,10 +546,9 @@ TEST_F(WelcomeViewTest, DotsRunRoundEveryFourTenths) {
 
 TEST_F(WelcomeViewTest, GuidePagesOnTheFirstStartOnly) {
     launch();
-    ASSERT_TRUE(waitFor(
-        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
+    auto guide = waitForGuide();
+    ASSERT_TRUE(guide);
     EXPECT_TRUE(defaults().boolValue("firstStart"));  // set when the pages open
-    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
     auto& pages = *guide->scrollView();
     double w = pages.bounds().width();
     EXPECT_EQ(pages.contentSize().width, 3 * w + 2);
@@ -566,9 +574,8 @@ TEST_F(WelcomeViewTest, GuidePagesOnTheFirstStartOnly) {
 
 TEST_F(WelcomeViewTest, AQuickFlickTurnsAGuidePageAndPastTheLastOneOpensTheHomeRoot) {
     launch();
-    ASSERT_TRUE(waitFor(
-        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
-    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+    auto guide = waitForGuide();
+    ASSERT_TRUE(guide);
     auto& pages = *guide->scrollView();
     double w = pages.bounds().width();
     kit::InputRouter input;
@@ -592,9 +599,8 @@ TEST_F(WelcomeViewTest, AQuickFlickTurnsAGuidePageAndPastTheLastOneOpensTheHomeR
 
 TEST_F(WelcomeWindowTest, APersonsQuickFlickTurnsTheFirstGuidePage) {
     launch();
-    ASSERT_TRUE(waitFor(
-        [&] { return std::dynamic_pointer_cast<shell::BootScreenView>(root()) != nullptr; }));
-    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(root());
+    auto guide = waitForGuide();
+    ASSERT_TRUE(guide);
     auto& pages = *guide->scrollView();
     double w = pages.bounds().width();
     ASSERT_TRUE(host.open()) << host.error();
