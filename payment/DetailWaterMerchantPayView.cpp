@@ -47,9 +47,9 @@ void DetailWaterMerchantPayView::downLoadComplete(core::HttpDownLoad& request) {
         kit::Toast::show(*view(), msg ? core::textForm(msg) : "数据获取失败");
         return;
     }
-    auto obj = core::member(answer, "obj");
+    auto obj = core::objectMember(answer, "obj");
     if (!obj)
-        return;
+        return;  // no order: nothing is made up from an empty payload
     std::vector<std::string> values;
     for (const char* key : kMembers)
         values.push_back(core::textForm(core::member(obj, key)));

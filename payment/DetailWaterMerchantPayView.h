@@ -2,11 +2,12 @@
 // order (`SelfOrMerchants` "1") is asked from "%@/Api/Order/GetCusOrder" (request 60), a
 // merchant's from "%@/Api/Order/GetMercOrder" (request 61), by the order record's `obj` as
 // `ID`. An answer refused by the truth reading of `success` toasts its `msg` and leaves the
-// table hidden; one with an `obj` shows "%@元" of `Amt`, four rows (交易时间, 付款账号, 付款人,
-// 流水号 with `Date`, `Acc`, `Name`, `SN`, kept under "payData" with `Status`, `Amt` and `ID`;
-// values right-aligned from 0.4 of a row 43.5/560 of the view high, in a table 1.19/3 of the
-// view high) and "交易失败" when `Status` reads true, else "交易成功". A failure toasts
-// "网络连接超时".
+// table hidden, as does one whose `obj` is not an object (absent, null, a text, a number, a
+// list): there is no order to show. One with an order object shows "%@元" of `Amt`, four rows
+// (交易时间, 付款账号, 付款人, 流水号 with `Date`, `Acc`, `Name`, `SN`, kept under "payData" with
+// `Status`, `Amt` and `ID`; values right-aligned from 0.4 of a row 43.5/560 of the view high, in a
+// table 1.19/3 of the view high) and "交易失败" when `Status` reads true, else "交易成功". A
+// failure toasts "网络连接超时".
 #pragma once
 
 #include <string>

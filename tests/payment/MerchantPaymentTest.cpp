@@ -16,6 +16,7 @@
 #include "payment/PayMoveCell.h"
 #include "payment/Schoolcard_movePayCell.h"
 #include "tests/payment/PaymentFixture.h"
+#include "tests/support/PayloadKinds.h"
 
 using kit::testing::FakeAnswer;
 using kit::testing::LoggedRequest;
@@ -301,6 +302,47 @@ TEST_F(MerchantPaymentTest, DetailAsksTheMerchantsOrderUnlessItIsTheUsersOwn) {
     EXPECT_FALSE(detail->tableView()->isShownInWindow());
     EXPECT_EQ(detail->StatusLabel()->text(), "");
 }
+
+// An order detail shows an order only when `obj` is one; any other payload, a JSON null among
+// them, leaves the screen as it was before the answer (table hidden, no amount, no status), for
+// the user's own orders and a merchant's alike.
+class OrderDetailPayloadTest
+    : public MerchantPaymentTest,
+      public ::testing::WithParamInterface<std::tuple<testsupport::Payload, bool>> {};
+
+TEST_P(OrderDetailPayloadTest, ShowsAnOrderOnlyForAnOrderObject) {
+    const auto [kind, own] = GetParam();
+    const kit::Json order = {{"Amt", 8.5},      {"Status", "0"},    {"Date", "2026-11-28 12:05:00"},
+                             {"Acc", "300101"}, {"Name", "张小明"}, {"SN", "SN1"},
+                             {"ID", "MO1"}};
+    const char* path = own ? "/Api/Order/GetCusOrder" : "/Api/Order/GetMercOrder";
+    server.answerJson(path, testsupport::answerWith(kind, order));
+    auto item = core::HttpDataItem::make();
+    item->setObj("MO1");
+    auto detail = std::make_shared<payment::DetailWaterMerchantPayView>();
+    detail->setDataItem(item);
+    detail->setSelfOrMerchants(own ? "1" : "");
+    driver.push(detail);
+    ASSERT_TRUE(settled(*detail, own ? payment::DetailWaterMerchantPayView::kOwnOrderRequest
+                                     : payment::DetailWaterMerchantPayView::kMerchantOrderRequest));
+    EXPECT_EQ(server.count(path), 1u);
+    EXPECT_FALSE(detail->aiv()->isAnimating());
+    EXPECT_TRUE(driver.toastHistory().empty());
+    const bool shown = kind == testsupport::Payload::Object;
+    EXPECT_EQ(detail->tableView()->isShownInWindow(), shown);
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), shown ? 4 : 0);
+    EXPECT_EQ(detail->label()->text(), shown ? "交易金额" : "");
+    EXPECT_EQ(detail->Mylabel()->text(), shown ? "8.5元" : "");
+    EXPECT_EQ(detail->StatusLabel()->text(), shown ? "交易成功" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, OrderDetailPayloadTest,
+                         ::testing::Combine(::testing::ValuesIn(testsupport::kAllPayloads),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(testsupport::nameOf(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "Own" : "Merchants");
+                         });
 
 // ---- The payment form ----
 
