@@ -292,8 +292,14 @@ TEST_F(StateParsers, FeeDetailHasTwelvePositions) {
     EXPECT_EQ(v, (std::vector<Json>{"学费", "2014-09-01", "2014-12-31", "财务处", "学费", 5000,
                                     4800.5, "/Date(1409500800000)/", nullptr, 9, "T1", "M"}));
 
-    fee.erase("RawAmount");
+    // The amount due is RawAmount whenever the member is there, a null one too; Amount stands
+    // in only for a missing RawAmount.
     fee["Amount"] = 50;
+    EXPECT_EQ(G::getsUnCallDetailData(envelope(fee))[5], Json(5000));
+    fee["RawAmount"] = nullptr;
+    EXPECT_EQ(G::getsUnCallDetailData(envelope(fee))[5], Json(nullptr));
+
+    fee.erase("RawAmount");
     fee.erase("RealAmount");
     fee["StrStartDate"] = nullptr;
     fee.erase("StrEndDate");

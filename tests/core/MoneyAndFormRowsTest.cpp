@@ -31,6 +31,11 @@ TEST(FenText, ShowsFenAsYuanWithTwoDecimals) {
         {"12.5", "0.13"},
         {"12.49", "0.12"},
         {"-12.5", "-0.13"},
+        // The rounding carries through every digit it reaches.
+        {"99.5", "1.00"},
+        {"-99.5", "-1.00"},
+        {"99999.5", "1000.00"},
+        {"9.5", "0.10"},
         {"-0.4", "0.00"},
         {"35.5yuan", "0.36"},
     };
