@@ -136,8 +136,10 @@ void AgentPayView::downLoadComplete(core::HttpDownLoad& request) {
     auto msg = core::member(answer, "msg");
     if (request.number() == kBalanceRequest) {
         if (core::truthReading(success)) {
-            auto obj = core::member(answer, "obj");
-            if (obj && obj->is_array() && !obj->empty())
+            // The balance record is the list's first element when that is an object; a null
+            // or a text there is no balance to show.
+            auto obj = core::listMember(answer, "obj");
+            if (obj && !obj->empty() && obj->front().is_object())
                 dataDict().setJson(kBalanceKey, obj->front());
         } else {
             kit::Toast::show(*view(), msg ? core::textForm(msg) : "网络错误");

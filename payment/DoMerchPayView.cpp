@@ -109,7 +109,8 @@ void DoMerchPayView::downLoadComplete(core::HttpDownLoad& request) {
         }
         unlockForm();
     } else if (request.number() == kInfoRequest) {
-        if (auto obj = core::member(answer, "obj"))
+        // Only a merchant record is kept: a null or other non-object payload holds no total.
+        if (auto obj = core::objectMember(answer, "obj"))
             dataDict().setJson(kDetailKey, *obj);
     }
     table_->reloadData();

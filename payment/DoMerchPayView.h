@@ -14,7 +14,7 @@
 //
 // The typed texts live in `formRows` by row (0 amount, 1 password). The screen owns its table
 // and, through `dataDict`, its requests, the chosen tool ("PayType") and the merchant's
-// information ("MerchantDetailKey").
+// information ("MerchantDetailKey", held only when the answer's `obj` is an object).
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@
 #include "payment/PayDelegateCell.h"
 #include "payment/TransRecordsView.h"
 #include "tests/payment/PaymentFixture.h"
+#include "tests/support/PayloadKinds.h"
 
 using kit::testing::FakeAnswer;
 using kit::testing::LoggedRequest;
@@ -533,6 +534,36 @@ TEST_F(AgencyFeeTest, BackFromThePickerAsksTheBalanceAgain) {
     ASSERT_TRUE(settled(*form, AgentPayView::kBalanceRequest));
     EXPECT_TRUE(form->payTypeChild());
     EXPECT_FALSE(form->Myaiv()->isAnimating());
+}
+
+// The balance record is the first element of a list `obj` when that element is an object; any
+// other payload holds no balance, and the balance row stays 0 high.
+TEST_F(AgencyFeeTest, TheBalanceIsTheFirstObjectOfAListPayload) {
+    server.answerJson(
+        kTools,
+        envelope(kit::Json::array({{{"K", "校园卡"}, {"V", "card"}, {"ID", 1}, {"Value", ""}}})));
+    const kit::Json balance = {{"K", "校园卡"}, {"M", "128.50"}, {"V", "card"}};
+    struct Case {
+        std::string name;
+        std::string body;
+        bool held;
+    };
+    std::vector<Case> cases;
+    for (auto kind : testsupport::kAllPayloads)
+        cases.push_back({testsupport::nameOf(kind), testsupport::answerWith(kind, balance),
+                         kind == testsupport::Payload::List});
+    cases.push_back(
+        {"a list led by a null", envelope(kit::Json::array({nullptr, balance})), false});
+    cases.push_back({"a list led by a text", envelope(kit::Json::array({"x", balance})), false});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answerJson(kBalance, c.body);
+        auto form = openForm("45");
+        chooseTool(*form, 0);
+        ASSERT_TRUE(settled(*form, AgentPayView::kBalanceRequest));
+        EXPECT_EQ(form->payTypeChild(), c.held ? kit::OptJson(balance) : std::nullopt);
+        EXPECT_EQ(form->DoPayTableView()->rectForRowAtIndexPath({2, 0}).height() > 0, c.held);
+    }
 }
 
 TEST_F(AgencyFeeTest, ASecondToolWhoseBalanceIsRefusedLeavesNoBalanceAndNoAccType) {

@@ -383,6 +383,22 @@ TEST_F(MerchantPaymentTest, TotalIsZeroWithoutTotalAmtAndTheFormWaitsForAnAnswer
     EXPECT_EQ(form->totalText(), "累计消费 : 0.00元");
 }
 
+// Only a merchant record in `obj` is kept and gives the total; any other payload leaves the
+// total at 0.00. The form is shown after every answer.
+TEST_F(MerchantPaymentTest, TheMerchantRecordIsKeptOnlyWhenObjIsOne) {
+    const kit::Json info = {{"ID", "M001"}, {"TotalAmt", 2.5}};
+    for (auto kind : testsupport::kAllPayloads) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        auto form = openForm(testsupport::answerWith(kind, info));
+        ASSERT_TRUE(form);
+        const bool record = kind == testsupport::Payload::Object;
+        EXPECT_EQ(form->dataDict().json("MerchantDetailKey"),
+                  record ? kit::OptJson(info) : std::nullopt);
+        EXPECT_EQ(form->totalText(), record ? "累计消费 : 2.50元" : "累计消费 : 0.00元");
+        EXPECT_TRUE(form->DoPayTableView()->isShownInWindow());
+    }
+}
+
 TEST_F(MerchantPaymentTest, ChecksComeInOrderAndThePaymentCarriesTheToolsCode) {
     server.answerJson(kPay, R"({"success":"1","msg":"支付成功"})");
     auto form = openForm();
