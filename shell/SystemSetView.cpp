@@ -296,9 +296,10 @@ void SystemSetView::downLoadFailed(core::HttpDownLoad&) {
 
 void SystemSetView::versionAnswered(const std::string& body) {
     kit::OptJson answer = core::parseEnvelope(body);
-    kit::OptJson obj = core::member(answer, "obj");
+    kit::OptJson obj = core::objectMember(answer, "obj");
     if (!obj) {
-        // An answer the check cannot read is a failed check, not a row left waiting.
+        // An answer the check cannot read is a failed check, not a row left waiting; a null or
+        // other non-record payload names no version, so it cannot say the client is current.
         endVersionCheck(kCheckFailedText, false);
         return;
     }

@@ -17,7 +17,9 @@
 // row posts
 // "%@/Api/System/GetLatestUpgrade" (request 0, tag 42) and, when the server names another
 // version, sets the user default `new` to "1" and offers "立即更新", which pushes the update
-// page. The exit row asks "确定退出程序?" (tag 10) and ends the process with status 0.
+// page; an answer whose `obj` is not a version record (absent, null, a text, a number, a list)
+// ends the check as failed ("更新失败..."). The exit row asks "确定退出程序?" (tag 10) and ends the
+// process with status 0.
 //
 // The screen owns its table, title label, switch and badge views (the two made once and moved
 // into whichever cell shows their row) and its request objects, all through `dataDict` or its

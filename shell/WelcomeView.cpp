@@ -155,8 +155,7 @@ void WelcomeView::downLoadFailed(core::HttpDownLoad&) {
 
 void WelcomeView::configurationAnswer(const std::string& body) {
     auto& d = defaults();
-    auto items = core::member(core::parseEnvelope(body), "obj");
-    if (items && items->is_array()) {
+    if (auto items = core::listMember(core::parseEnvelope(body), "obj")) {
         for (const auto& item : *items) {
             auto key = core::member(item, "K");
             if (!key || !key->is_string())
@@ -265,9 +264,9 @@ std::string WelcomeView::welcomePictureUrl(const kit::OptJson& path) const {
 }
 
 void WelcomeView::picturesLogoHaveBeen(const kit::OptJson& answer) {
-    auto obj = core::member(answer, "obj");
-    if (!obj || obj->is_null() || core::textForm(obj).empty() || !obj->is_array())
-        return;  // the last run's pictures stand
+    auto obj = core::listMember(answer, "obj");
+    if (!obj)
+        return;  // absent, null, empty text or anything but a list: the last run's pictures stand
     auto& d = defaults();
     kit::Json banners = kit::Json::array();
     for (const auto& item : *obj) {

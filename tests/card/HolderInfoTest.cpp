@@ -13,6 +13,7 @@
 #include "core/Schoolcard_jbxxCell.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "tests/support/PayloadKinds.h"
 
 using namespace cardtest;
 using kit::testing::FakeAnswer;
@@ -202,6 +203,23 @@ TEST_F(HolderInfoTest, TheNumberAskedForAndThePhotoName) {
         }
         EXPECT_NE(file.filename(), "x") << file;
         EXPECT_NE(file.filename(), "b") << file;
+    }
+}
+
+TEST_F(HolderInfoTest, OnlyARecordObjectIsShown) {
+    for (auto kind : testsupport::kAllPayloads) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        const size_t before = toasts().size();
+        server.answerJson(kInfoPath, testsupport::answerWith(kind, cardRecord()));
+        auto screen = show(std::make_shared<card::BasicInfoView>());
+        const bool shown = kind == testsupport::Payload::Object;
+        EXPECT_EQ(screen->values().size(), shown ? 8u : 0u);
+        EXPECT_EQ(screen->scrollView()->isHidden(), !shown);
+        EXPECT_EQ(toasts().size() - before, shown ? 0u : 1u);
+        if (!shown) {
+            EXPECT_EQ(lastToast(), "没有您要查询的资料");
+        }
+        EXPECT_FALSE(screen->aiv()->isAnimating());
     }
 }
 

@@ -21,6 +21,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TabBarController.h"
+#include "tests/support/PayloadKinds.h"
 
 using kit::testing::FakeAnswer;
 using kit::testing::LoggedRequest;
@@ -362,6 +363,32 @@ TEST_F(SurroundingsTest, EmptyOrFailedLineDetail) {
     ASSERT_TRUE(driver.runUntil([&] { return !failed->aiv()->isAnimating(); }));
     EXPECT_EQ(toasts().back(), "连接失败");
     EXPECT_TRUE(failed->tableView()->isHidden());
+}
+
+// A line record comes only from an object `obj`; a missing `obj` makes the one blank record the
+// server's line answer has always given, while a null, a text, a number or a list is no line.
+TEST_F(SurroundingsTest, LineDetailByTheKindOfPayload) {
+    const kit::Json line = {
+        {"ID", 72}, {"Name", "环线"}, {"StartStation", "南门"}, {"EndStation", "北门"}};
+    for (auto kind : testsupport::kAllPayloads) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        const size_t before = toasts().size();
+        server.answerJson(kLinePath, testsupport::answerWith(kind, line));
+        auto detail = std::make_shared<info::BusDetailsView>();
+        driver.push(detail);
+        ASSERT_TRUE(driver.runUntil([&] { return !detail->aiv()->isAnimating(); }));
+        const bool record =
+            kind == testsupport::Payload::Object || kind == testsupport::Payload::Absent;
+        EXPECT_EQ(detail->tableView()->isHidden(), !record);
+        EXPECT_EQ(toasts().size() - before, record ? 0u : 1u);
+        if (record) {
+            ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 5);
+            EXPECT_EQ(cell(*detail->tableView(), 0, 0)->textLabel()->text(),
+                      kind == testsupport::Payload::Object ? "环线" : "(null)");
+        } else {
+            EXPECT_EQ(toasts().back(), "没有您要查询的记录了");
+        }
+    }
 }
 
 // Back from a surroundings list, with or without the surroundings menu below it.

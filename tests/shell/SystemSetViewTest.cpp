@@ -16,6 +16,7 @@
 #include "shell/MyTabBarController.h"
 #include "shell/SystemSetView.h"
 #include "shell/UpdatesView.h"
+#include "tests/support/PayloadKinds.h"
 
 using kit::testing::FakeAnswer;
 using menutest::defaults;
@@ -365,6 +366,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, SettingsVersionFailureTest,
                                            FakeAnswer{200, "<html>busy</html>"},
                                            FakeAnswer{200, R"([{"Vesion":"9.9"}])"},
                                            FakeAnswer{200, R"({"success":false,"msg":"SE"})"}));
+
+// Only a version record in `obj` answers the check: a missing, null, text, number or list
+// payload names no version, so it neither offers an update nor says the client is current.
+TEST_F(SystemSetViewTest, OnlyAVersionRecordAnswersTheCheck) {
+    auto screen = openAsTab();
+    ASSERT_TRUE(screen);
+    for (auto kind : testsupport::kAllPayloads) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        server.answerJson(kVersionPath,
+                          testsupport::answerWith(
+                              kind, {{"Vesion", kClientVersion}, {"Remark", "修复了若干问题"}}));
+        checkVersion(*screen);
+        const bool record = kind == testsupport::Payload::Object;
+        EXPECT_EQ(rowText(*screen, 1, 1), record ? "当前是最新版本" : "更新失败...");
+        auto alert = driver.alert();
+        EXPECT_EQ(alert ? alert->message() : "", record ? "现在已是最新版本" : "");
+        if (alert) {
+            ASSERT_TRUE(driver.pressAlertButton("好的"));
+        }
+    }
+}
 
 TEST_F(SystemSetViewTest, RowTakesNoTouchesWhileTheCheckRuns) {
     defaults().set("new", "1");
