@@ -36,16 +36,6 @@ OptJson member(const OptJson& object, std::string_view key) {
     return member(*object, key);
 }
 
-OptJson objectMember(const OptJson& object, std::string_view key) {
-    OptJson value = member(object, key);
-    return value && value->is_object() ? value : std::nullopt;
-}
-
-OptJson listMember(const OptJson& object, std::string_view key) {
-    OptJson value = member(object, key);
-    return value && value->is_array() ? value : std::nullopt;
-}
-
 OptJson parseEnvelope(std::string_view body) {
     OptJson parsed = kit::parseJson(body);
     if (!parsed || !parsed->is_object())

@@ -36,20 +36,9 @@ inline bool textReading(const OptJson& success) {
     return textForm(success) == "1";
 }
 
-// The member `key` of `object`, or nullopt when `object` is not an object or lacks the key. A
-// JSON null is a present member here; where a null means "nothing", read with objectMember or
-// listMember below.
+// The member `key` of `object`, or nullopt when `object` is not an object or lacks the key.
 OptJson member(const Json& object, std::string_view key);
 OptJson member(const OptJson& object, std::string_view key);
-
-// The member `key` of `object` when it is a JSON object, nullopt otherwise: absent, a JSON null,
-// a text, a number or a list all read as "no object here". The reading for a payload that a
-// screen takes members from (an order, a merchant's information, a version record).
-OptJson objectMember(const OptJson& object, std::string_view key);
-
-// The member `key` of `object` when it is a JSON list, nullopt otherwise (absent, null, a text,
-// a number or an object). The reading for a payload that a screen walks.
-OptJson listMember(const OptJson& object, std::string_view key);
 
 // The integer a text reads as (an ID, a counter): after leading blanks, an optional sign and the
 // decimal digits that follow; 0 when there are none; held to the range of a 64-bit integer.

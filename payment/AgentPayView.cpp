@@ -1,5 +1,6 @@
 #include "payment/AgentPayView.h"
 
+#include "core/AnswerPayload.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/FunctionOfClass.h"

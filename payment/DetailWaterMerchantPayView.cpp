@@ -1,5 +1,6 @@
 #include "payment/DetailWaterMerchantPayView.h"
 
+#include "core/AnswerPayload.h"
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"

@@ -1,5 +1,6 @@
 #include "payment/DoMerchPayView.h"
 
+#include "core/AnswerPayload.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ServerUrl.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/AnswerPayload.h"
 #include "core/AnswerValue.h"
 #include "core/AppDelegateBase.h"
 #include "core/FunctionOfClass.h"

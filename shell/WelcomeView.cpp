@@ -1,5 +1,6 @@
 #include "shell/WelcomeView.h"
 
+#include "core/AnswerPayload.h"
 #include "core/AnswerValue.h"
 #include "core/ClientKeys.h"
 #include "core/FormData.h"
