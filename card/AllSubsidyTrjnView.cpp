@@ -16,6 +16,7 @@ const core::PagedListView::Traits kTraits{
     &core::GetsJSONValues::getsAllSubsidyTrjnData,
     true,
     80,
+    true,
 };
 
 // The status "3" is a collected subsidy.

@@ -15,6 +15,7 @@ const core::PagedListView::Traits kTraits{
     &core::GetsJSONValues::getsNFixCardListData,
     false,
     70,
+    false,  // an empty page keeps the counter
 };
 
 }  // namespace

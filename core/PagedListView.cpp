@@ -73,7 +73,8 @@ void PagedListView::downLoadComplete(HttpDownLoad& request) {
         tableView()->setHidden(false);
     } else {
         kit::Toast::show(*view(), "没有您要查询的记录了");
-        stepBack();
+        if (traits_.emptyPageStepsBack)
+            stepBack();
     }
     if (footer())
         footer()->setHidden(page.size() < kPageSize);

@@ -10,12 +10,13 @@
 // list's own.
 //
 // An answer with records appends them under the list's key and shows the table; an answer
-// without any (also a refused or unreadable one) toasts "没有您要查询的记录了" and steps the
-// counter back. A failure toasts "数据获取失败" and steps back; the rows shown stay, and before
-// the first page the table stays hidden. The counter never goes below 1, so after an empty page
-// or a failure the next pull-up asks the same page again. The footer hides after a page of
-// fewer than ten records. After every answer the indicator stops and the footer's refreshing
-// ends.
+// without any (also a refused or unreadable one) toasts "没有您要查询的记录了", and steps the
+// counter back only in a list whose Traits say so (`emptyPageStepsBack`); the others keep it on
+// the empty page, whose footer has hidden so that no further page is asked for. A failure
+// toasts "数据获取失败" and always steps back; the rows shown stay, and before the first page
+// the table stays hidden. The counter never goes below 1, so after a failure the next pull-up
+// asks the same page again. The footer hides after a page of fewer than ten records. After
+// every answer the indicator stops and the footer's refreshing ends.
 //
 // A row tap deselects the row (animated) and, when the list opens a detail for its records,
 // pushes the screen `detailForRecord` makes for the row's record, animated.
@@ -41,6 +42,7 @@ public:
         ItemList (*parse)(const std::string& body);
         bool sendsAccount;  // `account` and `iPlanetDirectoryPro` are sent too
         double rowHeight;
+        bool emptyPageStepsBack;  // an empty page takes one off the counter, as a failure does
     };
     static constexpr int kPageSize = 10;
 

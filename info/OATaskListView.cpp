@@ -18,6 +18,7 @@ const core::PagedListView::Traits kTraits{
     core::GetsJSONValues::getTasksData,
     false,  // no `account`; the token comes from addPageForm
     60,
+    true,
 };
 
 }  // namespace

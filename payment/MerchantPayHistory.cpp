@@ -17,6 +17,7 @@ const core::PagedListView::Traits kTraits{
     &core::GetsJSONValues::getsHistoryMerchantCardListData,
     false,
     70,
+    false,  // an empty page keeps the counter
 };
 
 }  // namespace

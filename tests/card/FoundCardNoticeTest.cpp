@@ -80,7 +80,8 @@ TEST_F(FoundCardNoticeTest, TheRequestCarriesOnlyThePageEvenWhenSignedIn) {
     EXPECT_FALSE(table.isHidden());
     EXPECT_EQ(table.separatorStyle(), kit::SeparatorStyle::SingleLine);
 
-    // Page 2 is empty: the toast, the footer hides, and the counter is back on page 1.
+    // Page 2 is empty: the toast and the footer hides; unlike after a failure, the counter stays
+    // on the empty page.
     ASSERT_TRUE(driver.pullUp(table));
     ASSERT_TRUE(driver.runUntil([&] { return server.count(kPath) == 2; }));
     waitForQuiet();
@@ -88,7 +89,7 @@ TEST_F(FoundCardNoticeTest, TheRequestCarriesOnlyThePageEvenWhenSignedIn) {
     EXPECT_EQ(second.form,
               (std::map<std::string, std::string>{{"pageIndex", "2"}, {"pageSize", "10"}}));
     EXPECT_EQ(driver.toastHistory().back(), "没有您要查询的记录了");
-    EXPECT_EQ(screen->pageIndex(), 1);
+    EXPECT_EQ(screen->pageIndex(), 2);
     EXPECT_TRUE(screen->footer()->isHidden());
     EXPECT_EQ(screen->records().size(), 10u);
     EXPECT_EQ(screen->dataDict().list("NFixCardList_Data")->size(), 10u);

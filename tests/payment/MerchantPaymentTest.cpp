@@ -572,6 +572,22 @@ TEST_F(MerchantPaymentTest, HistoryPagesTheMerchantsOrdersAndOpensTheirDetail) {
     EXPECT_EQ(detail->Mylabel()->text(), "6元");
 }
 
+TEST_F(MerchantPaymentTest, AnEmptyHistoryPageKeepsItsCounter) {
+    answerOrderPages({myOrders(10)}, kMercOrders);
+    auto history = std::make_shared<payment::MerchantPayHistory>();
+    history->setMerchantNumber("M001");
+    driver.push(history);
+    ASSERT_TRUE(settled(*history, payment::MerchantPayHistory::kOrdersRequest));
+    auto& table = *history->tableView();
+    ASSERT_TRUE(driver.pullUp(table));
+    ASSERT_TRUE(driver.runUntil([&] { return server.count(kMercOrders) == 2; }));
+    ASSERT_TRUE(settled(*history, payment::MerchantPayHistory::kOrdersRequest));
+    EXPECT_TRUE(toastShown("没有您要查询的记录了"));
+    EXPECT_EQ(history->pageIndex(), 2);
+    EXPECT_TRUE(history->footer()->isHidden());
+    EXPECT_EQ(table.numberOfRowsInSection(0), 10);
+}
+
 TEST_F(MerchantPaymentTest, HistoryCounterNeverFallsBelowOne) {
     server.handle(kMercOrders, [](const LoggedRequest&) {
         FakeAnswer a{200, "{}"};
