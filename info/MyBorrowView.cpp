@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/AnswerValue.h"
-#include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
 #include "info/MyBorrowDetailsView.h"
+#include "kit/base/Clock.h"
+#include "kit/base/DateMath.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -18,13 +19,14 @@ namespace {
 
 constexpr size_t kPageSize = 10;
 
-// The whole number of a text's leading digits once every "-" (or "/") is taken out; 0 when it
-// starts with none. Dates are compared as yyyyMMdd numbers.
+// The whole number of a text's leading digits once every "-" is taken out; 0 when it starts
+// with none. Dates are compared as yyyyMMdd numbers, so a due date written with any other
+// separator reads as its year alone.
 long long dateNumber(const std::string& text) {
     long long value = 0;
     int digits = 0;
     for (char c : text) {
-        if (c == '-' || c == '/')
+        if (c == '-')
             continue;
         if (c < '0' || c > '9' || ++digits > 18)
             break;
@@ -51,7 +53,7 @@ MyBorrowView::MyBorrowView() {
 bool MyBorrowView::mayRenew(const core::HttpDataItem& borrowing) {
     if (core::textForm(borrowing.obj2()) != "0")
         return false;
-    long long today = dateNumber(core::FunctionOfClass::returnDateDay());
+    long long today = dateNumber(kit::DateMath::format(kit::Clock::now(), "yyyyMMdd"));
     return today <= dateNumber(core::textForm(borrowing.obj1()));
 }
 

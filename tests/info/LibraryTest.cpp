@@ -89,14 +89,16 @@ protected:
 
 TEST_F(LibraryTest, TheRenewalButtonFollowsCountAndDueDate) {
     kit::Json list = kit::Json::array({borrowing(1, "2026-12-19"), borrowing(2, "2026-12-18"),
-                                       borrowing(3, "2027-01-19", "1"), borrowing(4, "")});
+                                       borrowing(3, "2027-01-19", "1"), borrowing(4, ""),
+                                       borrowing(5, "2027/01/19"), borrowing(6, "20270119")});
     list[3].erase("YHSJ");
     server.answerJson(kBorrowPath, envelope(list));
-    auto screen = open(std::make_shared<MyBorrowView>(), 4);
+    auto screen = open(std::make_shared<MyBorrowView>(), 6);
+    // Only "-" is taken out of the due date: with "/" it reads as its leading digits, the year.
     struct Case {
         int row;
         bool enabled;
-    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}, {5, true}};
     for (const auto& c : cases) {
         auto row = cell(*screen, c.row);
         EXPECT_EQ(row->reBorrow()->isEnabled(), c.enabled) << c.row;
