@@ -45,7 +45,7 @@ std::string AgentDetailView::rowText(int row) const {
         value = list[static_cast<size_t>(row)];
     const std::string& caption = captions[static_cast<size_t>(row)];
     if (row == 5 || row == 6)
-        return caption + kGap + exactYuanText(value) + "元";
+        return caption + kGap + yuanTwoPlaces(value) + "元";
     return caption + kGap + core::textForm(value);
 }
 

@@ -126,8 +126,7 @@ void AgentFeeView::downLoadComplete(core::HttpDownLoad& request) {
     auto answer = core::parseEnvelope(body);
     const int tab = tabOfNumber(request.number());
     if (!core::truthReading(core::member(answer, "success"))) {
-        auto msg = core::member(answer, "msg");
-        kit::Toast::show(*view(), msg ? core::textForm(msg) : "数据获取失败");
+        kit::Toast::show(*view(), core::textForm(core::member(answer, "msg")));
     } else if (tab >= 0) {
         core::ItemList records = core::GetsJSONValues::getsUnCallData(body);
         auto table = tableOf(tab);
@@ -185,7 +184,7 @@ std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(
     }
     const auto& record = *(*records)[static_cast<size_t>(path.row)];
     cell->Mylabel()->setText(core::textForm(record.obj2()));
-    cell->Youlabel()->setText(exactYuanText(record.slot(kTabs[tab].amountSlot)) + "元");
+    cell->Youlabel()->setText(yuanTwoPlaces(record.slot(kTabs[tab].amountSlot)) + "元");
     return cell;
 }
 

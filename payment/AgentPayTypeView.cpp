@@ -25,8 +25,7 @@ bool AgentPayTypeView::acceptAnswer(const std::string& body) {
     auto answer = core::parseEnvelope(body);
     if (core::truthReading(core::member(answer, "success")))
         return true;
-    auto msg = core::member(answer, "msg");
-    kit::Toast::show(*view(), msg ? core::textForm(msg) : "连接失败...");
+    kit::Toast::show(*view(), core::textForm(core::member(answer, "msg")));
     return false;
 }
 

@@ -110,11 +110,10 @@ void AgentPayView::startDownload(int number) {
     }
     if (number != kPayRequest)
         return;
-    auto fen = exactFen(value(kAmountValue));
     auto balance = payTypeChild();
     core::Form form{{"itemID", core::textForm(value(kItemIdValue))},
                     {"accPwd", formRows().text(kPasswordRow)},
-                    {"amt", fen ? core::yuanText(*fen) : std::string()},
+                    {"amt", yuanTwoPlaces(value(kAmountValue))},
                     {"tradeWay", core::textForm(code)},
                     {"accType", core::member(balance, "V")},
                     {"clientType", "ios"},
@@ -143,7 +142,7 @@ void AgentPayView::downLoadComplete(core::HttpDownLoad& request) {
             if (obj && !obj->empty() && obj->front().is_object())
                 dataDict().setJson(kBalanceKey, obj->front());
         } else {
-            kit::Toast::show(*view(), msg ? core::textForm(msg) : "网络错误");
+            kit::Toast::show(*view(), core::textForm(msg));
         }
     } else if (request.number() == kPayRequest) {
         std::string message =
@@ -192,7 +191,7 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
             }
             cell->Mylabel()->setText("缴费项目 :");
             cell->Youlabel()->setText(core::textForm(value(kNameValue)));
-            cell->rightDownlabel()->setText(exactYuanText(value(kAmountValue)) + "元");
+            cell->rightDownlabel()->setText(yuanTwoPlaces(value(kAmountValue)) + "元");
             cell->rightDownlabel()->setTextAlignment(kit::TextAlignment::Right);
             cell->setSelectionStyle(kit::CellSelectionStyle::None);
             cell->setBackgroundColor(kit::Color::clear());
@@ -300,15 +299,13 @@ void AgentPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
     }
 }
 
+// The amount due is the item's own, as the fee platform fixed it: it goes out as it reads,
+// "0.00" included, and the platform judges it.
 void AgentPayView::confirm() {
-    auto fen = exactFen(value(kAmountValue));
     if (formRows().firstEmptyRow())
         kit::Toast::show(*view(), "输入不能为空");
     else if (!payType())
         kit::Toast::show(*view(), "请选择支付类型");
-    else if (!fen || *fen < 1)
-        // An amount due that is no decimal of at least 0.01 is never sent.
-        kit::Toast::show(*view(), "金额有误");
     else
         startDownload(kPayRequest);
     finishConfirm();

@@ -33,18 +33,3 @@ std::string yuanTwoPlaces(const kit::OptJson& value) {
 }
 
 }  // namespace payment
-
-namespace payment {
-
-std::optional<int64_t> exactFen(const kit::OptJson& value) {
-    if (!value || !(value->is_string() || value->is_number()))
-        return std::nullopt;
-    return core::decimalToFen(core::textForm(value));
-}
-
-std::string exactYuanText(const kit::OptJson& value) {
-    auto fen = exactFen(value);
-    return fen ? core::yuanText(*fen) : "0.00";
-}
-
-}  // namespace payment

@@ -280,6 +280,54 @@ TEST_F(AgencyFeeTest, ARefusalToastsItsMessageAndAFailureAlerts) {
     EXPECT_FALSE(screen->aiv()->isAnimating());
 }
 
+// A refusal of the lists, of the tool list or of a balance shows the answer's `msg` in its text
+// form, whatever it holds.
+TEST_F(AgencyFeeTest, ARefusalToastsTheTextFormOfItsMessage) {
+    struct Case {
+        const char* body;
+        const char* toast;
+    } cases[] = {{R"({"success":false})", "(null)"},
+                 {R"({"success":false,"msg":null})", "<null>"},
+                 {R"({"success":false,"msg":""})", ""},
+                 {R"({"success":false,"msg":"NL"})", "NL"},
+                 {"<html>", "(null)"}};
+    // The toasts shown since `seen` of them had been.
+    auto toastsSince = [this](size_t seen) {
+        const auto& all = driver.toastHistory();
+        return std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::vector<std::string> expected{c.toast};
+        server.answerJson(kMust, c.body);
+        size_t seen = driver.toastHistory().size();
+        openLists();
+        EXPECT_EQ(toastsSince(seen), expected);
+
+        server.answerJson(kTools, c.body);
+        auto form = openForm("45");
+        seen = driver.toastHistory().size();
+        ASSERT_TRUE(driver.selectRow(*form->DoPayTableView(), {1, 0}));
+        auto picker = top<payment::AgentPayTypeView>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(settled(*picker, payment::AgentPayTypeView::kToolsRequest));
+        EXPECT_EQ(toastsSince(seen), expected);
+        EXPECT_TRUE(picker->tableView()->isHidden());
+
+        answerTools();
+        server.handle(kBalance, [&c](const LoggedRequest&) { return FakeAnswer{200, c.body}; });
+        driver.navigationController()->popViewControllerAnimated(false);
+        driver.settle();
+        seen = driver.toastHistory().size();
+        chooseTool(*form, 0);
+        ASSERT_TRUE(settled(*form, AgentPayView::kBalanceRequest));
+        EXPECT_EQ(toastsSince(seen), expected);
+        EXPECT_FALSE(form->payTypeChild());
+        driver.navigationController()->popToRootViewControllerAnimated(false);
+        driver.settle();
+    }
+}
+
 TEST_F(AgencyFeeTest, PaidRowsHandTheRecordAndTheBarButtonOpensTheRecords) {
     answerPages(kMust, {items(1)});
     answerPages(kPaid, {items(2, 30)});
@@ -406,7 +454,7 @@ struct AmountCase {
     const char* name;
     kit::Json amount;
     const char* shown;
-    const char* sent;  // nullptr: "金额有误", nothing sent
+    const char* sent;
 };
 void PrintTo(const AmountCase& c, std::ostream* out) {
     *out << c.name;
@@ -431,11 +479,6 @@ TEST_P(AgencyAmountTest, IsReadExactly) {
     ASSERT_TRUE(settled(*form, AgentPayView::kBalanceRequest));
     ASSERT_TRUE(driver.type(*password(*form), "123456"));
     confirm(*form);
-    if (!c.sent) {
-        EXPECT_EQ(driver.toasts().back(), "金额有误");
-        EXPECT_EQ(server.count(kPay), 0u);
-        return;
-    }
     ASSERT_TRUE(settled(*form, AgentPayView::kPayRequest));
     auto paid = server.requestsTo(kPay);
     ASSERT_EQ(paid.size(), 1u);
@@ -448,10 +491,14 @@ INSTANTIATE_TEST_SUITE_P(Amounts, AgencyAmountTest,
                                            AmountCase{"beyondSinglePrecision", "131072.01",
                                                       "131072.01", "131072.01"},
                                            AmountCase{"whole", 368, "368.00", "368.00"},
-                                           AmountCase{"absent", nullptr, "0.00", nullptr},
-                                           AmountCase{"empty", "", "0.00", nullptr},
-                                           AmountCase{"notANumber", "abc", "0.00", nullptr},
-                                           AmountCase{"zero", "0", "0.00", nullptr}),
+                                           AmountCase{"threePlaces", "2.555", "2.56", "2.56"},
+                                           // The platform's amount goes out as it reads, even
+                                           // when nothing or less than nothing is due.
+                                           AmountCase{"absent", nullptr, "0.00", "0.00"},
+                                           AmountCase{"empty", "", "0.00", "0.00"},
+                                           AmountCase{"notANumber", "abc", "0.00", "0.00"},
+                                           AmountCase{"zero", "0", "0.00", "0.00"},
+                                           AmountCase{"negative", "-5", "-5.00", "-5.00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgencyFeeTest, PaymentCarriesTheEightFieldsOfTheItemAndTool) {
