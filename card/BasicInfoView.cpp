@@ -24,10 +24,10 @@ constexpr const char* kQuerySnoKey = "querysnoKey";
 constexpr const char* kCellId = "Schoolcard_jbxxCell";
 constexpr double kRowHeight = 44;
 
-std::vector<std::string> textsOf(const kit::OptJson& list) {
+std::vector<std::string> textsOf(const kit::Json& list) {
     std::vector<std::string> texts;
-    if (list && list->is_array())
-        for (const auto& value : *list)
+    if (list.is_array())
+        for (const auto& value : list)
             texts.push_back(value.is_string() ? value.get<std::string>() : std::string());
     return texts;
 }
@@ -42,14 +42,6 @@ std::string memberText(const kit::Json& element, const char* key) {
 
 BasicInfoView::BasicInfoView() {
     setTitle("基本信息");
-}
-
-std::vector<std::string> BasicInfoView::captions() const {
-    return textsOf(myDataDict_.json(kCaptionsKey));
-}
-
-std::vector<std::string> BasicInfoView::values() const {
-    return textsOf(myDataDict_.json(kValuesKey));
 }
 
 void BasicInfoView::viewDidLoad() {
@@ -161,6 +153,8 @@ void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
             values.push_back(memberText(element, "Code"));
         }
     }
+    captions_ = textsOf(captions);
+    values_ = textsOf(values);
     myDataDict_.setJson(kCaptionsKey, std::move(captions));
     myDataDict_.setJson(kValuesKey, std::move(values));
     aiv_->stopAnimating();
@@ -195,7 +189,7 @@ double BasicInfoView::valueTextHeight(const std::string& value) {
 }
 
 int BasicInfoView::numberOfRowsInSection(kit::TableView&, int) {
-    return static_cast<int>(values().size());
+    return static_cast<int>(values_.size());
 }
 
 std::shared_ptr<kit::TableViewCell> BasicInfoView::cellForRowAtIndexPath(
@@ -205,8 +199,8 @@ std::shared_ptr<kit::TableViewCell> BasicInfoView::cellForRowAtIndexPath(
     if (!cell)
         cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellId);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
-    auto captionList = captions();
-    auto valueList = values();
+    const auto& captionList = captions_;
+    const auto& valueList = values_;
     size_t row = static_cast<size_t>(path.row);
     std::string caption = row < captionList.size() ? captionList[row] : std::string();
     std::string value = row < valueList.size() ? valueList[row] : std::string();
@@ -224,7 +218,7 @@ std::shared_ptr<kit::TableViewCell> BasicInfoView::cellForRowAtIndexPath(
 }
 
 double BasicInfoView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) {
-    auto valueList = values();
+    const auto& valueList = values_;
     size_t row = static_cast<size_t>(path.row);
     if (row + 1 != valueList.size())
         return kRowHeight;

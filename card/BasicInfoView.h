@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DataDict.h"
 #include "core/HttpDataItem.h"
@@ -60,9 +61,10 @@ public:
     const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
     const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
-    // The captions and values of the rows (empty before the record has come).
-    std::vector<std::string> captions() const;
-    std::vector<std::string> values() const;
+    // The captions and values of the rows (empty before the record has come), read from the
+    // record once when it comes: the table asks them for every row.
+    const std::vector<std::string>& captions() const { return captions_; }
+    const std::vector<std::string>& values() const { return values_; }
 
     void viewDidLoad() override;
     void setTitle(const std::string& title) override;
@@ -92,6 +94,8 @@ private:
     static double valueTextHeight(const std::string& value);
 
     std::optional<std::string> sno_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> values_;
     core::DataDict myDataDict_;
     core::DataDict dataDict_;
     std::shared_ptr<core::MyTableView> tableView_;
