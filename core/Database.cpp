@@ -24,12 +24,13 @@ using kit::OptJson;
 // statement, and how record slots map onto its text columns name, name1, ...
 struct Database::Table {
     const char* name;
-    std::vector<int> storedSlot;  // column i holds this slot on insert
-    std::vector<int> readSlot;    // column i comes back into this slot
-    bool insertsAll;              // every record of a list, or only its last one
-    const char* existsQuery;      // the duplicate test, or nullptr
-    bool singleMessages;          // rows are deleted one message at a time
-    bool keepsRows;               // its rows are kept in memory once known (see keptRows_)
+    std::vector<int> storedSlot;    // column i holds this slot on insert
+    std::vector<int> readSlot;      // column i comes back into this slot
+    bool insertsAll;                // every record of a list, or only its last one
+    const char* existsQuery;        // the duplicate test, or nullptr
+    bool singleMessages;            // rows are deleted one message at a time
+    bool keepsRows;                 // its rows are kept in memory once known (see keptRows_)
+    std::array<int, 2> messageKey;  // the slots that tell one stored message (message tables)
 };
 
 namespace {
@@ -126,11 +127,20 @@ const Database::Table* Database::findTable(const std::string& name) {
          true,
          "select name from UI where name = ?",
          false,
-         true},
-        {"CardMessageTable", identity(8), identity(8), false, nullptr, true, false},
-        {"InfoTable", identity(13), identity(13), false,
-         "select name from InfoTable where name3 = ?", false, false},
-        {"MyNewsTable", identity(8), identity(8), false, nullptr, true, false},
+         true,
+         {}},
+        // A card message is its ID for one card holder.
+        {"CardMessageTable", identity(8), identity(8), false, nullptr, true, false, {6, 7}},
+        {"InfoTable",
+         identity(13),
+         identity(13),
+         false,
+         "select name from InfoTable where name3 = ?",
+         false,
+         false,
+         {}},
+        // A personal message row keeps no receiver: the message is its ID from its sender.
+        {"MyNewsTable", identity(8), identity(8), false, nullptr, true, false, {4, 5}},
     }};
     for (const auto& table : all)
         if (name == table.name)
@@ -517,10 +527,12 @@ bool Database::containsMessage(const std::string& tableName, const HttpDataItem&
     if (!table || !table->singleMessages || !ensureOpen())
         return false;
     try {
-        SQLite::Statement query(*db_, std::string("select 1 from ") + table->name +
-                                          " where name6 is ? and name7 is ? limit 1");
-        bindValue(query, 1, message.obj6());
-        bindValue(query, 2, message.obj7());
+        const auto [first, second] = table->messageKey;
+        SQLite::Statement query(*db_, std::string("select 1 from ") + table->name + " where name" +
+                                          std::to_string(first) + " is ? and name" +
+                                          std::to_string(second) + " is ? limit 1");
+        bindValue(query, 1, message.slot(first));
+        bindValue(query, 2, message.slot(second));
         return query.executeStep();
     } catch (const std::exception& e) {
         logFailure("containsMessage", tableName, e);

@@ -91,8 +91,9 @@ public:
     // `CardMessageTable` and `MyNewsTable`: inserts every record of `messages`, in list order, in
     // one transaction: all are stored or, on any failure, none. Returns whether it was committed.
     bool insertMessages(const ItemList& messages, const std::string& table);
-    // `CardMessageTable` and `MyNewsTable`: true when a stored row has the message ID (`obj6`)
-    // and the card holder's number (`obj7`) of `message`.
+    // `CardMessageTable` and `MyNewsTable`: true when the table already holds `message`: for
+    // `CardMessageTable` a row with its message ID (`obj6`) and card holder's number (`obj7`),
+    // for `MyNewsTable` a row with its message ID (`obj4`) and sender ID (`obj5`).
     bool containsMessage(const std::string& table, const HttpDataItem& message);
 
     // Empties the table and inserts `items` as insertArray() does, in one transaction: the table

@@ -25,6 +25,11 @@ namespace {
 constexpr const char* kCardNews = "CardNews";
 constexpr const char* kMyCardNews = "MyCardNews";
 
+// The table a message record is stored in, by its type.
+const char* tableOf(const core::HttpDataItem& record) {
+    return core::textForm(record.obj12()) == kMyCardNews ? "MyNewsTable" : "CardMessageTable";
+}
+
 // The Clock's present moment in the device's local time, by a strftime format.
 std::string localTime(const char* format) {
     std::time_t now = static_cast<std::time_t>(kit::Clock::now());
@@ -187,9 +192,10 @@ void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
             continue;
         mark = id;
         auto record = cardMessages ? cardMessageRecord(element) : myMessageRecord(element);
-        // With the defaults lost the mark starts again from 0: a card message already stored
-        // for this holder is neither stored nor announced again.
-        if (cardMessages && core::Database::shared().containsMessage("CardMessageTable", *record))
+        // With the defaults lost the mark starts again from 0: a message already stored (a card
+        // message for this holder, a personal message from its sender) is neither stored nor
+        // announced again.
+        if (core::Database::shared().containsMessage(tableOf(*record), *record))
             continue;
         fresh.push_back(std::move(record));
     }
@@ -283,8 +289,7 @@ bool AppDelegate::cardMessageStorageDB(const core::ItemList& records) {
     if (records.empty())
         return true;
     std::string type = core::textForm(records.front()->obj12());
-    const char* table = type == kMyCardNews ? "MyNewsTable" : "CardMessageTable";
-    if (!core::Database::shared().insertMessages(records, table))
+    if (!core::Database::shared().insertMessages(records, tableOf(*records.front())))
         return false;
     for (const auto& record : records)
         propellingMovement(core::textForm(record->obj()), type, record->obj9());

@@ -396,6 +396,32 @@ TEST_F(AppDelegateTest, CardMessagesStoredBeforeTheDefaultsWereLostComeOnlyOnce)
     EXPECT_EQ(app().applicationIconBadgeNumber(), 4);
 }
 
+TEST_F(AppDelegateTest, PersonalMessagesStoredBeforeTheMarkWasLostComeOnlyOnce) {
+    launchSignedIn();
+    pollOnce(answer({{"CardMsg", nullptr}, {"MyMsg", {mine(2), mine(3)}}}));
+    ASSERT_EQ(column("MyNewsTable", 4), (std::vector<std::string>{"2", "3"}));
+    ASSERT_EQ(app().scheduledLocalNotifications().size(), 2u);
+    // The store committed but the mark never reached the disk.
+    defaults().remove("MyNewsRead");
+
+    // Only already stored ones: nothing stored or announced again, and the mark moves past them.
+    pollOnce(answer({{"CardMsg", nullptr}, {"MyMsg", {mine(2), mine(3)}}}));
+    EXPECT_EQ(column("MyNewsTable", 4), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(app().scheduledLocalNotifications().size(), 2u);
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 2);
+    EXPECT_EQ(defaults().text("MyNewsRead"), "3");
+
+    // Beside them a new one, and one of the same ID from another sender, are taken.
+    defaults().remove("MyNewsRead");
+    kit::Json otherSender = mine(3);
+    otherSender["SenderID"] = 9002;
+    pollOnce(answer({{"CardMsg", nullptr}, {"MyMsg", {mine(2), otherSender, mine(4)}}}));
+    EXPECT_EQ(column("MyNewsTable", 4), (std::vector<std::string>{"2", "3", "3", "4"}));
+    EXPECT_EQ(column("MyNewsTable", 5).at(2), "9002");
+    EXPECT_EQ(app().applicationIconBadgeNumber(), 4);
+    EXPECT_EQ(defaults().text("MyNewsRead"), "4");
+}
+
 TEST_F(AppDelegateTest, IdsBeyondSixtyFourBitsCompareAsDecimalNumbers) {
     launchSignedIn();
     auto withId = [](const std::string& id) {
