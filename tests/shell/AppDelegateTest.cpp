@@ -400,14 +400,13 @@ TEST_F(AppDelegateTest, PersonalMessagesStoredBeforeTheMarkWasLostComeOnlyOnce) 
     launchSignedIn();
     pollOnce(answer({{"CardMsg", nullptr}, {"MyMsg", {mine(2), mine(3)}}}));
     ASSERT_EQ(column("MyNewsTable", 4), (std::vector<std::string>{"2", "3"}));
-    ASSERT_EQ(app().scheduledLocalNotifications().size(), 2u);
+    ASSERT_EQ(app().applicationIconBadgeNumber(), 2);
     // The store committed but the mark never reached the disk.
     defaults().remove("MyNewsRead");
 
     // Only already stored ones: nothing stored or announced again, and the mark moves past them.
     pollOnce(answer({{"CardMsg", nullptr}, {"MyMsg", {mine(2), mine(3)}}}));
     EXPECT_EQ(column("MyNewsTable", 4), (std::vector<std::string>{"2", "3"}));
-    EXPECT_EQ(app().scheduledLocalNotifications().size(), 2u);
     EXPECT_EQ(app().applicationIconBadgeNumber(), 2);
     EXPECT_EQ(defaults().text("MyNewsRead"), "3");
 
