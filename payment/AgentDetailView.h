@@ -6,7 +6,7 @@
 // 68, and keeps the twelve detail values (GetsJSONValues::getsUnCallDetailData) under
 // "MustPayData" ("1", "2") or "ChooseData" ("0"). A paid item shows seven centred rows
 // (`hadArray`); the others six right-aligned rows (`nameArray`) and the confirm row "确认",
-// which opens AgentPayView. Amount rows show "%.2f元" by the exact decimal reading. A failure
+// which opens AgentPayView. Amount rows show "%.2f元" as YuanText reads the amount. A failure
 // toasts "网络连接超时". `HadItem` is held, not read.
 #pragma once
 

@@ -7,9 +7,10 @@
 // at once (so no row of the old list is asked for). A tab tap hides the tables and asks the
 // tab's next page. An accepted answer (truth reading of `success`) with records appends them
 // and steps the tab's counter; one without records keeps it; on the mandatory tab the footer
-// hides after a page of fewer than ten. A refusal toasts `msg`; a failure alerts "网络连接失败"
-// ("取消"/"确认", tag 100). Rows show the name and "%.2f元" of the tab's amount by the exact
-// decimal reading (0.00元 for no decimal). A row opens AgentDetailView; the bar button (tag 1002)
+// hides after a page of fewer than ten. A refusal toasts the text form of `msg`; a failure alerts
+// "网络连接失败"
+// ("取消"/"确认", tag 100). Rows show the name and "%.2f元" of the tab's amount as YuanText
+// reads it (0.00元 for no number). A row opens AgentDetailView; the bar button (tag 1002)
 // opens TransRecordsView.
 #pragma once
 

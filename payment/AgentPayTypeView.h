@@ -2,8 +2,9 @@
 // TypePickerView. It asks "%@/Api/Tolvane/GetPayTools" (request 74: the token, `payType`
 // "bs" for a mandatory item ("1") else "xs", `itemId`); an answer accepted by the truth reading
 // of `success` lists its tools (getsJiaoFeeTypeData, under "payTypedata") by `K`, the tool whose
-// `V` equals `checkmark` carrying the check mark; a refusal toasts `msg`, a failure
-// "连接失败...". A tap hands the tool to the PayTypeDelegate (held weakly) and pops back.
+// `V` equals `checkmark` carrying the check mark; a refusal toasts the text form of `msg` ("(null)"
+// without one), a failure "连接失败...". A tap hands the tool to the PayTypeDelegate (held weakly)
+// and pops back.
 #pragma once
 
 #include <memory>

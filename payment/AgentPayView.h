@@ -8,13 +8,13 @@
 // request 75) with a fresh spinner `Myaiv`. Choosing a tool drops the balance of the one before,
 // so a balance never belongs to another tool.
 //
-// The confirm checks the password ("输入不能为空"), the tool ("请选择支付类型") and the amount due,
-// read as an exact decimal of at least 0.01 ("金额有误" otherwise), then sends
-// "%@/Api/VelPay/DoTolvanePay" (request 76) with the amount in two places, the form locked and
+// The confirm checks the password ("输入不能为空") and the tool ("请选择支付类型"), then sends
+// "%@/Api/VelPay/DoTolvanePay" (request 76) with the amount due in two places as YuanText reads
+// it (whatever it is, "0.00" included: the fee platform judges it), the form locked and
 // the back button held until the answer: "缴费成功" when `success` reads "1", else its `msg`;
-// the form stays. Failures toast "网络错误". The keyboard, the lock and the end of a confirm are
-// PaymentFormController's (the view lifts to y −80; restoring puts it back to y 64, where it
-// opened).
+// the form stays. A refused balance toasts the text form of its `msg`; failures toast "网络错误".
+// The keyboard, the lock and the end of a confirm are PaymentFormController's (the view lifts to y
+// −80; restoring puts it back to y 64, where it opened).
 #pragma once
 
 #include <memory>
