@@ -1,5 +1,6 @@
 // Start-up against the sample server on loopback: from launch to the home root shown, for a
-// client that has run before, in this process (warm) and in fresh processes of its own. Pictures
+// client that has run before, in this process (warm) and in fresh processes of its own (the probe
+// program StartupProbe.cpp, which also draws the first frames). Pictures
 // are excluded: the sample school is served from a copy of its data whose picture answer names
 // banners only, so no remote picture is fetched or decoded during the start-up. Beside the time it
 // reports the three start-up requests' own round trips, each posted alone with the same form, so
@@ -19,9 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/HttpDownLoad.h"
@@ -189,52 +191,16 @@ void BM_StartupToHomeRoot(benchmark::State& state) {
 
 BENCHMARK(BM_StartupToHomeRoot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The start-up of a fresh client process, run by the benchmark below as a child process of its
-// own (the benchmark program started again with --startup-probe): from the program's entry to
-// the home root shown, the main thread's own time, that is the time it spends running tasks
-// (the launch, answers, timers, layout) and not waiting for the network. Prints it in
-// milliseconds; returns non-zero when the home root was not reached.
-int runStartupProbe(const std::string& host) {
-    auto entered = Clock::now();
-    kit::Settings::shared().set("serverHost", host);
-    auto& registry = core::ScreenRegistry::shared();
-    shell::registerClientScreens(registry);
-    if (!registry.contains("MyTabBarController"))
-        registry.registerClass<HomeStandIn>("MyTabBarController");
-    auto delegate = std::make_shared<shell::AppDelegate>();
-    auto atHome = [&] {
-        auto root = delegate->window() ? delegate->window()->rootViewController() : nullptr;
-        return root && registry.isKindOf(*root, "MyTabBarController");
-    };
-    kit::Application::shared().launch(delegate);
-    double busy = secondsSince(entered);
-    auto& loop = kit::RunLoop::main();
-    auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (!atHome() && Clock::now() < deadline) {
-        auto turn = Clock::now();
-        if (loop.runOnce(0)) {
-            busy += secondsSince(turn);
-            auto layout = Clock::now();
-            kit::View::layoutAllWindows();
-            busy += secondsSince(layout);
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    }
-    if (!atHome())
-        return 1;
-    std::printf("%.3f\n", busy * 1000);
-    std::fflush(stdout);
-    return 0;
-}
-
 namespace {
 
-// One fresh process through the start-up; its own time in milliseconds (negative on failure).
-double freshStartup(const std::string& program, const std::string& home, const std::string& host) {
+// What one fresh process reported (StartupProbe.cpp), in milliseconds; empty when it failed.
+using ProbeFigures = std::map<std::string, double>;
+
+// Runs the start-up probe once as a fresh process of its own.
+ProbeFigures freshStartup(const std::string& home, const std::string& host) {
     int fds[2];
     if (::pipe(fds) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -247,16 +213,16 @@ double freshStartup(const std::string& program, const std::string& home, const s
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string flag = "--startup-probe";
+    std::string program = CAMPUSCARD_STARTUP_PROBE;
     std::string hostArg = host;
-    std::string self = program;
-    char* argv[] = {self.data(), flag.data(), hostArg.data(), nullptr};
+    char* argv[] = {program.data(), hostArg.data(), nullptr};
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    auto spawnedAt = Clock::now();
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     std::string out;
-    char buffer[256];
+    char buffer[512];
     ssize_t n;
     while (spawned == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0)
         out.append(buffer, static_cast<size_t>(n));
@@ -264,12 +230,28 @@ double freshStartup(const std::string& program, const std::string& home, const s
     int status = -1;
     if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
-        return -1;
-    return std::atof(out.c_str());
+        return {};
+    ProbeFigures figures;
+    std::istringstream pairs(out);
+    std::string pair;
+    while (pairs >> pair)
+        if (auto eq = pair.find('='); eq != std::string::npos)
+            figures[pair.substr(0, eq)] = std::atof(pair.c_str() + eq + 1);
+    if (!figures.count("entered") || !figures.count("busy") || !figures.count("home"))
+        return {};
+    double spawnedMs =
+        std::chrono::duration<double, std::milli>(spawnedAt.time_since_epoch()).count();
+    figures["pre_main"] = figures["entered"] - spawnedMs;
+    figures.erase("entered");
+    return figures;
 }
 
-// A client that has run before, started 15 times as a fresh process; the median of its own time
-// (network excluded) is the iteration's time.
+// A client that has run before, started 15 times as a fresh process; the iteration's time is the
+// median of the start-up's own time (network excluded). The counters are medians: `client_ms`
+// that time, `pre_main_ms` from the spawn to the program's entry, `home_frame_ms` the home's
+// first frame, `to_first_frame_ms` the entry to the home's first frame drawn (the two before),
+// `redraw_ms` the home drawn again, and the first frames of the sign-in, a pushed list and a web
+// page.
 void BM_StartupFreshProcess(benchmark::State& state) {
     kit::testing::SampleServerProcess server;
     if (!server.running()) {
@@ -281,27 +263,39 @@ void BM_StartupFreshProcess(benchmark::State& state) {
     defaults.set("firstStart", true);  // not the first start: straight to the home root
     defaults.synchronize();
     kit::RunLoop::main().drain();
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string folder = home.path().string();
     // The first run fills the store, the defaults and the picture cache.
-    if (freshStartup(program, folder, server.host()) < 0) {
+    if (freshStartup(folder, server.host()).empty()) {
         state.SkipWithError("a fresh client did not reach the home root");
         return;
     }
     for (auto _ : state) {
-        std::vector<double> runs;
+        std::map<std::string, std::vector<double>> runs;
         for (int i = 0; i < 15; ++i) {
-            double ms = freshStartup(program, folder, server.host());
-            if (ms < 0) {
+            ProbeFigures figures = freshStartup(folder, server.host());
+            if (figures.empty()) {
                 state.SkipWithError("a fresh client did not reach the home root");
                 return;
             }
-            runs.push_back(ms);
+            figures["to_first_frame"] = figures["busy"] + figures["home"];
+            for (const auto& [name, ms] : figures)
+                runs[name].push_back(ms);
         }
-        std::sort(runs.begin(), runs.end());
-        state.SetIterationTime(runs[runs.size() / 2] / 1000);
-        state.counters["client_ms"] = runs[runs.size() / 2];
-        state.counters["fastest_ms"] = runs.front();
+        auto median = [&](const std::string& name) {
+            auto& values = runs[name];
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        state.SetIterationTime(median("busy") / 1000);
+        state.counters["client_ms"] = median("busy");
+        state.counters["fastest_ms"] = runs["busy"].front();
+        state.counters["pre_main_ms"] = median("pre_main");
+        state.counters["home_frame_ms"] = median("home");
+        state.counters["to_first_frame_ms"] = median("to_first_frame");
+        state.counters["redraw_ms"] = median("redraw");
+        state.counters["signin_frame_ms"] = median("signin");
+        state.counters["pushed_frame_ms"] = median("pushed");
+        state.counters["web_frame_ms"] = median("web");
     }
 }
 
