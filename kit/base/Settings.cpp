@@ -24,6 +24,9 @@ const std::map<std::string, std::string>& builtIn() {
         {"httpMaxAnswerBytes", "16777216"},
         {"httpDeadlineSeconds", "60"},
         {"imageMaxPixels", "4096"},
+        {"webPageMaxBytes", "2097152"},
+        {"webPageMaxElements", "20000"},
+        {"webPagePicturePixels", "67108864"},
     };
     return values;
 }

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+
+#include <stb_image.h>
 
 namespace kit {
 
@@ -34,6 +37,27 @@ std::string cacheName(const std::string& url) {
 
 fs::path cacheFolder() {
     return AppPaths::library() / "Caches" / "images";
+}
+
+// Pictures up to this many pixels are decoded as they arrive and kept in memory. Larger ones are
+// handed over with their size read and their pixels decoding on a background queue, and are
+// kept on disk alone: whoever shows them holds their pixels, and only for as long as it does
+// (a page of many large pictures keeps those within its budget, and none decodes on the main
+// thread).
+constexpr long kEagerPixels = 1024 * 1024;
+
+bool isLarge(const Image& image) {
+    return static_cast<long>(image.pixelWidth()) * image.pixelHeight() > kEagerPixels;
+}
+
+// True for the bytes of a picture whose header gives it more than kEagerPixels.
+bool isLarge(const std::string& bytes) {
+    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &w, &h, &channels) &&
+           static_cast<long>(w) * h > kEagerPixels;
 }
 
 }  // namespace
@@ -64,7 +88,7 @@ struct ImageLoader::Impl {
         // Its pixels decode on a background queue: a cached picture shown at start-up does not
         // hold the main thread.
         auto image = Image::decodedLater(std::move(bytes));
-        if (image)
+        if (image && !isLarge(*image))
             memory[url] = image;
         return image;
     }
@@ -149,10 +173,16 @@ ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback) 
                 return;
             std::shared_ptr<Image> image;
             if (response.status >= 200 && response.status < 300) {
-                image = Image::fromBytes(response.body);
-                if (image) {
-                    impl_->memory[url] = image;
-                    impl_->store(url, response.body);
+                if (isLarge(response.body)) {
+                    image = Image::decodedLater(response.body);
+                    if (image)
+                        impl_->store(url, response.body);
+                } else {
+                    image = Image::fromBytes(response.body);
+                    if (image) {
+                        impl_->memory[url] = image;
+                        impl_->store(url, response.body);
+                    }
                 }
             }
             impl_->finish(url, image);

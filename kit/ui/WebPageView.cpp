@@ -12,7 +12,8 @@
 #include "kit/base/Settings.h"
 #include "kit/net/Url.h"
 #include "kit/ui/ImageLoader.h"
-#include "kit/ui/WebView.h"
+#include "kit/ui/WebPageMarkup.h"
+#include "kit/ui/WebStyleSheets.h"
 
 namespace kit {
 
@@ -131,54 +132,6 @@ bool closesText(char32_t c) {
     }
 }
 
-// The deepest nesting of elements the markup asks for, counted roughly (elements without
-// content and closing tags left out aside); enough to refuse pages built to exhaust the stack.
-int nestingOf(const std::string& html) {
-    static const char* const kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
-                                        "input", "link", "meta", "param", "source", "track", "wbr"};
-    int depth = 0, deepest = 0;
-    for (size_t i = 0; i + 1 < html.size(); ++i) {
-        if (html[i] != '<')
-            continue;
-        bool closing = html[i + 1] == '/';
-        size_t j = i + (closing ? 2 : 1);
-        size_t k = j;
-        while (k < html.size() && std::isalnum(static_cast<unsigned char>(html[k])))
-            ++k;
-        if (k == j)
-            continue;
-        std::string name = html.substr(j, k - j);
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (closing) {
-            depth = std::max(0, depth - 1);
-            continue;
-        }
-        bool isVoid = std::any_of(std::begin(kVoid), std::end(kVoid),
-                                  [&](const char* v) { return name == v; });
-        size_t close = html.find('>', k);
-        bool selfClosing = close != std::string::npos && close > 0 && html[close - 1] == '/';
-        if (!isVoid && !selfClosing)
-            deepest = std::max(deepest, ++depth);
-    }
-    return deepest;
-}
-
-std::string escapeText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The context handed through litehtml's drawing calls.
 struct DrawContext {
     WebPainter* painter = nullptr;
@@ -199,6 +152,8 @@ struct WebPageView::Page : litehtml::document_container {
     struct Picture {
         enum class State { Waiting, Ready, Failed } state = State::Waiting;
         std::shared_ptr<Image> image;
+        Size size;                // in points, also of a picture over the budget
+        bool overBudget = false;  // drawn as a placeholder: the page's pixels were spent
         ImageLoader::Token token = 0;
     };
 
@@ -218,6 +173,9 @@ struct WebPageView::Page : litehtml::document_container {
     std::vector<FontInfo> fonts;  // handle n is fonts[n - 1]
     std::map<std::string, Picture> pictures;
     int clientWidth = 320, clientHeight = 480;
+    bool shownAsText = false;  // the page was beyond the limits and shows as its text
+    std::string markup;        // what the document is built from, again when sheets arrive
+    std::unique_ptr<WebStyleSheets> sheets;
 
     std::string resolve(const char* src, const char* base) const {
         std::string from = base && *base ? std::string(base) : baseUrl;
@@ -353,8 +311,7 @@ struct WebPageView::Page : litehtml::document_container {
                 int limit = Settings::shared().imageMaxPixels();
                 bool usable = image && !image->isPlaceholder() && image->pixelWidth() <= limit &&
                               image->pixelHeight() <= limit;
-                it->second.state = usable ? Picture::State::Ready : Picture::State::Failed;
-                it->second.image = usable ? image : nullptr;
+                self->page_->keep(it->second, usable ? image : nullptr);
                 self->imageArrived();
             });
     }
@@ -364,7 +321,7 @@ struct WebPageView::Page : litehtml::document_container {
         if (!picture)
             return;
         if (picture->state == Picture::State::Ready) {
-            Size s = picture->image->size();
+            Size s = picture->size;
             sz.width = static_cast<int>(std::lround(s.width));
             sz.height = static_cast<int>(std::lround(s.height));
         } else if (picture->state == Picture::State::Failed) {
@@ -385,7 +342,7 @@ struct WebPageView::Page : litehtml::document_container {
         Rect tile{static_cast<double>(bg.position_x), static_cast<double>(bg.position_y),
                   static_cast<double>(bg.image_size.width),
                   static_cast<double>(bg.image_size.height)};
-        if (picture->state == Picture::State::Failed) {
+        if (picture->state == Picture::State::Failed || picture->overBudget) {
             if (isPictureElement(bg))
                 p.drawPlaceholder(clip);
             return;
@@ -413,6 +370,23 @@ struct WebPageView::Page : litehtml::document_container {
                 break;
         }
     }
+    // Takes an arrived picture (null: failed), within the page's budget of decoded pixels: one
+    // that no longer fits keeps only its size and is drawn as a placeholder.
+    void keep(Picture& picture, std::shared_ptr<Image> image) {
+        picture.state = image ? Picture::State::Ready : Picture::State::Failed;
+        if (!image)
+            return;
+        picture.size = image->size();
+        size_t pixels = static_cast<size_t>(image->pixelWidth()) * image->pixelHeight();
+        size_t budget =
+            static_cast<size_t>(std::min(Settings::shared().number("webPagePicturePixels"), 1e15));
+        picture.overBudget = decodedPixels + pixels > budget;
+        if (picture.overBudget)
+            return;
+        decodedPixels += pixels;
+        picture.image = std::move(image);
+    }
+
     // An <img> paints itself as a background whose box is the picture's own.
     static bool isPictureElement(const litehtml::background_paint& bg) {
         return bg.clip_box.x == bg.position_x && bg.clip_box.y == bg.position_y &&
@@ -453,8 +427,15 @@ struct WebPageView::Page : litehtml::document_container {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }
-    // Linked style sheets are not fetched: a page shows with the CSS it carries.
-    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+    // Linked and imported style sheets come from the page's sheets once they have arrived.
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url,
+                    litehtml::tstring& baseurl) override {
+        if (!sheets)
+            return;
+        std::string address;
+        text = sheets->textFor(url, baseurl, address);
+        baseurl = address;
+    }
     // litehtml gives no drawing context here: clips apply to the drawing under way.
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& radius, bool,
                   bool) override {
@@ -492,6 +473,8 @@ struct WebPageView::Page : litehtml::document_container {
     }
 
     DrawContext* drawing = nullptr;  // the drawing under way, for set_clip and del_clip
+
+    size_t decodedPixels = 0;  // what the pictures kept take, within the page's budget
 };
 
 WebPageView::WebPageView() {
@@ -517,23 +500,20 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
     auto page = std::make_unique<Page>(*this);
     page->url = url;
     page_ = std::move(page);
-    std::string markup = html;
-    // A page nested beyond what layout can walk shows as its text.
-    if (nestingOf(html) > kMaxDepth) {
-        markup = "<html><body>";
-        std::string text = WebView::textOf(html);
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            markup += "<p>" + escapeText(text.substr(start, end - start)) + "</p>";
-            start = end + 1;
-        }
-        markup += "</body></html>";
-    }
+    WebPageMarkup::Limits limits;
+    limits.maxDepth = kMaxDepth;
+    limits.maxElements =
+        static_cast<size_t>(std::min(Settings::shared().number("webPageMaxElements"), 1e9));
+    WebPageMarkup prepared = WebPageMarkup::prepare(html, limits);
+    page_->shownAsText = prepared.shownAsText();
+    page_->markup = prepared.markup();
+    std::weak_ptr<View> weak = weak_from_this();
+    page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
+        if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
+            self->styleSheetsArrived();
+    });
     page_->document =
-        litehtml::document::createFromUTF8(markup.c_str(), page_.get(), &sharedContext());
+        litehtml::document::createFromUTF8(page_->markup.c_str(), page_.get(), &sharedContext());
     setNeedsDisplay();
 }
 
@@ -545,6 +525,10 @@ void WebPageView::clear() {
 
 bool WebPageView::hasPage() const {
     return page_ && page_->document;
+}
+
+bool WebPageView::shownAsText() const {
+    return page_ && page_->shownAsText;
 }
 
 void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToFit) {
@@ -595,6 +579,15 @@ Size WebPageView::pageSize() const {
     return {layoutWidth_, static_cast<double>(page_->document->height())};
 }
 
+void WebPageView::styleSheetsArrived() {
+    if (!hasPage())
+        return;
+    page_->document.reset();
+    page_->document =
+        litehtml::document::createFromUTF8(page_->markup.c_str(), page_.get(), &sharedContext());
+    imageArrived();
+}
+
 void WebPageView::imageArrived() {
     if (!hasPage())
         return;
@@ -609,6 +602,25 @@ size_t WebPageView::pendingImages() const {
     return std::count_if(page_->pictures.begin(), page_->pictures.end(), [](const auto& entry) {
         return entry.second.state == Page::Picture::State::Waiting;
     });
+}
+
+size_t WebPageView::requestedStyleSheets() const {
+    return page_ && page_->sheets ? page_->sheets->requested() : 0;
+}
+
+size_t WebPageView::pendingStyleSheets() const {
+    return page_ && page_->sheets ? page_->sheets->pending() : 0;
+}
+
+size_t WebPageView::picturePixels() const {
+    return page_ ? page_->decodedPixels : 0;
+}
+
+size_t WebPageView::picturesOverBudget() const {
+    if (!page_)
+        return 0;
+    return std::count_if(page_->pictures.begin(), page_->pictures.end(),
+                         [](const auto& entry) { return entry.second.overBudget; });
 }
 
 std::string WebPageView::linkAt(Point p) const {

@@ -1,18 +1,24 @@
 // WebPageView: one web page laid out by litehtml, the content of a kit::WebView's scroll view.
 //
-// setPage() parses a page (HTML with the CSS it carries in <style> elements and style
-// attributes; linked style sheets are not fetched) and fetches its pictures through
+// setPage() prepares a page (kit::WebPageMarkup: parsed, spans clamped, scripts left out) and
+// parses it (HTML with its CSS: <style> elements, style attributes, and the sheets it links or
+// imports, fetched through kit::WebStyleSheets; the page is laid out again once they have
+// arrived) and fetches its pictures through
 // kit::ImageLoader: http and https addresses only, relative ones resolved against the page's
 // address (or its <base>), at most kMaxImages a page. layoutPage() lays the page out at a width
 // in CSS pixels and gives the view the page's size times its scale. Text is measured with the
 // kit's font metric (kit::Font), as the rest of the view tree, so layout is the same headless
 // and drawn. A picture that arrives lays the page out again and calls the layout observer; one
 // that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
-// 4096 pixels a side) is drawn as a placeholder. The renderer draws the page through paint().
+// 4096 pixels a side) is drawn as a placeholder. The page's pictures share a budget of decoded
+// pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive: one beyond
+// it keeps only its size and is drawn as a placeholder. The renderer draws the page through
+// paint().
 //
 // A tap on a link calls the link handler with the link's address resolved against the page's
-// address (the caller decides what to do with it). Pages nested deeper than kMaxDepth are shown
-// as their text alone, so no page can exhaust the stack. Main thread only.
+// address (the caller decides what to do with it). Pages nested deeper than kMaxDepth, with
+// more elements than Settings "webPageMaxElements" (20,000) or with an outsized table grid are
+// shown as their text alone, so no page can exhaust the stack or the memory. Main thread only.
 #pragma once
 
 #include <functional>
@@ -40,6 +46,8 @@ public:
     void setPage(const std::string& html, const std::string& url);
     void clear();
     bool hasPage() const;
+    // True when the page shown was beyond the limits above and shows as its text.
+    bool shownAsText() const;
 
     // Lays the page out for a view `viewWidth` points wide: at the page's own width (the
     // viewport width its <meta name="viewport"> names, else the view's width, widened to what
@@ -54,8 +62,14 @@ public:
     // Where the first element matching the CSS selector lies (bounds coordinates), for tests;
     // empty when none does.
     Rect rectOfElement(const std::string& selector) const;
-    // Pictures asked for and not yet arrived.
+    // Pictures asked for and not yet arrived; style sheets asked for, and not yet arrived.
     size_t pendingImages() const;
+    size_t requestedStyleSheets() const;
+    size_t pendingStyleSheets() const;
+    // The decoded pixels the page's pictures take, within Settings "webPagePicturePixels", and
+    // how many pictures are placeholders for want of it.
+    size_t picturePixels() const;
+    size_t picturesOverBudget() const;
 
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
     // Called after a picture's arrival changed the layout.
@@ -75,6 +89,7 @@ public:
 private:
     struct Page;
     void imageArrived();
+    void styleSheetsArrived();
 
     std::unique_ptr<Page> page_;
     double scale_ = 1;

@@ -5,8 +5,10 @@
 #include <set>
 
 #include "kit/base/RunLoop.h"
+#include "kit/base/Settings.h"
 #include "kit/net/Url.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/WebPageMarkup.h"
 
 namespace kit {
 
@@ -137,6 +139,13 @@ const std::set<std::string>& blockTags() {
     return tags;
 }
 
+// Most bytes of a page: the setting "webPageMaxBytes" (2 MB), within the answer limit.
+size_t maxPageBytes() {
+    const Settings& settings = Settings::shared();
+    double pageLimit = std::min(settings.number("webPageMaxBytes"), 1e15);
+    return std::min(static_cast<size_t>(pageLimit), settings.httpMaxAnswerBytes());
+}
+
 }  // namespace
 
 WebError WebError::from(HttpError code) {
@@ -204,6 +213,7 @@ void WebView::loadRequest(const std::string& url) {
     request.method = HttpRequest::Method::Get;
     request.url = escapeUrl(url);
     request.inactivityTimeout = kTimeout;
+    request.maxAnswerBytes = maxPageBytes();
     running_ = HttpClient::shared().start(
         std::move(request),
         [current](const HttpResponse& response) {
@@ -235,8 +245,15 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
             return;
         if (auto d = self->delegate())
             d->webViewDidStartLoad(*self);
-        if (self->generation_ == generation)
-            self->show(html, 0);
+        if (self->generation_ != generation)
+            return;
+        if (html.size() > maxPageBytes()) {
+            self->loading_ = false;
+            if (auto d = self->delegate())
+                d->didFailLoadWithError(*self, WebError::from(HttpError::TooLarge));
+            return;
+        }
+        self->show(html, 0);
     });
 }
 
@@ -342,10 +359,10 @@ std::string WebView::textOf(const std::string& html) {
         }
         bool closing = i + 1 < html.size() && html[i + 1] == '/';
         std::string name = tagName(html, i + (closing ? 2 : 1));
-        size_t close = html.find('>', i);
-        if (close == std::string::npos)
+        if (html.find('>', i) == std::string::npos)
             break;
-        i = close + 1;
+        // A '>' inside a quoted value does not end the tag.
+        i = WebPageMarkup::endOfTag(html, i + (closing ? 2 : 1) + name.size());
         if (!closing &&
             (name == "script" || name == "style" || name == "head" || name == "title")) {
             // Their content is not part of the page's text.

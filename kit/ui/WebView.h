@@ -1,8 +1,9 @@
 // WebView: a view that shows a web page of the server (the update page, news details).
 //
-// loadRequest() fetches the page with an HTTP GET through kit::HttpClient (a body over the
-// client's size limit fails the load); loadHTMLString() shows a page given as text. The page is
-// laid out by a kit::WebPageView inside the view's scroll view, whose content is the page's
+// loadRequest() fetches the page with an HTTP GET through kit::HttpClient; loadHTMLString()
+// shows a page given as text. A page longer than Settings "webPageMaxBytes" (2 MB; never more
+// than the answer limit) fails the load (TooLarge). The page
+// is laid out by a kit::WebPageView inside the view's scroll view, whose content is the page's
 // size, so the page scrolls; with scalesPageToFit the page is laid out at its own width and
 // scaled to the view's width. A tap on a link loads that page in this view when it is http or
 // https on the same host as the page shown, opens other http and https addresses in the browser

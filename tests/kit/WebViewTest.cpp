@@ -240,12 +240,118 @@ TEST_F(WebViewTest, ScalingToFitLaysAWidePageOutAtItsOwnWidth) {
 }
 
 TEST_F(WebViewTest, APageNestedTooDeeplyShowsItsText) {
-    std::string html;
-    for (int i = 0; i < 20000; ++i)
-        html += "<div>";
-    html += "深处的文字";
-    web->loadHTMLString(html);
+    // Self-closing syntax and stray end tags do not end a div; nor does "/>" in a quoted value.
+    for (const char* piece : {"<div>", "<div/>", "<div></x>", "<div title=\"/>\">"}) {
+        SCOPED_TRACE(piece);
+        std::string html;
+        for (int i = 0; i < 100000; ++i)
+            html += piece;
+        html += "深处的文字";
+        recorder->calls.clear();
+        web->loadHTMLString(html);
+        ASSERT_TRUE(waitForCalls(2));
+        EXPECT_EQ(web->text(), "深处的文字");
+        EXPECT_TRUE(web->pageView()->shownAsText());
+        EXPECT_TRUE(web->pageView()->rectOfElement("div").isEmpty());
+        EXPECT_GT(web->scrollView()->contentSize().height, 0);
+    }
+}
+
+TEST_F(WebViewTest, APageOverThePageLimitFailsBelowTheAnswerLimit) {
+    kit::Settings::shared().set("webPageMaxBytes", "1000");
+    std::string over = "<p>" + std::string(1000, 'a') + "</p>";
+    server.answer("/over", FakeAnswer{200, over, "text/html"});
+    web->loadRequest("http://" + server.host() + ":8070/over");
     ASSERT_TRUE(waitForCalls(2));
-    EXPECT_EQ(web->text(), "深处的文字");
-    EXPECT_GT(web->scrollView()->contentSize().height, 0);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "fail"}));
+    EXPECT_EQ(recorder->error.code, kit::HttpError::TooLarge);
+
+    web->loadHTMLString(over);
+    ASSERT_TRUE(waitForCalls(4));
+    EXPECT_EQ(recorder->calls.back(), "fail");
+    EXPECT_FALSE(web->pageView()->hasPage());
+}
+
+TEST_F(WebViewTest, AHugeColspanIsClampedAndLaysOut) {
+    web->loadHTMLString(
+        "<body style='margin:0'><table><tr><td colspan=2147483647 id=c>宽</td></tr>"
+        "<tr><td>一</td></tr></table></body>");
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_FALSE(web->pageView()->shownAsText());
+    EXPECT_GT(web->pageView()->rectOfElement("#c").width(), 0);
+}
+
+TEST_F(WebViewTest, LinkedAndImportedStyleSheetsApply) {
+    server.answer("/page", FakeAnswer{200,
+                                      "<head><link rel='StyleSheet' href='/css/a.css'>"
+                                      "<style>@import url(/css/b.css);</style>"
+                                      "<link rel=stylesheet href='http://127.0.0.254:8070/x.css'>"
+                                      "<link rel=stylesheet href='/css/missing.css'></head>"
+                                      "<body><div id=a></div><div id=b></div><div id=c></div>"
+                                      "<div id=d></div><div id=m></div></body>",
+                                      "text/html"});
+    // a imports c, one level deep; c's own import is not followed.
+    server.answer("/css/a.css",
+                  FakeAnswer{200, "@import 'c.css'; #a { height: 50px }", "text/css"});
+    server.answer("/css/b.css", FakeAnswer{200, "#b { height: 40px }", "text/css"});
+    server.answer("/css/c.css",
+                  FakeAnswer{200, "@import 'd.css'; #c { height: 30px }", "text/css"});
+    server.answer("/css/d.css", FakeAnswer{200, "#d { height: 20px }", "text/css"});
+    server.answer("/css/missing.css", FakeAnswer{404, "#m { height: 10px }", "text/css"});
+
+    web->loadRequest("http://" + server.host() + ":8070/page");
+    ASSERT_TRUE(waitForCalls(2));
+    auto pageView = web->pageView();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return pageView->rectOfElement("#c").height() > 0; }, 10));
+    kit::testing::waitForQuiet(server);
+    EXPECT_EQ(pageView->pendingStyleSheets(), 0u);
+    EXPECT_EQ(pageView->rectOfElement("#a").height(), 50);
+    EXPECT_EQ(pageView->rectOfElement("#b").height(), 40);
+    EXPECT_EQ(pageView->rectOfElement("#c").height(), 30);
+    EXPECT_EQ(pageView->rectOfElement("#d").height(), 0);
+    EXPECT_EQ(pageView->rectOfElement("#m").height(), 0);
+    EXPECT_EQ(server.count("/css/d.css"), 0u);
+    EXPECT_EQ(pageView->requestedStyleSheets(), 4u);  // a, b, missing and c; not the other host
+    EXPECT_EQ(web->scrollView()->contentSize().height, pageView->frame().height());
+}
+
+TEST_F(WebViewTest, AtMostEightStyleSheetsAreFetchedForAPage) {
+    std::string page;
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "/css/s" + std::to_string(i) + ".css";
+        page += "<link rel=stylesheet href='" + name + "'>";
+        server.answer(name,
+                      FakeAnswer{200, "#s" + std::to_string(i) + " { height: 5px }", "text/css"});
+    }
+    for (int i = 0; i < 10; ++i)
+        page += "<div id=s" + std::to_string(i) + "></div>";
+    server.answer("/page", FakeAnswer{200, page, "text/html"});
+    web->loadRequest("http://" + server.host() + ":8070/page");
+    ASSERT_TRUE(waitForCalls(2));
+    auto pageView = web->pageView();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return pageView->rectOfElement("#s7").height() > 0; }, 10));
+    kit::testing::waitForQuiet(server);
+    EXPECT_EQ(pageView->requestedStyleSheets(), 8u);
+    EXPECT_EQ(pageView->rectOfElement("#s0").height(), 5);
+    EXPECT_EQ(pageView->rectOfElement("#s8").height(), 0);
+    EXPECT_EQ(server.count("/css/s8.css") + server.count("/css/s9.css"), 0u);
+}
+
+TEST_F(WebViewTest, AStyleSheetOverItsSizeLimitIsSkipped) {
+    server.answer("/page", FakeAnswer{200,
+                                      "<link rel=stylesheet href=/big.css>"
+                                      "<link rel=stylesheet href=/small.css><div id=a></div>",
+                                      "text/html"});
+    std::string big = "#a { height: 70px }" + std::string(256 * 1024, ' ');
+    server.answer("/big.css", FakeAnswer{200, big, "text/css"});
+    server.answer("/small.css", FakeAnswer{200, "#a { width: 60px }", "text/css"});
+    web->loadRequest("http://" + server.host() + ":8070/page");
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return web->pageView()->rectOfElement("#a").width() == 60; }, 10));
+    kit::testing::waitForQuiet(server);
+    EXPECT_EQ(web->pageView()->pendingStyleSheets(), 0u);
+    EXPECT_EQ(web->pageView()->rectOfElement("#a").height(), 0);
 }

@@ -1,6 +1,7 @@
 // Web pages as drawn: the text of a heading, a paragraph and a table inside the web view in
 // reading order, the picture where the layout puts it, the lower part of a long page after a
-// scroll, and a picture over the image limit drawn as its placeholder.
+// scroll, a picture over the image limit drawn as its placeholder, and pictures beyond the
+// page's budget of decoded pixels drawn as placeholders.
 #include <gtest/gtest.h>
 
 #include "PixelProbe.h"
@@ -155,4 +156,32 @@ TEST_F(WebPageRenderTest, APictureOverTheImageLimitDrawsItsPlaceholder) {
     EXPECT_TRUE(probe::near(probe::at(*image, big.midX(), big.midY()), 235, 235, 235))
         << probe::at(*image, big.midX(), big.midY()).describe();
     EXPECT_TRUE(probe::near(probe::at(*image, small.midX(), small.midY()), 255, 0, 255));
+}
+
+TEST_F(WebPageRenderTest, PicturesBeyondThePagesPixelBudgetDrawAsPlaceholders) {
+    // Room for two pictures of 1200 by 1200 pixels, whichever arrive first; the other two keep
+    // their place and draw as placeholders.
+    Settings::shared().set("webPagePicturePixels", "3000000");
+    std::string page = "<body style='margin:0'>";
+    for (int i = 0; i < 4; ++i)
+        page += "<img id=p" + std::to_string(i) + " src='/p" + std::to_string(i) +
+                ".png' width=60 height=60>";
+    server.answer("/page", FakeAnswer{200, page + "</body>", "text/html"});
+    std::string red = solidPng(1200, 1200, 255, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        server.answer("/p" + std::to_string(i) + ".png", FakeAnswer{200, red, "image/png"});
+    load("/page");
+    EXPECT_EQ(web->pageView()->picturePixels(), 2u * 1200 * 1200);
+    EXPECT_EQ(web->pageView()->picturesOverBudget(), 2u);
+    auto image = render();
+    int shown = 0, placeholders = 0;
+    for (int i = 0; i < 4; ++i) {
+        Rect r = onScreen("#p" + std::to_string(i));
+        EXPECT_EQ(r.size, (Size{60, 60}));
+        probe::Rgba c = probe::at(*image, r.midX(), r.midY());
+        shown += isRed(c);
+        placeholders += probe::near(c, 235, 235, 235);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(placeholders, 2);
 }

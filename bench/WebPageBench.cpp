@@ -1,0 +1,98 @@
+// Web pages: a school news page of 100 KB with 2,000 elements, prepared and laid out at the
+// phone's width (well under 100 ms is the aim), the preparation alone, and pages built to
+// exhaust the layout (100,000 <div/>, <div></x> or <div title="/>">, a cell spanning
+// 2147483647 columns, 100,000 table rows), each of which must open in under 2 s; their memory is
+// read with `/usr/bin/time -v` over one of them (--benchmark_filter).
+#include <benchmark/benchmark.h>
+
+#include "kit/testing/TempHome.h"
+#include "kit/ui/WebPageMarkup.h"
+#include "kit/ui/WebPageView.h"
+
+namespace {
+
+// About 100 KB: a title, 180 paragraphs of mixed Chinese and Latin text with links and
+// emphasis, and a table of 60 rows of five cells; about 2,000 elements in all.
+std::string newsPage() {
+    std::string html =
+        "<html><head><title>关于校园卡系统升级的通知</title><style>p{line-height:1.6}"
+        "td{border:1px solid #ccc}</style></head><body><h1>关于校园卡系统升级的通知</h1>";
+    for (int i = 0; i < 180; ++i) {
+        html +=
+            "<p>各位师生：为进一步提升校园卡服务质量，信息中心将于本周六 08:00 至 12:00 对"
+            "<b>校园卡系统</b>进行升级维护（Campus card system upgrade, part " +
+            std::to_string(i) + "），期间<a href='/infopub/notice/detail?id=" + std::to_string(i) +
+            "'>圈存、充值</a>及<em>消费查询</em>暂停使用，给您带来不便，敬请谅解。"
+            "<span>联系电话 027-8765" +
+            std::to_string(1000 + i) + "</span></p>";
+    }
+    html += "<table>";
+    for (int r = 0; r < 60; ++r) {
+        html += "<tr>";
+        for (int c = 0; c < 5; ++c)
+            html += "<td>第" + std::to_string(r) + "行第" + std::to_string(c) + "列</td>";
+        html += "</tr>";
+    }
+    return html + "</table></body></html>";
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+void openPage(benchmark::State& state, const std::string& html) {
+    kit::testing::TempHome home;
+    auto view = std::make_shared<kit::WebPageView>();
+    for (auto _ : state) {
+        view->setPage(html, "http://127.0.0.1:8070/infopub/news/detail?id=1");
+        view->layoutPage(320, 480, true);
+        benchmark::DoNotOptimize(view->pageSize());
+    }
+    state.counters["bytes"] = static_cast<double>(html.size());
+    state.counters["as_text"] = view->shownAsText() ? 1 : 0;
+}
+
+void BM_WebPageNewsLayout(benchmark::State& state) {
+    std::string html = newsPage();
+    kit::WebPageMarkup::Limits limits;
+    state.counters["elements"] =
+        static_cast<double>(kit::WebPageMarkup::prepare(html, limits).elements());
+    openPage(state, html);
+}
+BENCHMARK(BM_WebPageNewsLayout)->Unit(benchmark::kMillisecond);
+
+void BM_WebPageNewsPrepare(benchmark::State& state) {
+    std::string html = newsPage();
+    kit::WebPageMarkup::Limits limits;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kit::WebPageMarkup::prepare(html, limits).markup().size());
+}
+BENCHMARK(BM_WebPageNewsPrepare)->Unit(benchmark::kMillisecond);
+
+void BM_WebPageHostile(benchmark::State& state, const std::string& html) {
+    openPage(state, html);
+}
+BENCHMARK_CAPTURE(BM_WebPageHostile, div_self_closing, repeated("<div/>", 100000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WebPageHostile, div_stray_end, repeated("<div></x>", 100000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WebPageHostile, div_quoted_end, repeated("<div title=\"/>\">", 100000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WebPageHostile, colspan_max,
+                  "<table><tr><td colspan=2147483647>宽</td></tr>"
+                  "<tr><td>一</td></tr></table>")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WebPageHostile, table_rows,
+                  "<table>" + repeated("<tr><td>行</td><td>12.50</td></tr>", 100000) + "</table>")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
