@@ -15,24 +15,20 @@ std::string nowText() {
 
 }  // namespace
 
-void addCardTransaction(SchoolState& state, SchoolState::UserIndex user,
+void addCardTransaction(const nlohmann::json& card, nlohmann::json& ledger,
                         const CardLedgerEntry& entry) {
-    nlohmann::json balance = state.withCard(user, [](nlohmann::json& card) {
-        auto found = card.find("cardbalance");
-        return found != card.end() ? *found : nlohmann::json(0);
-    });
+    auto found = card.find("cardbalance");
+    nlohmann::json balance = found != card.end() ? *found : nlohmann::json(0);
     nlohmann::json record = {{"JnDateTime", nowText()},     {"MercName", entry.mercName},
                              {"TranName", entry.tranName},  {"TranAmt", entry.amountFen},
                              {"CardBalance", balance},      {"ConsumeType", entry.typeCode},
                              {"AccTypeName", "校园卡账户"}, {"SysName", "一卡通系统"}};
-    state.withLedger(user, [&](nlohmann::json& ledger) {
-        nlohmann::json& list = ledger["transactions"];
-        if (!list.is_array())
-            list = nlohmann::json::array();
-        list.push_back(std::move(record));
-        if (list.size() > kMaxTransactions)
-            list.erase(list.begin());
-    });
+    nlohmann::json& list = ledger["transactions"];
+    if (!list.is_array())
+        list = nlohmann::json::array();
+    list.push_back(std::move(record));
+    if (list.size() > kMaxTransactions)
+        list.erase(list.begin());
 }
 
 nlohmann::json cardTransactions(SchoolState& state, SchoolState::UserIndex user) {

@@ -6,7 +6,7 @@
 // live in the user's ledger (SchoolState::withLedger) under the member "transactions": a list,
 // oldest first, of records with the fields the client's transaction answer carries
 // (`JnDateTime` "yyyy/MM/dd HH:mm:ss", `MercName`, `TranName`, `TranAmt` and `CardBalance` in
-// fen, `ConsumeType` the type code the query filters by). Safe from any server thread.
+// fen, `ConsumeType` the type code the query filters by).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,9 @@ struct CardLedgerEntry {
 };
 
 // Adds `entry` as a transaction of now, with the card's balance as it is now (change the
-// balance first). Call it outside any withCard or withLedger function.
-void addCardTransaction(SchoolState& state, SchoolState::UserIndex user,
+// balance first), to the user's `ledger`. Call it inside SchoolState::withAccount with the card
+// and ledger it hands over, so that the balance change and its transaction are one step.
+void addCardTransaction(const nlohmann::json& card, nlohmann::json& ledger,
                         const CardLedgerEntry& entry);
 
 // The user's added transactions, oldest first (a copy).

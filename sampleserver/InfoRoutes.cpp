@@ -56,17 +56,6 @@ const json* findItem(const json& list, const char* key, const std::string& id) {
     return nullptr;
 }
 
-// The user whose profile `id` is `userId`.
-std::optional<SchoolState::UserIndex> userOfId(const SchoolState& state,
-                                               const std::string& userId) {
-    if (userId.empty())
-        return std::nullopt;
-    for (SchoolState::UserIndex u = 0; u < state.userCount(); ++u)
-        if (state.profileText(u, "id") == userId)
-            return u;
-    return std::nullopt;
-}
-
 // News and notices: categories, contents by `typeCode`, detail pages.
 void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>& book) {
     auto newsCategories = [book](const httplib::Request&, httplib::Response& res) {
@@ -115,19 +104,20 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
                });
 }
 
-// Personal messages: inbox and outbox pages by user ID, read marks kept per user.
+// Personal messages: inbox and outbox pages by user ID, read marks kept per user. The client
+// names the user by ID alone, without a session token; the ID is answered only while its user
+// holds a live session (as the message poll), so that nobody reads or marks the messages of a
+// user who has not signed in.
 void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBook>& book,
                      SchoolState& state) {
-    // The list with the user's read marks applied.
-    auto marked = [book, &state](const char* box, const std::string& userId) {
+    // The user's list with their read marks applied.
+    auto marked = [book, &state](const char* box, SchoolState::UserIndex user,
+                                 const std::string& userId) {
         json list = member(book->messages.at(box), userId);
         if (!list.is_array())
             return json::array();
-        auto user = userOfId(state, userId);
-        if (!user)
-            return list;
         json read = state.withLedger(
-            *user, [](json& ledger) { return member(member(ledger, "info"), "readMessages"); });
+            user, [](json& ledger) { return member(member(ledger, "info"), "readMessages"); });
         if (!read.is_array())
             return list;
         for (auto& message : list)
@@ -135,20 +125,24 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
                 message["ContentIsRead"] = 1;
         return list;
     };
-    server.Post("/Api/Notice/GetReceiveList",
-                [marked](const httplib::Request& req, httplib::Response& res) {
-                    route::answer(res, true, "",
-                                  route::pageOf(marked("inbox", route::field(req, "userId")), req));
-                });
-    server.Post(
-        "/Api/Notice/GetSendList", [marked](const httplib::Request& req, httplib::Response& res) {
-            route::answer(res, true, "",
-                          route::pageOf(marked("outbox", route::field(req, "senderId")), req));
-        });
+    auto box = [marked, &state](const char* name, const char* idField) {
+        return
+            [marked, &state, name, idField](const httplib::Request& req, httplib::Response& res) {
+                std::string userId = route::field(req, idField);
+                auto user = state.signedInUserOfId(userId);
+                if (!user)
+                    return route::notSignedIn(res);
+                route::answer(res, true, "", route::pageOf(marked(name, *user, userId), req));
+            };
+    };
+    server.Post("/Api/Notice/GetReceiveList", box("inbox", "userId"));
+    server.Post("/Api/Notice/GetSendList", box("outbox", "senderId"));
     server.Post("/Api/Notice/SetIsReaded", [book, &state](const httplib::Request& req,
                                                           httplib::Response& res) {
         std::string userId = route::field(req, "userId");
-        auto user = userOfId(state, userId);
+        auto user = state.signedInUserOfId(userId);
+        if (!user)
+            return route::notSignedIn(res);
         std::string contentId = route::field(req, "contentId");
         json id;
         for (const char* box : {"inbox", "outbox"}) {
@@ -156,7 +150,7 @@ void installMessages(httplib::Server& server, const std::shared_ptr<const InfoBo
             if (const json* message = findItem(list, "ID", contentId); message && id.is_null())
                 id = member(*message, "ID");
         }
-        if (!user || id.is_null()) {
+        if (id.is_null()) {
             route::answer(res, false, "没有这条消息");
             return;
         }

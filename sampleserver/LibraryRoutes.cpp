@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 #include "sampleserver/RouteKit.h"
@@ -21,18 +20,7 @@ std::string dayFromToday(int days) {
 
 // "yyyy-MM-dd" moved by `days`.
 std::string addDays(const std::string& date, int days) {
-    std::tm t{};
-    if (date.size() < 10)
-        return date;
-    t.tm_year = std::stoi(date.substr(0, 4)) - 1900;
-    t.tm_mon = std::stoi(date.substr(5, 2)) - 1;
-    t.tm_mday = std::stoi(date.substr(8, 2)) + days;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    std::mktime(&t);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &t);
-    return text;
+    return route::movedDay(date, days, "%Y-%m-%d");
 }
 
 bool contains(const json& book, const char* member, const std::string& part) {

@@ -238,33 +238,51 @@ private:
 
     std::string sno(User user) const { return state_.profileText(user, "sno"); }
 
-    // The family's part of the user's ledger, made from the data files on first use.
+    // The family's part of the user's `ledger` (of the user numbered `number`), made from the
+    // data files on first use. Call it under the state's lock (withLedger or withAccount).
+    json& paymentsOf(json& ledger, const std::string& number) {
+        json& mine = ledger["payment"];
+        if (mine.is_null()) {
+            mine = json::object();
+            mine["feeOrders"] = fees_["orders"].value(number, json::object());
+            mine["merchantOrders"] = merchants_["orders"].value(number, json::array());
+            mine["eacc"] = dataFen(merchants_["electronicAccount"].value(number, json("0")));
+            json records = json::array();
+            for (const auto& r : records_["records"].value(number, json::array())) {
+                json record = r;
+                record["TradeTime"] = route::localDay(-r.value("daysAgo", 0), "%Y-%m-%d") + " " +
+                                      r.value("time", "00:00:00");
+                record.erase("daysAgo");
+                record.erase("time");
+                records.push_back(record);
+            }
+            mine["records"] = records;
+            mine["agency"] = agency_["items"].value(number, json{{"mandatory", json::array()},
+                                                                 {"optional", json::array()},
+                                                                 {"paid", json::array()}});
+            mine["serial"] = 0;
+        }
+        return mine;
+    }
     template <class F>
     auto withPayments(User user, F&& fn) {
         const std::string number = sno(user);
-        return state_.withLedger(user, [&](json& ledger) {
-            json& mine = ledger["payment"];
-            if (mine.is_null()) {
-                mine = json::object();
-                mine["feeOrders"] = fees_["orders"].value(number, json::object());
-                mine["merchantOrders"] = merchants_["orders"].value(number, json::array());
-                mine["eacc"] = dataFen(merchants_["electronicAccount"].value(number, json("0")));
-                json records = json::array();
-                for (const auto& r : records_["records"].value(number, json::array())) {
-                    json record = r;
-                    record["TradeTime"] = route::localDay(-r.value("daysAgo", 0), "%Y-%m-%d") +
-                                          " " + r.value("time", "00:00:00");
-                    record.erase("daysAgo");
-                    record.erase("time");
-                    records.push_back(record);
-                }
-                mine["records"] = records;
-                mine["agency"] = agency_["items"].value(number, json{{"mandatory", json::array()},
-                                                                     {"optional", json::array()},
-                                                                     {"paid", json::array()}});
-                mine["serial"] = 0;
-            }
-            return fn(mine);
+        return state_.withLedger(user,
+                                 [&](json& ledger) { return fn(paymentsOf(ledger, number)); });
+    }
+    // A payment in one step under the state's lock: fn(Account&) checks what is due, charges and
+    // records it, so that a burst of the same payment is charged once.
+    struct Account {
+        json& card;
+        json& ledger;
+        json& mine;  // the family's part of the ledger
+    };
+    template <class F>
+    auto withAccount(User user, F&& fn) {
+        const std::string number = sno(user);
+        return state_.withAccount(user, [&](json& card, json& ledger) {
+            Account account{card, ledger, paymentsOf(ledger, number)};
+            return fn(account);
         });
     }
 
@@ -278,45 +296,32 @@ private:
     // Takes `fen` from the tool's balance when it holds that much. A card charge leaves the
     // card transaction `onCard` (its amount is set here), so that the transaction query lists
     // it among today's with the balance it left.
-    bool charge(User user, const std::string& tool, int64_t fen, CardLedgerEntry onCard) {
+    static bool charge(Account& account, const std::string& tool, int64_t fen,
+                       CardLedgerEntry onCard) {
+        if (tool != "card" && tool != "eacc")
+            return false;
+        json& balances = tool == "card" ? account.card : account.mine;
+        const char* member = tool == "card" ? "cardbalance" : "eacc";
+        int64_t balance = balances.value(member, int64_t{0});
+        if (fen > balance)
+            return false;
+        balances[member] = balance - fen;
         if (tool == "card") {
-            bool charged = state_.withCard(user, [fen](json& card) {
-                int64_t balance = card.value("cardbalance", int64_t{0});
-                if (fen > balance)
-                    return false;
-                card["cardbalance"] = balance - fen;
-                return true;
-            });
-            if (charged) {
-                onCard.amountFen = -fen;
-                addCardTransaction(state_, user, onCard);
-            }
-            return charged;
+            onCard.amountFen = -fen;
+            addCardTransaction(account.card, account.ledger, onCard);
         }
-        if (tool == "eacc")
-            return withPayments(user, [fen](json& mine) {
-                int64_t balance = mine["eacc"].get<int64_t>();
-                if (fen > balance)
-                    return false;
-                mine["eacc"] = balance - fen;
-                return true;
-            });
-        return false;
+        return true;
     }
-    std::string nextSerial(User user, const char* prefix) {
-        return withPayments(user, [prefix](json& mine) {
-            int serial = mine["serial"].get<int>() + 1;
-            mine["serial"] = serial;
-            char text[32];
-            std::snprintf(text, sizeof text, "%s%s%04d", prefix, localTime("%Y%m%d").c_str(),
-                          serial);
-            return std::string(text);
-        });
+    static std::string nextSerial(Account& account, const char* prefix) {
+        int serial = account.mine["serial"].get<int>() + 1;
+        account.mine["serial"] = serial;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%s%04d", prefix, localTime("%Y%m%d").c_str(), serial);
+        return text;
     }
-    void addRecord(User user, json record) {
-        withPayments(user, [&](json& mine) {
-            mine["records"].insert(mine["records"].begin(), std::move(record));
-        });
+    static void addRecord(Account& account, json record) {
+        json& records = account.mine["records"];
+        records.insert(records.begin(), std::move(record));
     }
 
     // Checks the password and the amount; answers the refusal and returns nullopt when one fails.
@@ -369,8 +374,6 @@ private:
         CardLedgerEntry onCard = fee == "NetFee"
                                      ? CardLedgerEntry{"持卡人消费", "网络中心", "15"}
                                      : CardLedgerEntry{"水电缴费", "后勤水电中心", "31"};
-        if (!charge(user, "card", *fen, onCard))
-            return route::answer(res, false, "校园卡余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
         json order = {{"Amount", route::field(req, "amount")},
                       {"Code", fee},
@@ -378,14 +381,19 @@ private:
                       {"FeeState", "1"},
                       {"NameMemo", memo},
                       {"PayState", 1},
-                      {"SN", nextSerial(user, "E")},
                       {"StrCreateTime", now}};
-        withPayments(user, [&](json& mine) {
-            json& list = mine["feeOrders"][fee];
+        bool paid = withAccount(user, [&](Account& account) {
+            if (!charge(account, "card", *fen, onCard))
+                return false;
+            order["SN"] = nextSerial(account, "E");
+            json& list = account.mine["feeOrders"][fee];
             if (!list.is_array())
                 list = json::array();
-            list.insert(list.begin(), order);
+            list.insert(list.begin(), std::move(order));
+            return true;
         });
+        if (!paid)
+            return route::answer(res, false, "校园卡余额不足");
         route::answer(res, true, "缴费成功");
     }
 
@@ -445,29 +453,34 @@ private:
             return route::answer(res, false, "无此商户");
         if (tool != "card" && tool != "eacc")
             return route::answer(res, false, "请选择支付类型");
-        if (!charge(user, tool, *fen, {"持卡人消费", merchant->value("Name", ""), "15"}))
-            return route::answer(res, false, "余额不足");
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
-        std::string id = nextSerial(user, "MO");
-        json order = {{"ID", id},
-                      {"Name", (*merchant)["Name"]},
-                      {"Date", now},
-                      {"Amt", yuan(*fen)},
-                      {"Status", 0},
-                      {"merID", (*merchant)["ID"]},
-                      {"Acc", state_.profileText(user, "cardno")},
-                      {"Payer", state_.profileText(user, "name")},
-                      {"SN", "SN" + id}};
-        withPayments(user, [&](json& mine) {
-            mine["merchantOrders"].insert(mine["merchantOrders"].begin(), order);
+        std::string cardno = state_.profileText(user, "cardno");
+        std::string payer = state_.profileText(user, "name");
+        bool paid = withAccount(user, [&](Account& account) {
+            if (!charge(account, tool, *fen, {"持卡人消费", merchant->value("Name", ""), "15"}))
+                return false;
+            std::string id = nextSerial(account, "MO");
+            json& orders = account.mine["merchantOrders"];
+            orders.insert(orders.begin(), {{"ID", id},
+                                           {"Name", (*merchant)["Name"]},
+                                           {"Date", now},
+                                           {"Amt", yuan(*fen)},
+                                           {"Status", 0},
+                                           {"merID", (*merchant)["ID"]},
+                                           {"Acc", cardno},
+                                           {"Payer", payer},
+                                           {"SN", "SN" + id}});
+            addRecord(account, {{"RecName", (*merchant)["Name"]},
+                                {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
+                                {"TradeTime", now},
+                                {"TradeName", "商户支付"},
+                                {"Amt", yuan(*fen)},
+                                {"Status", false},
+                                {"Jnl", id}});
+            return true;
         });
-        addRecord(user, {{"RecName", (*merchant)["Name"]},
-                         {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
-                         {"TradeTime", now},
-                         {"TradeName", "商户支付"},
-                         {"Amt", yuan(*fen)},
-                         {"Status", false},
-                         {"Jnl", id}});
+        if (!paid)
+            return route::answer(res, false, "余额不足");
         route::answer(res, true, "支付成功");
     }
 
@@ -495,40 +508,48 @@ private:
         std::string list = kind == "bs" ? "mandatory" : kind == "xs" ? "optional" : "";
         std::string id = route::field(req, "itemID");
         std::string tool = route::field(req, "tradeWay");
-        json item;
-        for (const auto& candidate : list.empty() ? json::array() : agencyList(user, list))
-            if (candidate.value("ID", "") == id)
-                item = candidate;
-        if (item.is_null())
-            return route::answer(res, false, "无此缴费项目");
         bool known = false;
-        for (const auto& t : agency_["tools"][kind])
+        for (const auto& t : agency_["tools"].value(kind, json::array()))
             known = known || t.value("V", "") == tool;
-        if (!known || (req.has_param("accType") && route::field(req, "accType") != tool))
-            return route::answer(res, false, "支付方式有误");
-        json due = item.contains("RawAmount") ? item["RawAmount"] : item.value("Amount", json(0));
-        if (dataFen(due) != *fen)
-            return route::answer(res, false, "金额有误");
-        if (!charge(user, tool, *fen, {"持卡人消费", item.value("MercName", ""), "15"}))
-            return route::answer(res, false, "余额不足");
-        item["RealAmount"] = yuan(*fen);
-        withPayments(user, [&](json& mine) {
-            json& from = mine["agency"][list];
-            for (auto it = from.begin(); it != from.end(); ++it)
-                if (it->value("ID", "") == id) {
-                    from.erase(it);
-                    break;
-                }
-            mine["agency"]["paid"].insert(mine["agency"]["paid"].begin(), item);
-        });
+        bool wrongTool =
+            !known || (req.has_param("accType") && route::field(req, "accType") != tool);
         std::string now = localTime("%Y-%m-%d %H:%M:%S");
-        addRecord(user, {{"RecName", item.value("MercName", "")},
-                         {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
-                         {"TradeTime", now},
-                         {"TradeName", item.value("Name", "")},
-                         {"Amt", yuan(*fen)},
-                         {"Status", false},
-                         {"Jnl", nextSerial(user, "T")}});
+        // The item is looked up, charged and moved to the paid list in one step: a second
+        // payment of the same item finds it paid.
+        const char* refusal = withAccount(user, [&](Account& account) -> const char* {
+            json& agency = account.mine["agency"];
+            if (list.empty() || !agency.contains(list) || !agency[list].is_array())
+                return "无此缴费项目";
+            json& from = agency[list];
+            auto item = std::find_if(from.begin(), from.end(), [&](const json& candidate) {
+                return candidate.value("ID", "") == id;
+            });
+            if (item == from.end())
+                return "无此缴费项目";
+            if (wrongTool)
+                return "支付方式有误";
+            json due =
+                item->contains("RawAmount") ? (*item)["RawAmount"] : item->value("Amount", json(0));
+            if (dataFen(due) != *fen)
+                return "金额有误";
+            if (!charge(account, tool, *fen, {"持卡人消费", item->value("MercName", ""), "15"}))
+                return "余额不足";
+            json paid = std::move(*item);
+            from.erase(item);
+            paid["RealAmount"] = yuan(*fen);
+            addRecord(account, {{"RecName", paid.value("MercName", "")},
+                                {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
+                                {"TradeTime", now},
+                                {"TradeName", paid.value("Name", "")},
+                                {"Amt", yuan(*fen)},
+                                {"Status", false},
+                                {"Jnl", nextSerial(account, "T")}});
+            json& paidList = account.mine["agency"]["paid"];
+            paidList.insert(paidList.begin(), std::move(paid));
+            return nullptr;
+        });
+        if (refusal)
+            return route::answer(res, false, refusal);
         route::answer(res, true, "缴费成功");
     }
 

@@ -1,6 +1,7 @@
 #include "sampleserver/RouteKit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -123,25 +124,74 @@ std::string escapeHtml(const std::string& text) {
     return out;
 }
 
-std::string localDay(int offset, const char* pattern) {
-    std::time_t now = std::time(nullptr);
-    std::tm day{};
-    localtime_r(&now, &day);
-    day.tm_mday += offset;
-    day.tm_hour = 12;  // away from a daylight-saving change at midnight
-    day.tm_isdst = -1;
-    std::mktime(&day);
-    char text[64];
-    std::strftime(text, sizeof text, pattern, &day);
-    return text;
-}
+namespace {
 
-std::string localTime(const char* pattern) {
+std::tm localNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    return local;
+}
+
+// A calendar day moved by `offset` days, as a tm for strftime (noon, no time zone).
+std::string dayText(std::chrono::year_month_day day, int offset, const char* pattern) {
+    using namespace std::chrono;
+    const sys_days moved = sys_days(day) + days(offset);
+    const year_month_day ymd(moved);
+    std::tm t{};
+    t.tm_year = static_cast<int>(ymd.year()) - 1900;
+    t.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    t.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    t.tm_hour = 12;
+    t.tm_wday = static_cast<int>(weekday(moved).c_encoding());
+    t.tm_yday = static_cast<int>((moved - sys_days(ymd.year() / January / 1)).count());
+    t.tm_isdst = -1;
     char text[64];
-    std::strftime(text, sizeof text, pattern, &local);
+    if (std::strftime(text, sizeof text, pattern, &t) == 0)
+        return {};
+    return text;
+}
+
+}  // namespace
+
+void readTimeZone() {
+    ::tzset();
+}
+
+std::string localDay(int offset, const char* pattern) {
+    using namespace std::chrono;
+    const std::tm today = localNow();
+    return dayText(year(today.tm_year + 1900) / month(static_cast<unsigned>(today.tm_mon + 1)) /
+                       day(static_cast<unsigned>(today.tm_mday)),
+                   offset, pattern);
+}
+
+std::string movedDay(const std::string& date, int offset, const char* pattern) {
+    using namespace std::chrono;
+    auto digits = [&](size_t from, size_t count) {
+        int value = 0;
+        for (size_t i = from; i < from + count; ++i) {
+            if (date[i] < '0' || date[i] > '9')
+                return -1;
+            value = value * 10 + (date[i] - '0');
+        }
+        return value;
+    };
+    if (date.size() < 10 || date[4] != '-' || date[7] != '-')
+        return date;
+    int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    const year_month_day day(year(y), month(static_cast<unsigned>(m)),
+                             std::chrono::day(static_cast<unsigned>(d)));
+    if (y < 0 || m < 0 || d < 0 || !day.ok())
+        return date;
+    return dayText(day, offset, pattern);
+}
+
+std::string localTime(const char* pattern) {
+    const std::tm local = localNow();
+    char text[64];
+    if (std::strftime(text, sizeof text, pattern, &local) == 0)
+        return {};
     return text;
 }
 

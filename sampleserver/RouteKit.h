@@ -74,8 +74,15 @@ nlohmann::json pageOf(const nlohmann::json& list, const httplib::Request& req,
 // `text` with &, <, > and " escaped for an HTML page.
 std::string escapeHtml(const std::string& text);
 
+// The server's time zone is read once, by readTimeZone() at start-up before any worker runs;
+// from then on local times are worked out with localtime_r alone and days are counted on the
+// calendar, so that workers never touch the C library's time-zone state at once.
+void readTimeZone();
 // Today moved by `offset` days in the server's time zone, by strftime `pattern` ("%Y/%m/%d").
 std::string localDay(int offset, const char* pattern);
+// The day "yyyy-MM-dd" `date` moved by `offset` days, by strftime `pattern`; `date` itself when
+// it does not start with such a day.
+std::string movedDay(const std::string& date, int offset, const char* pattern);
 // Now in the server's time zone, by strftime `pattern` ("%Y/%m/%d %H:%M:%S").
 std::string localTime(const char* pattern);
 

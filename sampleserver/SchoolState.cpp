@@ -172,15 +172,28 @@ std::optional<SchoolState::UserIndex> SchoolState::userOfToken(const std::string
     return it->second;
 }
 
+bool SchoolState::holdsSession(UserIndex user) const {
+    auto it = userSessions_.find(user);
+    return it != userSessions_.end() && !it->second.empty();
+}
+
 std::optional<SchoolState::UserIndex> SchoolState::signedInUser(const std::string& sno,
                                                                 const std::string& userId) const {
     auto user = userBySno(sno);
     if (!user || users_[*user].text("id") != userId)
         return std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& [token, holder] : sessions_)
-        if (holder == *user)
-            return user;
+    return holdsSession(*user) ? user : std::nullopt;
+}
+
+std::optional<SchoolState::UserIndex> SchoolState::signedInUserOfId(
+    const std::string& userId) const {
+    if (userId.empty())
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (UserIndex i = 0; i < users_.size(); ++i)
+        if (users_[i].text("id") == userId)
+            return holdsSession(i) ? std::optional<UserIndex>(i) : std::nullopt;
     return std::nullopt;
 }
 

@@ -50,6 +50,9 @@ public:
     std::optional<UserIndex> userOfToken(const std::string& token) const;
     // The user whose number and id are both these, while that user holds a live session.
     std::optional<UserIndex> signedInUser(const std::string& sno, const std::string& userId) const;
+    // The user whose profile `id` is `userId`, while that user holds a live session: the
+    // endpoints that name their user by ID alone answer nobody else.
+    std::optional<UserIndex> signedInUserOfId(const std::string& userId) const;
 
     std::optional<UserIndex> userBySno(const std::string& sno) const;
     std::optional<UserIndex> userByCard(const std::string& cardno) const;
@@ -72,10 +75,17 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return fn(users_[user].card);
     }
+    //   withAccount: fn(nlohmann::json& card, nlohmann::json& ledger), both in one step, for an
+    //     action that checks one and changes the other (a payment: the item due, the balance).
     template <class F>
     auto withLedger(UserIndex user, F&& fn) {
         std::lock_guard<std::mutex> lock(mutex_);
         return fn(ledgers_[user]);
+    }
+    template <class F>
+    auto withAccount(UserIndex user, F&& fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fn(users_[user].card, ledgers_[user]);
     }
     // Whether `password` is the user's card query password (which is also the sign-in password
     // of the sample school).
@@ -109,6 +119,8 @@ private:
     };
 
     std::string newToken() const;
+    // Whether the user holds a live session; call it with mutex_ held.
+    bool holdsSession(UserIndex user) const;
     std::optional<UserIndex> accountUser(const std::string& signType,
                                          const std::string& account) const;
 
