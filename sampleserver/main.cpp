@@ -9,7 +9,6 @@
 // --config FirstPage=0 for the single-page look). Once it listens it prints one line,
 // "sampleserver: listening on http://HOST:8070", and serves until SIGINT or SIGTERM.
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -22,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "sampleserver/HttpServer.h"
+#include "sampleserver/RouteKit.h"
 #include "sampleserver/SampleData.h"
 #include "sampleserver/SampleRoutes.h"
 #include "sampleserver/SchoolState.h"
@@ -29,10 +30,6 @@
 namespace {
 
 constexpr int kPort = 8070;
-// The client's forms are a few hundred bytes; a feedback picture stays well below this.
-constexpr size_t kMaxPayload = 4 * 1024 * 1024;
-constexpr int kIoTimeoutSeconds = 5;
-constexpr size_t kWorkers = 32;
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -85,6 +82,9 @@ int main(int argc, char** argv) {
     if (!isLoopback(options.host))
         return usage("--host must be a loopback address 127.x.y.z");
 
+    // Before any thread: the local times of the answers are worked out without the C library
+    // reading the time zone again.
+    sampleserver::route::readTimeZone();
     std::string error;
     auto data = sampleserver::SampleData::load(options.data, options.config, error);
     if (!data) {
@@ -93,26 +93,13 @@ int main(int argc, char** argv) {
     }
     sampleserver::SchoolState state(*data);
     sampleserver::SampleRoutes routes(*data, state);
-    httplib::Server server;
+    sampleserver::HttpServer server;
     try {
         routes.install(server);
     } catch (const std::exception& e) {
         std::cerr << "sampleserver: " << e.what() << "\n";
         return 1;
     }
-    // Idle connections are closed after a second: a stop waits for them, and a burst of the
-    // client's requests (the start-up and its pictures) still shares its connections.
-    server.set_keep_alive_timeout(1);
-    // Bounds on what a client can hold: a request body beyond kMaxPayload is refused (413), a
-    // client that sends or reads nothing for kIoTimeoutSeconds loses its connection, and enough
-    // workers serve that a few stalled clients do not hold every one of them.
-    server.set_payload_max_length(kMaxPayload);
-    server.set_read_timeout(kIoTimeoutSeconds, 0);
-    server.set_write_timeout(kIoTimeoutSeconds, 0);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    // Answers go out at once: with Nagle's rule the body would wait for the client's delayed
-    // acknowledgement of the headers (some 40 ms on loopback).
-    server.set_tcp_nodelay(true);
     // Address reuse only: the library's default would also let a second server bind the same
     // address and port, and share its requests with the first.
     // The library listens with a backlog of 5, too few for a burst of connections; keep the

@@ -7,15 +7,18 @@
 #include <nettle/des.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -131,6 +134,9 @@ struct SampleUserCase {
 };
 
 // The two users of the sample school, by each sign-in method.
+// How many sessions one user keeps.
+constexpr size_t kSessionsPerUser = 32;
+
 const SampleUserCase kSignIns[] = {
     {"VelSno", "20150101", "123456", "20150101", "300101", "1001"},
     {"VelCard", "300101", "123456", "20150101", "300101", "1001"},
@@ -437,6 +443,268 @@ TEST_F(SampleServerTest, OneUserSigningInAgainAndAgainEvictsOnlyTheirOwnOldestSe
     EXPECT_EQ(alive, 32);
 }
 
+namespace {
+
+// A raw loopback connection to the server, for clients the client's HTTP stack would not be.
+int connectTo(const std::string& host) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8070);
+    ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the server sends on `fd` until it ends the connection: `ended` when it ends it cleanly
+// (not with a reset) within `seconds`.
+struct Ending {
+    bool ended = false;
+    std::string reply;
+};
+Ending readToEnd(int fd, double seconds) {
+    Ending e;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 100) != 1)
+            continue;
+        char buffer[512];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0)
+            return e;  // a reset
+        if (n == 0) {
+            e.ended = true;
+            return e;
+        }
+        e.reply.append(buffer, static_cast<size_t>(n));
+    }
+    return e;
+}
+
+// Sends the same form to `path` on `count` connections at once: each request goes out but for
+// its last byte, then every last byte together, so that the server has them all whole at the
+// same moment. The answers' JSON bodies.
+std::vector<Json> sendAtOnce(const std::string& host, const std::string& path, const Fields& fields,
+                             int count) {
+    std::vector<kit::FormPart> parts;
+    for (const auto& [name, value] : fields)
+        parts.push_back({name, value});
+    kit::EncodedForm form = kit::encodeForm(parts);
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host +
+                          "\r\nContent-Type: " + form.contentType +
+                          "\r\nContent-Length: " + std::to_string(form.body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + form.body;
+    std::vector<int> connections;
+    for (int i = 0; i < count; ++i) {
+        int fd = connectTo(host);
+        if (fd < 0)
+            break;
+        ::send(fd, request.data(), request.size() - 1, MSG_NOSIGNAL);
+        connections.push_back(fd);
+    }
+    for (int fd : connections)
+        ::send(fd, &request.back(), 1, MSG_NOSIGNAL);
+    std::vector<Json> answers;
+    for (int fd : connections) {
+        Ending e = readToEnd(fd, 30);
+        size_t body = e.reply.find("\r\n\r\n");
+        answers.push_back(body == std::string::npos
+                              ? Json()
+                              : kit::parseJson(e.reply.substr(body + 4)).value_or(Json()));
+        ::close(fd);
+    }
+    return answers;
+}
+
+}  // namespace
+
+// Every route that reveals or changes a user's data, each with a request it would serve for a
+// live session. The first ones carry the session token; the last ones name their user by number
+// or ID alone, as the client sends them.
+struct GuardedRoute {
+    const char* path;
+    Fields fields;
+};
+const GuardedRoute kTokenRoutes[] = {
+    {"/Api/Account/IsSignIn", {}},
+    {"/Api/Card/GetCardEaccInfo", {{"account", "300101"}, {"sno", "20150101"}}},
+    {"/api/card/getmyphoto", {{"sno", "20150101"}}},
+    {"/Api/Card/SetCardLost", {{"account", "300101"}, {"password", "123456"}}},
+    {"/Api/Card/SetCardUnLost", {{"account", "300101"}, {"password", "123456"}}},
+    {"/Api/Card/ChangeQueryPwd",
+     {{"account", "300101"}, {"oldPwd", "123456"}, {"newPwd", "123456"}}},
+    {"/Api/Card/GetEaccInfo", {{"account", "300101"}}},
+    {"/Api/Card/BankTransfer",
+     {{"account", "300101"},
+      {"toaccount", "card"},
+      {"amount", "1.00"},
+      {"password", "123456"},
+      {"bankno", "6222020200112233445"},
+      {"bankpass", "112233"}}},
+    {"/Api/Account/UpdatePhone",
+     {{"phone", "13712345678"}, {"password", "123456"}, {"systemUserID", "1001"}}},
+    {"/Api/Card/GetCurrentTrjn", {{"account", "300101"}, {"trancode", ""}}},
+    {"/Api/Card/GetHistoryTrjn",
+     {{"account", "300101"}, {"begindate", "2000/01/01"}, {"enddate", "2999/12/31"}}},
+    {"/Api/Card/GetTrjnCount", {{"type", "1"}, {"trancode", ""}}},
+    {"/Api/Card/GetAllSubsidyTrjn", {{"account", "300101"}}},
+    {"/Api/OASystem/GetMyOAInfo", {{"oaType", "Tasks"}}},
+    {"/Api/Score/Query", {{"pageIndex", "1"}, {"pageSize", "1"}}},
+    {"/Api/Statistics/GetHisTotal", {}},
+    {"/Api/Statistics/GetClickApp", {}},
+    {"/Api/Finance/GetSalaries", {{"year", "2026"}, {"month", "1"}}},
+    {"/Api/Finance/GetFeeList", {}},
+    {"/Api/Finance/GetFeeOrders", {}},
+    {"/Api/Library/GetMyBorrow", {}},
+    {"/Api/Library/GetMyHoldBook", {}},
+    {"/Api/Library/ReBorrowBook", {{"bookID", "B0001"}}},
+    {"/Api/Library/HoldBook", {{"bookID", "B0003"}, {"keepDays", "7"}}},
+    {"/Api/PowerFee/DoPay",
+     {{"paytypeCode", "PT1"},
+      {"buildNum", "1"},
+      {"room", "101"},
+      {"pwd", "123456"},
+      {"amount", "1"}}},
+    {"/Api/WaterFee/DoPay",
+     {{"paytypeCode", "WT1"},
+      {"buildNum", "1"},
+      {"room", "101"},
+      {"pwd", "123456"},
+      {"amount", "1"}}},
+    {"/Api/VelNetFee/DoPay", {{"paytype", "NT1"}, {"pwd", "123456"}, {"amount", "20"}}},
+    {"/Api/Order/GetOrderList", {{"feeType", "PowerFee"}}},
+    {"/Api/Order/GetMercInfo", {{"merID", "M001"}}},
+    {"/Api/Card/GetPayToolsInfo", {{"payType", ""}, {"itemId", ""}}},
+    {"/Api/VelPay/DoMercPay",
+     {{"merID", "M001"}, {"Payacc", "eacc"}, {"pwd", "123456"}, {"amt", "1"}}},
+    {"/Api/Order/GetMyOrders", {}},
+    {"/Api/Order/GetMercOrders", {{"merID", "M001"}}},
+    {"/Api/Order/GetCusOrder", {{"ID", "1"}}},
+    {"/Api/Order/GetMercOrder", {{"ID", "1"}}},
+    {"/Api/VelPay/GetMyOrderLists", {}},
+    {"/Api/Tolvane/GetUncalledFee", {{"pageIndex", "0"}}},
+    {"/Api/Tolvane/GetSelectableFee", {{"pageIndex", "0"}}},
+    {"/Api/Tolvane/GetPaidFee", {{"pageIndex", "0"}}},
+    {"/Api/Tolvane/GetFeeTermDetail", {{"ID", "F001"}}},
+    {"/Api/Tolvane/GetSelectFeeDetail", {{"ID", "F021"}}},
+    {"/Api/Card/GetPayToolsSimpleInfo", {{"payType", "card"}}},
+    {"/Api/VelPay/DoTolvanePay",
+     {{"itemID", "F012"},
+      {"accPwd", "123456"},
+      {"amt", "25.50"},
+      {"tradeWay", "card"},
+      {"payType", "bs"}}},
+};
+const GuardedRoute kUserIdRoutes[] = {
+    {"/Api/VelNotice/GetMyMsg",
+     {{"sno", "20150101"}, {"sysUserID", "1001"}, {"bigNotiID", "0"}, {"bigContentID", "0"}}},
+    {"/Api/Notice/GetReceiveList", {{"userId", "1001"}, {"pageIndex", "1"}, {"pageSize", "10"}}},
+    {"/Api/Notice/GetSendList", {{"senderId", "1001"}, {"pageIndex", "1"}, {"pageSize", "10"}}},
+    {"/Api/Notice/SetIsReaded", {{"userId", "1001"}, {"contentId", "201"}}},
+};
+
+TEST_F(SampleServerTest, EveryRouteOfAUsersDataRefusesARequestWithoutALiveSession) {
+    auto withToken = [](Fields fields, const std::string& token) {
+        fields.push_back({"iPlanetDirectoryPro", token});
+        return fields;
+    };
+    // Nobody has signed in yet.
+    for (const auto& route : kTokenRoutes) {
+        EXPECT_TRUE(isNL(post(route.path, route.fields))) << route.path << ": no token";
+        EXPECT_TRUE(isNL(post(route.path, withToken(route.fields, std::string(64, 'a')))))
+            << route.path << ": an unknown token";
+    }
+    for (const auto& route : kUserIdRoutes)
+        EXPECT_TRUE(isNL(post(route.path, route.fields))) << route.path;
+
+    // A user's 33rd session evicts their oldest; the 32 newer ones stay live.
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i <= kSessionsPerUser; ++i)
+        tokens.push_back(tokenOf("20150101", "123456"));
+    for (const auto& route : kTokenRoutes)
+        EXPECT_TRUE(isNL(post(route.path, withToken(route.fields, tokens.front()))))
+            << route.path << ": the evicted token";
+    EXPECT_FALSE(isNL(post("/Api/Account/IsSignIn", withToken({}, tokens[1]))));
+    for (const auto& route : kTokenRoutes)
+        EXPECT_FALSE(isNL(post(route.path, withToken(route.fields, tokens.back()))))
+            << route.path << ": the newest token";
+    for (const auto& route : kUserIdRoutes)
+        EXPECT_FALSE(isNL(post(route.path, route.fields))) << route.path << ": signed in";
+}
+
+// Payments sent side by side: each is checked against the balance and, for an agency fee, the
+// item due in the same step as it is charged. One fee sent twenty times at once is paid once;
+// twenty payments of 60.00 from an electronic account of 88.00 leave 28.00.
+TEST_F(SampleServerTest, APaymentSentManyTimesAtOnceIsChargedOnlyAsOftenAsItIsDue) {
+    std::string token = tokenOf("20150101", "123456");
+    ASSERT_FALSE(token.empty());
+    struct Burst {
+        const char* what;
+        const char* path;
+        Fields fields;
+        const char* tool;  // the balance it charges
+        size_t paid;
+        const char* balanceAfter;
+    } bursts[] = {
+        {"an agency fee of 60.00 on the card",
+         "/Api/VelPay/DoTolvanePay",
+         {{"itemID", "F010"},
+          {"accPwd", "123456"},
+          {"amt", "60.00"},
+          {"tradeWay", "card"},
+          {"accType", "card"},
+          {"payType", "bs"}},
+         "card",
+         1,
+         "68.50"},
+        {"a merchant payment of 60.00 from the electronic account",
+         "/Api/VelPay/DoMercPay",
+         {{"merID", "M001"}, {"Payacc", "eacc"}, {"pwd", "123456"}, {"amt", "60.00"}},
+         "eacc",
+         1,
+         "28.00"},
+        {"a network fee of 20.00 on the card",
+         "/Api/VelNetFee/DoPay",
+         {{"paytype", "NT1"}, {"pwd", "123456"}, {"amount", "20.00"}},
+         "card",
+         3,
+         "8.50"},
+    };
+    for (const auto& burst : bursts) {
+        SCOPED_TRACE(burst.what);
+        Fields fields = burst.fields;
+        fields.push_back({"iPlanetDirectoryPro", token});
+        size_t paid = 0;
+        for (const auto& answer : sendAtOnce(server.host(), burst.path, fields, 20)) {
+            ASSERT_TRUE(answer.is_object()) << answer.dump();
+            paid += answer.value("success", false) ? 1 : 0;
+        }
+        EXPECT_EQ(paid, burst.paid);
+        Json balance = post("/Api/Card/GetPayToolsSimpleInfo",
+                            {{"payType", burst.tool}, {"iPlanetDirectoryPro", token}})
+                           .json();
+        EXPECT_EQ(balance["obj"][0]["M"], burst.balanceAfter) << balance.dump();
+    }
+    // The fee is listed as paid once, and no longer as due.
+    auto listed = [&](const char* path) {
+        size_t count = 0;
+        for (const char* page : {"0", "1"}) {
+            Json list = post(path, {{"pageIndex", page}, {"iPlanetDirectoryPro", token}}).json();
+            for (const auto& item : list["obj"])
+                count += item.value("ID", std::string()) == "F010" ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(listed("/Api/Tolvane/GetPaidFee"), 1u);
+    EXPECT_EQ(listed("/Api/Tolvane/GetUncalledFee"), 0u);
+}
+
 TEST_F(SampleServerTest, RepeatedWrongPasswordsHoldTheAccountBackForAWhile) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(signIn("VelSno", "20150101", encipher("000000"))["msg"], "账号或密码错误");
@@ -500,6 +768,106 @@ TEST_F(SampleServerTest, OversizedBodiesAndSilentClientsAreCutOff) {
 
     // The server still serves.
     EXPECT_TRUE(isNL(post("/Api/Account/IsSignIn", {})));
+}
+
+// Forty clients that send a request a byte at a time hold no worker: another request is answered
+// while they trickle, and each of them loses its connection once its request has taken more than
+// its few seconds, however steadily its bytes come. An idle connection is closed cleanly.
+TEST_F(SampleServerTest, ClientsThatTrickleHoldNoWorkerAndAreCutOffByTheirRequestsDeadline) {
+    constexpr int kTricklers = 40;
+    constexpr double kTrickleSeconds = 15;  // well beyond the server's deadline for a request
+    std::vector<int> tricklers;
+    for (int i = 0; i < kTricklers; ++i) {
+        int fd = connectTo(server.host());
+        ASSERT_GE(fd, 0);
+        tricklers.push_back(fd);
+    }
+    const std::string head = "POST /Api/Account/IsSignIn HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+    std::mutex mutex;
+    std::vector<double> endedAfter(kTricklers, -1);  // seconds from the start; -1 while open
+    std::vector<std::string> replies(kTricklers);
+    auto start = std::chrono::steady_clock::now();
+    auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::thread trickle([&] {
+        for (size_t sent = 0, open = kTricklers; open > 0 && since() < kTrickleSeconds; ++sent) {
+            open = 0;
+            for (int i = 0; i < kTricklers; ++i) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (endedAfter[i] >= 0)
+                    continue;
+                ++open;
+                char byte = sent < head.size() ? head[sent] : 'a';
+                ::send(tricklers[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                char buffer[512];
+                ssize_t n = ::recv(tricklers[i], buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n > 0)
+                    replies[i].append(buffer, static_cast<size_t>(n));
+                else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                    endedAfter[i] = since();
+            }
+            // The pace of the trickle: a byte every quarter of a second on each connection.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+
+    // A client whose connection then sits idle.
+    int idle = connectTo(server.host());
+    ASSERT_GE(idle, 0);
+    const std::string whole =
+        "POST /Api/Account/IsSignIn HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n";
+    ASSERT_EQ(::send(idle, whole.data(), whole.size(), MSG_NOSIGNAL), ssize_t(whole.size()));
+
+    Answer answered = post("/Api/Account/IsSignIn", {});
+    double answeredAfter = since();
+    EXPECT_TRUE(isNL(answered)) << answered.status << " " << answered.body;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int i = 0; i < kTricklers; ++i)
+            EXPECT_LT(answeredAfter, endedAfter[i] < 0 ? kTrickleSeconds : endedAfter[i])
+                << "answered only once trickler " << i << " had gone";
+    }
+
+    Ending idleEnd = readToEnd(idle, 20);
+    EXPECT_TRUE(idleEnd.ended) << "the idle connection was reset or left open";
+    EXPECT_NE(idleEnd.reply.find(" 200 "), std::string::npos) << idleEnd.reply;
+    ::close(idle);
+
+    trickle.join();
+    for (int i = 0; i < kTricklers; ++i) {
+        EXPECT_GE(endedAfter[i], 0) << "trickler " << i << " kept its connection";
+        EXPECT_LT(endedAfter[i], kTrickleSeconds);
+        EXPECT_EQ(replies[i].find(" 200 "), std::string::npos) << replies[i];
+        ::close(tricklers[i]);
+    }
+}
+
+// Bodies are taken up to 4 MB, a URL-encoded form of many fields as any other.
+TEST_F(SampleServerTest, FormBodiesAreTakenUpToTheirLimit) {
+    std::string token = tokenOf("20150101", "123456");
+    ASSERT_FALSE(token.empty());
+    auto manyFields = [&](size_t bytes) {
+        Fields fields{{"iPlanetDirectoryPro", token}};
+        size_t size = 0;
+        for (int i = 0; size < bytes; ++i) {
+            fields.push_back({"f" + std::to_string(i), "0123456789"});
+            size += fields.back().first.size() + 12;
+        }
+        return fields;
+    };
+    for (size_t bytes : {size_t(100 * 1024), size_t(3 * 1024 * 1024)}) {
+        Answer a = post("/Api/Account/IsSignIn", manyFields(bytes));
+        EXPECT_EQ(a.status, 200) << bytes;
+        EXPECT_EQ(a.json().value("success", false), true) << bytes << ": " << a.body.substr(0, 200);
+    }
+    // Feedback of 1,300 Chinese characters (3,900 bytes, three times that as a form) is taken.
+    std::string text;
+    for (int i = 0; i < 1300; ++i)
+        text += "意";
+    Json taken =
+        post("/Api/Question/AddQuestion", {{"question", text}, {"clienttype", "IOS"}}).json();
+    EXPECT_EQ(taken.value("success", false), true) << taken.dump();
 }
 
 TEST_F(SampleServerTest, OtherHoldersAreOpenOnlyToThePersonLookup) {
