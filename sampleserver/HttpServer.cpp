@@ -329,6 +329,7 @@ struct HttpServer::Poller {
     struct Answered {
         uint64_t id;
         std::string answer;
+        size_t sent;  // by the worker already
         bool close;
     };
 
@@ -494,9 +495,10 @@ private:
         send(c, refusal(status), true);
     }
 
-    void send(Connection& c, std::string answer, bool close) {
+    // Sends `answer` from byte `sent` on.
+    void send(Connection& c, std::string answer, bool close, size_t sent = 0) {
         c.out = std::move(answer);
-        c.sent = 0;
+        c.sent = sent;
         c.closeAfter = close;
         c.phase = Phase::Sending;
         c.deadline = now_ + std::chrono::seconds(kSendSeconds);
@@ -601,9 +603,22 @@ private:
                 form = bodyOf(request, scan);
             bool close = false;
             std::string answer = owner_.answer(request, form ? &*form : nullptr, fd, last, close);
+            // The connection is the worker's until the poller hears back: the answer goes out
+            // from here as far as the socket takes it, and the poller sends the rest.
+            size_t sent = 0;
+            while (sent < answer.size()) {
+                ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent,
+                                   MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0)
+                    sent += static_cast<size_t>(n);
+                else if (n < 0 && errno == EINTR)
+                    continue;
+                else
+                    break;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                answered_.push_back({id, std::move(answer), close});
+                answered_.push_back({id, std::move(answer), sent, close});
             }
             signal();
         });
@@ -616,7 +631,7 @@ private:
         Connection& c = it->second;
         buffered_ -= c.working;
         c.working = 0;
-        send(c, std::move(a.answer), a.close);
+        send(c, std::move(a.answer), a.close, a.sent);
     }
 
     void flush(Connection& c) {
