@@ -460,16 +460,13 @@ private:
             if (!charge(account, tool, *fen, {"持卡人消费", merchant->value("Name", ""), "15"}))
                 return false;
             std::string id = nextSerial(account, "MO");
+            json order = {{"ID", id},       {"Name", (*merchant)["Name"]},
+                          {"Date", now},    {"Amt", yuan(*fen)},
+                          {"Status", 0},    {"merID", (*merchant)["ID"]},
+                          {"Acc", cardno},  {"Payer", payer},
+                          {"SN", "SN" + id}};
             json& orders = account.mine["merchantOrders"];
-            orders.insert(orders.begin(), {{"ID", id},
-                                           {"Name", (*merchant)["Name"]},
-                                           {"Date", now},
-                                           {"Amt", yuan(*fen)},
-                                           {"Status", 0},
-                                           {"merID", (*merchant)["ID"]},
-                                           {"Acc", cardno},
-                                           {"Payer", payer},
-                                           {"SN", "SN" + id}});
+            orders.insert(orders.begin(), std::move(order));
             addRecord(account, {{"RecName", (*merchant)["Name"]},
                                 {"TradeWay", tool == "card" ? "校园卡" : "电子账户"},
                                 {"TradeTime", now},

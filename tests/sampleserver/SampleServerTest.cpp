@@ -703,6 +703,15 @@ TEST_F(SampleServerTest, APaymentSentManyTimesAtOnceIsChargedOnlyAsOftenAsItIsDu
     };
     EXPECT_EQ(listed("/Api/Tolvane/GetPaidFee"), 1u);
     EXPECT_EQ(listed("/Api/Tolvane/GetUncalledFee"), 0u);
+    // The merchant payment is one order, listed first.
+    Json orders = post("/Api/Order/GetMyOrders",
+                       {{"pageIndex", "1"}, {"pageSize", "100"}, {"iPlanetDirectoryPro", token}})
+                      .json();
+    size_t sixties = 0;
+    for (const auto& order : orders["obj"])
+        sixties += order["Amt"] == "60.00" ? 1 : 0;
+    EXPECT_EQ(sixties, 1u) << orders.dump();
+    EXPECT_EQ(orders["obj"][0]["Amt"], "60.00") << orders.dump();
 }
 
 TEST_F(SampleServerTest, RepeatedWrongPasswordsHoldTheAccountBackForAWhile) {
