@@ -3,8 +3,6 @@
 // getsUIData also rewrites table `UI` itself.
 // Each input starts from an empty store and empty user defaults in a private app home, so a
 // finding replays alone.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "core/Database.h"
 #include "core/GetsJSONValues.h"
+#include "fuzz/FuzzHome.h"
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/UserDefaults.h"
@@ -20,14 +19,6 @@ using namespace core;
 using G = GetsJSONValues;
 
 namespace {
-
-std::filesystem::path gHome;
-
-void removeHome() {
-    Database::resetShared();
-    std::error_code ec;
-    std::filesystem::remove_all(gHome, ec);
-}
 
 constexpr const char* kTables[] = {"UI", "InfoTable", "CardMessageTable", "MyNewsTable"};
 
@@ -53,15 +44,9 @@ void store(const ItemList& records) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "campuscard-fuzz-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data()))
-        std::abort();
-    gHome = tmpl;
-    kit::AppPaths::setHome(gHome);
-    std::atexit(removeHome);
+    fuzzhome::make();
+    // Registered after the home's removal, so it runs first: the store closes its file.
+    std::atexit([] { Database::resetShared(); });
     return 0;
 }
 

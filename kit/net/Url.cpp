@@ -100,8 +100,18 @@ std::optional<Url> Url::parse(const std::string& input) {
         authority.resize(colon);
     }
     u.host = lower(authority);
-    if (u.host.empty())
+    // A port is digits; a host is a name or an address in brackets, without blanks, controls or
+    // a second colon. Anything else is no address: written out again it would read as another
+    // host, and no server could be reached by it.
+    if (u.host.empty() || !std::all_of(u.port.begin(), u.port.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
         return std::nullopt;
+    const bool bracketed = u.host.front() == '[' && u.host.back() == ']';
+    for (char c : bracketed ? u.host.substr(1, u.host.size() - 2) : u.host)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\\' || c == '[' || c == ']' ||
+            (c == ':' && !bracketed))
+            return std::nullopt;
     return u;
 }
 

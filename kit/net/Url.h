@@ -2,11 +2,12 @@
 //
 // parse() splits "scheme://host[:port]/path?query#fragment" (scheme and host lower-cased, the
 // port kept as written, "" when absent); it returns nullopt for anything without a scheme and
-// "//". resolve() turns a reference found in a page (an absolute address, "//host/...",
-// "/path", "path", "../path", "?query", "#fragment") into an absolute address against a base,
-// with the "." and ".." segments of the path removed; a reference with a scheme of its own
-// ("javascript:", "mailto:", "file:") comes back as it is, for the caller to judge. Pure
-// functions: any thread.
+// "//", and for an authority that is no host (blanks, controls, a colon outside brackets, a port
+// that is not digits). resolve() turns a reference found in a page (an absolute address,
+// "//host/...", "/path", "path", "../path", "?query", "#fragment") into an absolute address
+// against a base, with the "." and ".." segments of the path removed; a reference with a
+// scheme of its own ("javascript:", "mailto:", "file:") comes back as it is, for the caller to
+// judge. Pure functions: any thread.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "kit/base/Bundle.h"
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Settings.h"
+#include "kit/ui/PictureCheck.h"
 
 // The decoders and the PNG encoder live in this file only. Pictures come from the server, so
 // only the two formats the client shows are compiled in, and sizes are capped before any pixel
@@ -32,7 +34,17 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wtype-limits"
+// The PNG decoder copies an empty data chunk into a buffer it has not made yet (a null pointer
+// and a length of 0): harmless, but undefined to the sanitizers, which stop the process on it.
+// Its copies go through one that copies nothing when there is nothing to copy.
+namespace {
+inline void* copyBytes(void* to, const void* from, size_t count) {
+    return count == 0 ? to : std::memcpy(to, from, count);
+}
+}  // namespace
+#define memcpy copyBytes
 #include <stb_image.h>
+#undef memcpy
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -134,7 +146,7 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
     auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+    if (!pictureIsSound(bytes) || !stbi_info_from_memory(data, length, &w, &h, &channels))
         return nullptr;
     // The size is known from the header: a picture beyond the limit is never decoded, however
     // small its bytes are.
@@ -154,7 +166,8 @@ std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return nullptr;
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+    if (!pictureIsSound(bytes) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                static_cast<int>(bytes.size()), &w, &h, &channels))
         return nullptr;
     int limit = Settings::shared().imageMaxPixels();  // read here, on the caller's thread
@@ -218,7 +231,8 @@ bool Image::exceedsPixelLimit(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+    if (!pictureIsSound(bytes) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                static_cast<int>(bytes.size()), &w, &h, &channels))
         return false;
     int limit = Settings::shared().imageMaxPixels();

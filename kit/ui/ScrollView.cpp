@@ -177,11 +177,12 @@ void ScrollView::removeObserver(uint64_t id) {
 
 void ScrollView::notify(Event e) {
     auto list = observers_;
-    for (auto& [id, fn] : list) {
+    for (auto& observer : list) {
+        const uint64_t id = observer.first;
         bool still = std::any_of(observers_.begin(), observers_.end(),
                                  [&](const auto& o) { return o.first == id; });
         if (still)
-            fn(*this, e);
+            observer.second(*this, e);
     }
 }
 

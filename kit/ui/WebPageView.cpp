@@ -145,7 +145,7 @@ DrawContext& contextOf(litehtml::uint_ptr hdc) {
 }  // namespace
 
 // The page: litehtml's document and the container it lays out and draws through.
-struct WebPageView::Page : litehtml::document_container {
+struct WebPageView::Page final : litehtml::document_container {
     struct FontInfo {
         WebPainter::TextStyle style;
     };

@@ -101,6 +101,33 @@ TEST_F(ImageTest, WhatIsNotAPictureGivesNull) {
     EXPECT_FALSE(Image::fromFile(home.path()));  // a folder
 }
 
+// Damaged or hostile pictures from a page or the server that lie about their structure are
+// refused before they are decoded, at once or on the background queue: a JPEG Huffman table
+// claiming more codes than the decoder's tables of 256 hold (it would write past them), and a
+// PNG chunk longer than the bytes that follow (the decoder would make room for gigabytes).
+TEST_F(ImageTest, APictureThatLiesAboutItsStructureIsNoPicture) {
+    std::string jpeg = jpegOf(*solid(16, 8, 0x2080F0FF));
+    ASSERT_TRUE(Image::fromBytes(jpeg));
+    size_t table = jpeg.find("\xFF\xC4");
+    ASSERT_NE(table, std::string::npos);
+    std::string manyCodes = jpeg;
+    manyCodes[table + 4 + 15] = '\xFF';  // codes of 15 bits
+    manyCodes[table + 4 + 16] = '\xFF';  // codes of 16 bits: 510 codes and more in all
+
+    std::string png = solid(8, 6, 0x11223344)->pngData();
+    ASSERT_TRUE(Image::fromBytes(png));
+    size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    std::string longChunk = png;
+    longChunk.replace(data - 4, 4, "\x7F\xFF\xFF\xF0");  // 2 GB of picture data, it says
+
+    for (const std::string& hostile : {manyCodes, "\xFF\xFF\xFF" + manyCodes, longChunk}) {
+        EXPECT_FALSE(Image::fromBytes(hostile));
+        EXPECT_FALSE(Image::decodedLater(hostile));
+        EXPECT_FALSE(Image::exceedsPixelLimit(hostile));
+    }
+}
+
 TEST_F(ImageTest, PicturesBeyondThePixelLimitAreNeverDecoded) {
     auto small = Image::fromBytes(testsupport::largePng(64, 32));
     ASSERT_TRUE(small);  // the test's pictures are valid PNGs

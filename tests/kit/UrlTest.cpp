@@ -47,3 +47,24 @@ TEST(UrlTest, HostsCompareWithTheSchemesOwnPorts) {
     EXPECT_FALSE(kit::Url::parse("mailto:card@example.edu.cn"));
     EXPECT_FALSE(kit::Url::parse("http:///nohost"));
 }
+
+// An authority that names no host is no address: written out again it would read as another
+// host, so a page could pass one host off as another.
+TEST(UrlTest, AnAuthorityThatIsNoHostIsNoAddress) {
+    for (const char* text : {
+             "http://a.edu.cn::1]:8070x/p",  // a second colon, a port of letters
+             "http://a.edu.cn:80:81/",
+             "http://a b.edu.cn/",
+             "http://a.edu.cn:8o70/",
+             "http://[::1/",
+         })
+        EXPECT_FALSE(kit::Url::parse(text)) << text;
+    auto v6 = kit::Url::parse("http://[::1]:8070/p");
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(v6->host, "[::1]");
+    EXPECT_EQ(v6->port, "8070");
+    auto empty = kit::Url::parse("http://a.edu.cn:/p");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), "http://a.edu.cn/p");
+    EXPECT_EQ(kit::Url::parse(empty->text())->host, "a.edu.cn");
+}
