@@ -100,7 +100,7 @@ double roundTrip(const std::string& path, const core::Form& form) {
     auto start = Clock::now();
     double took = 0;
     kit::HttpClient::shared().start(
-        core::makeFormRequest(core::serverUrl(path), form, core::HttpDownLoad::kDefaultTimeout),
+        core::makeFormRequest(core::serverUrl(path), form, std::nullopt),
         [&](const kit::HttpResponse&) {
             took = secondsSince(start);
             done = ok = true;

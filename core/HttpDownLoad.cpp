@@ -9,7 +9,7 @@
 namespace core {
 
 kit::HttpRequest makeFormRequest(const std::string& url, const std::optional<Form>& data,
-                                 double timeout) {
+                                 std::optional<double> timeout) {
     kit::HttpRequest request;
     request.method = kit::HttpRequest::Method::Post;
     request.url = kit::escapeUrl(url);

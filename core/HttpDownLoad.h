@@ -96,9 +96,9 @@ public:
     void requestFinished(const kit::HttpResponse& response);
     void requestFailed(FailureKind kind = FailureKind::Other);
 
-    // Inactivity time-out of later requests, seconds (15 unless changed).
+    // Inactivity time-out of later requests, seconds (the setting httpInactivitySeconds, 15,
+    // unless changed).
     void setTimeout(double seconds) { timeout_ = seconds; }
-    static constexpr double kDefaultTimeout = 15.0;
 
 private:
     void cancelRunning();
@@ -110,12 +110,12 @@ private:
     std::weak_ptr<HttpListQueryDelegate> listQueryDelegate_;
     kit::HttpClient::Id running_ = 0;
     FailureKind failureKind_ = FailureKind::None;
-    double timeout_ = kDefaultTimeout;
+    std::optional<double> timeout_;
 };
 
 // Builds the HTTP request that downLoadWithUrl sends (exposed for the photo download, which
 // uses its own time-out and completion).
 kit::HttpRequest makeFormRequest(const std::string& url, const std::optional<Form>& data,
-                                 double timeout);
+                                 std::optional<double> timeout);
 
 }  // namespace core

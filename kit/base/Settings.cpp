@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& builtIn() {
         {"storeLink", "https://apps.apple.com/cn/app/id000000000"},
         {"httpMaxAnswerBytes", "16777216"},
         {"httpDeadlineSeconds", "60"},
+        {"httpInactivitySeconds", "15"},
         {"imageMaxPixels", "4096"},
         {"webPageMaxBytes", "2097152"},
         {"webPageMaxElements", "20000"},
@@ -78,6 +79,10 @@ size_t Settings::httpMaxAnswerBytes() const {
 
 double Settings::httpDeadlineSeconds() const {
     return number("httpDeadlineSeconds");
+}
+
+double Settings::httpInactivitySeconds() const {
+    return number("httpInactivitySeconds");
 }
 
 int Settings::imageMaxPixels() const {

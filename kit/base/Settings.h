@@ -28,6 +28,8 @@ public:
     size_t httpMaxAnswerBytes() const;
     // Seconds one HTTP request may take from its start to its last byte, redirects included (60).
     double httpDeadlineSeconds() const;
+    // Seconds an HTTP request may go without a byte sent or received before it fails (15).
+    double httpInactivitySeconds() const;
     // Largest width and largest height, in pixels, of a picture the client decodes (4096).
     int imageMaxPixels() const;
 

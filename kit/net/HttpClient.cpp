@@ -34,13 +34,21 @@ struct Transfer {
     bool tooLarge = false;
     size_t maxAnswerBytes = 0;
     SteadyClock::time_point deadline;
+    SteadyClock::duration silenceLimit{};
+    SteadyClock::time_point lastActivity;  // the start, or the last byte sent or received
+    curl_off_t bytesSent = 0;
+    int attempts = 0;            // times the request went on the wire for the current URL
+    bool repeatRefused = false;  // libcurl wanted to send the POST again
     int redirects = 0;
+
+    bool isPost() const { return request.method == HttpRequest::Method::Post; }
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
     t->receivedAny = true;
+    t->lastActivity = SteadyClock::now();
     if (n > t->maxAnswerBytes - t->response.body.size()) {
         t->tooLarge = true;
         return 0;  // a short count makes libcurl end the transfer with a write error
@@ -50,8 +58,32 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t onHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->receivedAny = true;
+    auto* t = static_cast<Transfer*>(user);
+    t->receivedAny = true;
+    t->lastActivity = SteadyClock::now();
     return size * count;
+}
+
+// Notes every byte of the request body that leaves, so that a long upload is activity too.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    auto* t = static_cast<Transfer*>(user);
+    if (sent != t->bytesSent) {
+        t->bytesSent = sent;
+        t->lastActivity = SteadyClock::now();
+    }
+    return 0;
+}
+
+// Called each time the request is about to go on a connection. libcurl sends a request again
+// on a new connection when a reused one was closed before any answer; the server may have
+// acted on the first copy, so a POST is refused a second time.
+int beforeSending(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    if (++t->attempts > 1 && t->isPost()) {
+        t->repeatRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 HttpError errorFor(CURLcode code, bool receivedAny) {
@@ -184,10 +216,16 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxAnswerBytes));
-        long timeout = std::max(1L, static_cast<long>(t.request.inactivityTimeout + 0.5));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeout);
+        // Silence is measured here (see run()): libcurl's low-speed check averages over
+        // seconds, so the upload of a form would hide a silent server for a while.
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, beforeSending);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+        t.attempts = 0;
+        t.bytesSent = 0;
+        t.lastActivity = SteadyClock::now();
         curl_easy_setopt(e, CURLOPT_USERAGENT, "campuscard");
         if (t.request.method == HttpRequest::Method::Post) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -286,8 +324,12 @@ struct HttpClient::Impl {
                         if (c.onComplete)
                             c.onComplete(response);
                     });
+                } else if (t->tooLarge) {
+                    fail(*t, HttpError::TooLarge);
+                } else if (t->repeatRefused) {
+                    fail(*t, HttpError::ConnectionLost);
                 } else {
-                    fail(*t, t->tooLarge ? HttpError::TooLarge : errorFor(code, t->receivedAny));
+                    fail(*t, errorFor(code, t->receivedAny));
                 }
                 Id id = t->id;
                 tearDown(*t);
@@ -298,12 +340,17 @@ struct HttpClient::Impl {
             auto now = SteadyClock::now();
             for (auto it = running.begin(); it != running.end();) {
                 Transfer& t = *it->second;
-                if (now < t.deadline) {
+                std::optional<HttpError> error;
+                if (now >= t.deadline)
+                    error = HttpError::DeadlinePassed;
+                else if (now - t.lastActivity >= t.silenceLimit)
+                    error = HttpError::TimedOut;
+                if (!error) {
                     ++it;
                     continue;
                 }
                 curl_multi_remove_handle(multi, t.easy);
-                fail(t, HttpError::DeadlinePassed);
+                fail(t, *error);
                 tearDown(t);
                 it = running.erase(it);
             }
@@ -340,6 +387,10 @@ HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Fai
         std::clamp(t->request.deadline.value_or(settings.httpDeadlineSeconds()), 0.0, 1e6);
     t->deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                            std::chrono::duration<double>(deadline));
+    double silence = std::clamp(
+        t->request.inactivityTimeout.value_or(settings.httpInactivitySeconds()), 0.0, 1e6);
+    t->silenceLimit =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(silence));
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->incoming.push_back(std::move(t));

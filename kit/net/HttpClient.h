@@ -4,13 +4,18 @@
 // completion or the failure is always delivered later on the main run loop, never inside the
 // call that started the request. cancel() detaches a request: nothing of it is delivered any
 // more, not even a completion that was already queued. Everything from the server is bounded:
-// the inactivity time-out fails a transfer when no byte has moved for that long, the deadline
-// fails it (DeadlinePassed) when it has run that long in all, and an answer body longer than the
-// size limit fails it (TooLarge); both limits come from kit::Settings unless the request sets
-// its own. A redirect is followed only to the same scheme, host and port (at most five times);
-// any other redirect is delivered as the answer it is, so a form is never sent on to another
-// server. Nothing of a request (URL, form, body) is ever logged: they carry passwords and the
-// session token.
+// the inactivity time-out fails a transfer (TimedOut) when no byte has been sent or received for
+// that long, the deadline fails it (DeadlinePassed) when it has run that long in all, and an
+// answer body longer than the size limit fails it (TooLarge); the three limits come from
+// kit::Settings unless the request sets its own. A redirect is followed only to the same scheme,
+// host and port (at most five times); any other redirect is delivered as the answer it is, so a
+// form is never sent on to another server. Nothing of a request (URL, form, body) is ever
+// logged: they carry passwords and the session token.
+//
+// A POST goes on the wire at most once: when a kept-alive connection is closed before it is
+// answered, the request fails (ConnectionLost) instead of being sent again on a new connection,
+// since the server may already have acted on it (a payment). A GET, safe to repeat, is sent
+// again on a fresh connection in that case, as libcurl does.
 //
 // start() and cancel() may be called from any thread (a screen may start a request inside a
 // DispatchQueue::sync task while the main thread waits for it); the callbacks still run on the
@@ -34,8 +39,9 @@ struct HttpRequest {
     std::string contentType;  // for a POST body
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
-    double inactivityTimeout = 15.0;  // seconds without a byte moved
-    std::optional<double> deadline;   // seconds in all; Settings::httpDeadlineSeconds when unset
+    // Seconds without a byte sent or received; Settings::httpInactivitySeconds when unset.
+    std::optional<double> inactivityTimeout;
+    std::optional<double> deadline;  // seconds in all; Settings::httpDeadlineSeconds when unset
     std::optional<size_t> maxAnswerBytes;  // Settings::httpMaxAnswerBytes when unset
 };
 
@@ -50,7 +56,7 @@ enum class HttpError {
     TimedOut,        // no byte moved for the inactivity time-out
     DeadlinePassed,  // the request ran longer than its deadline
     TooLarge,        // the answer body is longer than the size limit
-    ConnectionLost,
+    ConnectionLost,  // the connection broke after the request was sent, or mid-answer
     BadUrl,
     Other
 };

@@ -1,7 +1,16 @@
 // The HTTP client against a real loopback server: delivery on the main loop, time-outs,
 // refused and dropped connections, size limits, deadlines, redirects, cancel, escaping and
 // form bodies.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
@@ -49,6 +58,133 @@ bool wait(Outcome& o, double seconds = 10) {
     return RunLoop::main().runUntil([&] { return o.done; }, seconds);
 }
 
+// A loopback server on raw sockets, for what cpp-httplib will not do: answer a request on a
+// kept-alive connection, or close that connection without a word. One connection at a time.
+class ClosingServer {
+public:
+    enum class Reply { Answer, AnswerAndClose, CloseUnanswered };
+    struct Arrival {
+        std::string method;
+        std::string path;
+        std::string body;
+    };
+    // Decides the reply to each request, given the requests that arrived before it.
+    using Rule = std::function<Reply(const Arrival&, const std::vector<Arrival>& earlier)>;
+
+    explicit ClosingServer(Rule rule) : rule_(std::move(rule)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 8) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no loopback socket";
+        port_ = ntohs(address.sin_port);
+        if (::pipe(stop_) != 0)
+            ADD_FAILURE() << "no pipe";
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ClosingServer() {
+        char byte = 0;
+        (void)!::write(stop_[1], &byte, 1);
+        thread_.join();
+        ::close(listener_);
+        ::close(stop_[0]);
+        ::close(stop_[1]);
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<Arrival> arrivals() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return arrivals_;
+    }
+    // Waits until the server has closed `count` connections in all.
+    bool waitForClosed(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return closed_ >= count; });
+    }
+
+private:
+    // Waits for `fd` to be readable; false when the server stops first.
+    bool readable(int fd) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        return ::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN);
+    }
+
+    void serve() {
+        while (readable(listener_)) {
+            int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            serveConnection(fd);
+            ::close(fd);
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++closed_;
+            changed_.notify_all();
+        }
+    }
+
+    void serveConnection(int fd) {
+        std::string pending;
+        for (;;) {
+            size_t headerEnd;
+            while ((headerEnd = pending.find("\r\n\r\n")) == std::string::npos)
+                if (!receive(fd, pending))
+                    return;
+            Arrival arrival;
+            std::string head = pending.substr(0, headerEnd);
+            arrival.method = head.substr(0, head.find(' '));
+            size_t pathStart = arrival.method.size() + 1;
+            arrival.path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
+            size_t length = 0;
+            if (size_t at = head.find("Content-Length: "); at != std::string::npos)
+                length = std::stoul(head.substr(at + 16));
+            while (pending.size() < headerEnd + 4 + length)
+                if (!receive(fd, pending))
+                    return;
+            arrival.body = pending.substr(headerEnd + 4, length);
+            pending.erase(0, headerEnd + 4 + length);
+            Reply reply;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                reply = rule_(arrival, arrivals_);
+                arrivals_.push_back(arrival);
+            }
+            if (reply == Reply::CloseUnanswered)
+                return;
+            std::string body = "answer to " + arrival.path;
+            std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body;
+            if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0 ||
+                reply == Reply::AnswerAndClose)
+                return;
+        }
+    }
+
+    bool receive(int fd, std::string& into) {
+        char buffer[4096];
+        if (!readable(fd))
+            return false;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        into.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    Rule rule_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Arrival> arrivals_;
+    size_t closed_ = 0;
+};
+
 }  // namespace
 
 class HttpClientTest : public ::testing::Test {
@@ -75,6 +211,121 @@ TEST_F(HttpClientTest, AStalledServerFailsAfterTheInactivityTimeOut) {
     ASSERT_TRUE(wait(o, 10));
     ASSERT_TRUE(o.error);
     EXPECT_EQ(*o.error, HttpError::TimedOut);
+}
+
+// A kept-alive connection that the server closes (an idle limit, a proxy) must not turn one
+// form post into two: the server may have acted on the first copy. A picture may be fetched
+// again; a connection closed while idle, before the request, is no failure at all.
+TEST_F(HttpClientTest, AFormPostOnAConnectionClosedUnansweredIsSentOnceAndFails) {
+    using Reply = ClosingServer::Reply;
+    struct Case {
+        const char* name;
+        HttpRequest::Method method;
+        std::string body;
+        Reply afterFirst;   // the server's reply to the request that opens the connection
+        Reply toTheSecond;  // and to the first copy of the one that reuses it
+        std::optional<HttpError> error;
+        size_t copiesArrived;
+    };
+    const auto post = HttpRequest::Method::Post;
+    const std::vector<Case> cases = {
+        {"a payment", post, "amt=10.00&pwd=123456", Reply::Answer, Reply::CloseUnanswered,
+         HttpError::ConnectionLost, 1},
+        {"an empty form", post, "", Reply::Answer, Reply::CloseUnanswered,
+         HttpError::ConnectionLost, 1},
+        {"a picture", HttpRequest::Method::Get, "", Reply::Answer, Reply::CloseUnanswered,
+         std::nullopt, 2},
+        {"a payment after an idle close", post, "amt=10.00", Reply::AnswerAndClose, Reply::Answer,
+         std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosingServer server([&](const ClosingServer::Arrival& arrival, const auto& earlier) {
+            if (arrival.path == "/first")
+                return c.afterFirst;
+            bool firstCopy = std::none_of(earlier.begin(), earlier.end(),
+                                          [](const auto& a) { return a.path == "/second"; });
+            return firstCopy ? c.toTheSecond : Reply::Answer;
+        });
+        Outcome first;
+        startPost(server.baseUrl() + "/first", first);
+        ASSERT_TRUE(wait(first));
+        ASSERT_TRUE(first.response);
+        if (c.afterFirst == Reply::AnswerAndClose) {
+            ASSERT_TRUE(server.waitForClosed(1));
+        }
+
+        int calls = 0;
+        Outcome second;
+        HttpRequest r;
+        r.method = c.method;
+        r.url = server.baseUrl() + "/second";
+        r.body = c.body;
+        r.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+        HttpClient::shared().start(
+            std::move(r),
+            [&](const HttpResponse& response) {
+                ++calls;
+                second.response = response;
+                second.done = true;
+            },
+            [&](HttpError e) {
+                ++calls;
+                second.error = e;
+                second.done = true;
+            });
+        ASSERT_TRUE(wait(second));
+        ASSERT_TRUE(kit::testing::waitForQuiet());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(second.error, c.error);
+        if (!c.error) {
+            EXPECT_EQ(second.response ? second.response->body : "", "answer to /second");
+        }
+        auto arrived = server.arrivals();
+        EXPECT_EQ(std::count_if(arrived.begin(), arrived.end(),
+                                [](const auto& a) { return a.path == "/second"; }),
+                  static_cast<long>(c.copiesArrived));
+        for (const auto& a : arrived) {
+            if (a.path == "/second") {
+                EXPECT_EQ(a.body, c.body);
+            }
+        }
+    }
+}
+
+// The inactivity time-out counts silence: no byte sent or received for the setting's seconds.
+// The form's upload must not hide a silent server, and a server that keeps trickling lives on.
+TEST_F(HttpClientTest, TheInactivityTimeOutCountsSilenceFromTheSetting) {
+    Settings::shared().set("httpInactivitySeconds", "2");
+    struct Case {
+        const char* name;
+        FakeAnswer answer;
+        std::optional<HttpError> error;
+    };
+    const std::vector<Case> cases = {
+        {"silent just under the limit", FakeAnswer{.body = "late", .delaySeconds = 1.4},
+         std::nullopt},
+        {"silent just over the limit", FakeAnswer{.body = "late", .delaySeconds = 2.6},
+         HttpError::TimedOut},
+        {"a byte every second", FakeAnswer{.body = "late", .trickleSeconds = 1}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer("/quiet", c.answer);
+        HttpRequest r;  // no time-out of its own: the setting's
+        r.url = server.baseUrl() + "/quiet";
+        r.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+        r.body = "iPlanetDirectoryPro=" + std::string(400, 't');
+        Outcome o;
+        start(std::move(r), o);
+        ASSERT_TRUE(wait(o, 20));
+        EXPECT_EQ(o.error, c.error);
+        if (!c.error) {
+            EXPECT_EQ(o.response ? o.response->body : "", "late");
+        }
+    }
+    Settings::resetShared();
+    EXPECT_EQ(Settings::shared().httpInactivitySeconds(), 15);
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionFails) {
@@ -207,25 +458,28 @@ TEST_F(HttpClientTest, ARedirectToAnotherHostIsTheAnswerAndNothingIsResent) {
     EXPECT_TRUE(elsewhere.requests().empty());
 }
 
+// As browsers do: 307 and 308 repeat the POST with its form, the others continue as a GET
+// without it.
 TEST_F(HttpClientTest, ARedirectToTheSameHostIsFollowed) {
-    server.answer("/old", FakeAnswer{.status = 307, .headers = {{"Location", "/new"}}});
-    server.answer("/seeOther", FakeAnswer{.status = 302, .headers = {{"Location", "/new"}}});
     server.answerJson("/new", R"({"success":true})");
-    Outcome kept, changed;
-    startPost(server.baseUrl() + "/old", kept, 5, "a=1");
-    ASSERT_TRUE(wait(kept));
-    ASSERT_TRUE(kept.response);
-    EXPECT_EQ(kept.response->status, 200);
-    EXPECT_EQ(kept.response->body, R"({"success":true})");
-    startPost(server.baseUrl() + "/seeOther", changed, 5, "a=1");
-    ASSERT_TRUE(wait(changed));
-    ASSERT_TRUE(changed.response);
-    EXPECT_EQ(changed.response->status, 200);
-    auto news = server.requestsTo("/new");
-    ASSERT_EQ(news.size(), 2u);
-    EXPECT_EQ(news[0].method, "POST");  // 307 repeats the form
-    EXPECT_EQ(news[0].field("a"), "1");
-    EXPECT_EQ(news[1].method, "GET");  // 302 continues without it
+    const std::vector<std::pair<int, const char*>> cases = {
+        {301, "GET"}, {302, "GET"}, {303, "GET"}, {307, "POST"}, {308, "POST"},
+    };
+    for (const auto& [status, method] : cases) {
+        SCOPED_TRACE(status);
+        server.clearLog();
+        server.answer("/old", FakeAnswer{.status = status, .headers = {{"Location", "/new"}}});
+        Outcome o;
+        startPost(server.baseUrl() + "/old", o, 5, "a=1");
+        ASSERT_TRUE(wait(o));
+        ASSERT_TRUE(o.response);
+        EXPECT_EQ(o.response->status, 200);
+        EXPECT_EQ(o.response->body, R"({"success":true})");
+        auto news = server.requestsTo("/new");
+        ASSERT_EQ(news.size(), 1u);
+        EXPECT_EQ(news[0].method, method);
+        EXPECT_EQ(news[0].field("a"), std::string(method) == "POST" ? "1" : "");
+    }
 }
 
 TEST_F(HttpClientTest, ARedirectLoopEndsAsAnAnswer) {
