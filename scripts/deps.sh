@@ -4,7 +4,7 @@ CAMPUSCARD_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev nettle-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libharfbuzz-dev libsdl2-dev libstb-dev liblitehtml-dev libgumbo-dev libnotify-dev zlib1g-dev fonts-wqy-microhei xvfb xauth xdotool openssl
+  libcairo2-dev libpango1.0-dev libharfbuzz-dev libsdl2-dev libstb-dev libjpeg62-turbo-dev liblitehtml-dev libgumbo-dev libnotify-dev zlib1g-dev fonts-wqy-microhei xvfb xauth xdotool openssl
 )
 
 campuscard_install_deps() {

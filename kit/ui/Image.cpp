@@ -4,7 +4,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <mutex>
 
@@ -12,16 +11,9 @@
 #include "kit/base/Bundle.h"
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Settings.h"
-#include "kit/ui/PictureCheck.h"
+#include "kit/ui/PictureDecoder.h"
 
-// The decoders and the PNG encoder live in this file only. Pictures come from the server, so
-// only the two formats the client shows are compiled in, and sizes are capped before any pixel
-// buffer is made.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+// The PNG encoder lives in this file only; decoding is PictureDecoder's.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
@@ -32,19 +24,6 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-// The PNG decoder copies an empty data chunk into a buffer it has not made yet (a null pointer
-// and a length of 0): harmless, but undefined to the sanitizers, which stop the process on it.
-// Its copies go through one that copies nothing when there is nothing to copy.
-namespace {
-inline void* copyBytes(void* to, const void* from, size_t count) {
-    return count == 0 ? to : std::memcpy(to, from, count);
-}
-}  // namespace
-#define memcpy copyBytes
-#include <stb_image.h>
-#undef memcpy
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -141,52 +120,30 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
 }
 
 std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return nullptr;
-    auto data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!pictureIsSound(bytes) || !stbi_info_from_memory(data, length, &w, &h, &channels))
-        return nullptr;
     // The size is known from the header: a picture beyond the limit is never decoded, however
     // small its bytes are.
-    int limit = Settings::shared().imageMaxPixels();
-    if (w <= 0 || h <= 0 || w > limit || h > limit)
+    auto picture = decodePicture(bytes, Settings::shared().imageMaxPixels());
+    if (!picture)
         return nullptr;
-    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!decoded)
-        return nullptr;
-    size_t count = static_cast<size_t>(w) * h * 4;
-    std::vector<uint8_t> pixels(decoded, decoded + count);
-    stbi_image_free(decoded);
-    return std::make_shared<Image>(std::string(), w, h, scale, std::move(pixels));
+    return std::make_shared<Image>(std::string(), picture->size.width, picture->size.height, scale,
+                                   std::move(picture->rgba));
 }
 
 std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return nullptr;
-    int w = 0, h = 0, channels = 0;
-    if (!pictureIsSound(bytes) ||
-        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &w, &h, &channels))
-        return nullptr;
+    auto size = pictureSize(bytes);
     int limit = Settings::shared().imageMaxPixels();  // read here, on the caller's thread
-    if (w <= 0 || h <= 0 || w > limit || h > limit)
+    if (!size || size->width > limit || size->height > limit)
         return nullptr;
+    int w = size->width, h = size->height;
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
     auto decoding = std::make_shared<Decoding>();
     image->decoding_ = decoding;
     DispatchQueue::global(DispatchQueue::Priority::Default)
-        .async([decoding, bytes = std::move(bytes), w, h] {
+        .async([decoding, bytes = std::move(bytes), w, h, limit] {
             std::vector<uint8_t> pixels;
-            int dw = 0, dh = 0, dc = 0;
-            stbi_uc* decoded =
-                stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                      static_cast<int>(bytes.size()), &dw, &dh, &dc, 4);
-            if (decoded && dw == w && dh == h)
-                pixels.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
-            if (decoded)
-                stbi_image_free(decoded);
+            auto picture = decodePicture(bytes, limit);
+            if (picture && picture->size.width == w && picture->size.height == h)
+                pixels = std::move(picture->rgba);
             std::lock_guard<std::mutex> lock(decoding->mutex);
             decoding->pixels = std::move(pixels);
             decoding->finished = true;
@@ -228,15 +185,9 @@ std::vector<uint8_t>& Image::mutablePixels() {
 }
 
 bool Image::exceedsPixelLimit(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return false;
-    int w = 0, h = 0, channels = 0;
-    if (!pictureIsSound(bytes) ||
-        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &w, &h, &channels))
-        return false;
+    auto size = pictureSize(bytes);
     int limit = Settings::shared().imageMaxPixels();
-    return w > limit || h > limit;
+    return size && (size->width > limit || size->height > limit);
 }
 
 bool Image::fileExceedsPixelLimit(const std::filesystem::path& file) {

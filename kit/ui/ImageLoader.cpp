@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <vector>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
-
-#include <stb_image.h>
+#include "kit/ui/PictureDecoder.h"
 
 namespace kit {
 
@@ -52,12 +50,8 @@ bool isLarge(const Image& image) {
 
 // True for the bytes of a picture whose header gives it more than kEagerPixels.
 bool isLarge(const std::string& bytes) {
-    int w = 0, h = 0, channels = 0;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return false;
-    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                 static_cast<int>(bytes.size()), &w, &h, &channels) &&
-           static_cast<long>(w) * h > kEagerPixels;
+    auto size = pictureSize(bytes);
+    return size && static_cast<long>(size->width) * size->height > kEagerPixels;
 }
 
 }  // namespace
