@@ -8,6 +8,7 @@
 #include "kit/render/WebPageCanvas.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/CalendarView.h"
+#include "kit/ui/ClearButton.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
@@ -84,15 +85,6 @@ void paintClearButton(Canvas& canvas, const Rect& r) {
     Color white = Color::white();
     canvas.strokeLine({r.midX() - d, r.midY() - d}, {r.midX() + d, r.midY() + d}, 1.5, white);
     canvas.strokeLine({r.midX() - d, r.midY() + d}, {r.midX() + d, r.midY() - d}, 1.5, white);
-}
-
-// Where a field's clear button lies: at the right inside the border, or left of the right view.
-Rect clearButtonRect(TextField& field) {
-    Rect b = field.bounds();
-    double right = b.maxX() - 7;
-    if (field.isRightViewShown() && field.rightView())
-        right = std::min(right, field.rightView()->frame().x() - 4);
-    return {right - 19, b.midY() - 9.5, 19, 19};
 }
 
 // Where a field's text lies: right of the left view and inside the border, left of the clear

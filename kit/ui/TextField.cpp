@@ -1,6 +1,9 @@
 #include "kit/ui/TextField.h"
 
+#include <algorithm>
+
 #include "kit/base/Lifetime.h"
+#include "kit/ui/ClearButton.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -22,6 +25,14 @@ bool modeShows(TextFieldViewMode mode, bool editing) {
 }
 
 }  // namespace
+
+Rect clearButtonRect(const TextField& field) {
+    Rect b = field.bounds();
+    double right = b.maxX() - 7;
+    if (field.isRightViewShown())
+        right = std::min(right, field.rightView()->frame().x() - 4);
+    return {right - 19, b.midY() - 9.5, 19, 19};
+}
 
 TextField::TextField(const Rect& frame) : Control(frame) {
     setContentVerticalAlignment(VerticalAlignment::Top);
@@ -165,7 +176,16 @@ void TextField::firstResponderEnded() {
 bool TextField::tapped(Point p) {
     if (!isEnabled())
         return false;
+    // The clear button is judged as the finger found it, before editing may change what shows.
+    bool onClearButton = isClearButtonShown() && clearButtonRect(*this).contains(p);
+    auto alive = keepAlive(*this);
     becomeFirstResponder();
+    if (onClearButton) {
+        // A field that may not be edited is not cleared either.
+        if (isFirstResponder())
+            tapClearButton();
+        return true;
+    }
     return Control::tapped(p);
 }
 

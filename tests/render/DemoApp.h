@@ -50,6 +50,7 @@ public:
         field = std::make_shared<kit::TextField>(kit::Rect(20, 10, 280, 40));
         field->setBorderStyle(kit::TextBorderStyle::RoundedRect);
         field->setPlaceholder("请输入姓名");
+        field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
         field->setContentVerticalAlignment(kit::Control::VerticalAlignment::Center);
         field->setDelegate(sharedAs<kit::TextFieldDelegate>());
         v->addSubview(field);

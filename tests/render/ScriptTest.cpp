@@ -248,6 +248,22 @@ TEST_F(RunnerFixture, ScrollMovesTheListUnderTheMiddleOfTheScreen) {
     EXPECT_EQ(table->contentOffset().y, 0) << "comes to rest at the top";
 }
 
+TEST_F(RunnerFixture, ATapOnTheClearButtonEmptiesTheField) {
+    // The form's field lies at (20, 74, 280, 40) in the window; its clear button shows while it
+    // is edited, 7 points inside its right edge.
+    ScriptRunner runner(out);
+    ASSERT_TRUE(
+        run("tap @160,294\n"
+            "tap 请输入姓名\n"
+            "type 张三\n"
+            "tap @283,94\n"
+            "type 李四\n"
+            "return\n",
+            runner))
+        << runner.error();
+    EXPECT_EQ(app->counts.fieldText, "李四");
+}
+
 TEST_F(RunnerFixture, AScriptErrorShowsASecureFieldAsDots) {
     ScriptRunner opening(out);
     ASSERT_TRUE(run("tap @160,294\n", opening)) << opening.error();
