@@ -43,6 +43,9 @@ Toast::~Toast() {
         timer_->invalidate();
 }
 
+// The toast keeps its place as the view it is shown on is resized (autoresizing): a screen's view
+// that shows a toast before it is shortened under its bars shows it where it belongs on the
+// shortened view, centred across and near its bottom (an activity toast in its middle).
 void Toast::layoutIn(const View& view) {
     Size room = view.bounds().size;
     const Font& font = label_->font();
@@ -51,12 +54,15 @@ void Toast::layoutIn(const View& view) {
         double w = std::max(100.0, text.width + 2 * kPadding);
         double h = 100 + (text_.empty() ? 0 : text.height);
         setFrame({(room.width - w) / 2, (room.height - h) / 2, w, h});
+        setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin |
+                            FlexibleBottomMargin);
         spinner_->setCenter({w / 2, 50});
         label_->setFrame({kPadding, 80, w - 2 * kPadding, text.height});
         return;
     }
     double w = text.width + 2 * kPadding, h = text.height + 2 * kPadding;
     setFrame({(room.width - w) / 2, room.height - 10 - h, w, h});
+    setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);
     label_->setFrame({kPadding, kPadding, text.width, text.height});
 }
 

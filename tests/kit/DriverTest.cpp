@@ -185,6 +185,23 @@ TEST_F(DriverTest, ToastsHideByTheClockAndActivityToastsOnlyWhenAsked) {
     EXPECT_GT(t->frame().x(), 0);
 }
 
+TEST_F(DriverTest, AToastFollowsItsViewAsTheViewIsResized) {
+    // A screen's view shows its toasts before it is pushed (full screen) and then shortened
+    // under the bar: the toasts keep their place relative to the view's edges.
+    auto view = std::make_shared<View>(Rect(0, 0, 320, 568));
+    auto text = Toast::show(*view, "没有您要查询的数据");
+    auto activity = Toast::showActivity(*view, " 登录中...");
+    double textBottomGap = 568 - text->frame().maxY();
+    for (Size size : {Size{320, 504}, Size{320, 455}, Size{375, 603}}) {
+        view->setFrame({0, 64, size.width, size.height});
+        SCOPED_TRACE(size.height);
+        EXPECT_NEAR(text->frame().midX(), size.width / 2, 1e-9);
+        EXPECT_NEAR(size.height - text->frame().maxY(), textBottomGap, 1e-9);
+        EXPECT_NEAR(activity->frame().midX(), size.width / 2, 1e-9);
+        EXPECT_NEAR(activity->frame().midY(), size.height / 2, 1e-9);
+    }
+}
+
 TEST_F(DriverTest, ControlsTakeTapsBeforeTapRecognisersOfTheirAncestors) {
     auto panel = std::make_shared<View>(Rect(0, 200, 320, 200));
     int panelTaps = 0, buttonTaps = 0;
