@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/ui/ImageLoader.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace kit {
 
@@ -25,11 +26,27 @@ void ImageView::cancelLoad() {
     token_ = 0;
 }
 
+namespace {
+
+// A cell places its labels beside the image of the image view in its content view: a new or
+// cleared image there lays the cell out again (a reused cell shows its new row's image).
+void imageChangedIn(ImageView& view) {
+    View* content = view.superview();
+    auto* cell = content ? dynamic_cast<TableViewCell*>(content->superview()) : nullptr;
+    if (cell && cell->contentView().get() == content)
+        cell->setNeedsLayout();
+}
+
+}  // namespace
+
 void ImageView::setImage(std::shared_ptr<Image> image) {
     cancelLoad();
     url_.clear();
+    bool changed = image != image_;
     image_ = std::move(image);
     setNeedsDisplay();
+    if (changed)
+        imageChangedIn(*this);
 }
 
 std::shared_ptr<Image> ImageView::currentImage() const {
@@ -39,21 +56,23 @@ std::shared_ptr<Image> ImageView::currentImage() const {
 void ImageView::setImageWithUrl(const std::string& url, std::shared_ptr<Image> placeholder) {
     cancelLoad();
     url_ = url;
-    image_ = std::move(placeholder);
-    if (url.empty())
+    auto before = image_;
+    std::shared_ptr<Image> cached = url.empty() ? nullptr : ImageLoader::shared().cachedImage(url);
+    image_ = cached ? cached : std::move(placeholder);
+    if (image_ != before)
+        imageChangedIn(*this);
+    if (url.empty() || cached)
         return;
-    if (auto cached = ImageLoader::shared().cachedImage(url)) {
-        image_ = cached;
-        return;
-    }
     std::weak_ptr<View> weak = weak_from_this();
     token_ = ImageLoader::shared().load(url, [weak, url](std::shared_ptr<Image> picture) {
         auto self = std::static_pointer_cast<ImageView>(weak.lock());
         if (!self || self->url_ != url)
             return;
         self->token_ = 0;
-        if (picture)
+        if (picture && picture != self->image_) {
             self->image_ = std::move(picture);
+            imageChangedIn(*self);
+        }
         self->setNeedsDisplay();
     });
 }

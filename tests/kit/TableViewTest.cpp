@@ -2,6 +2,8 @@
 // delegate, selection by tap, editing, and the pull-up footer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kit/testing/Driver.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/TableView.h"
@@ -24,6 +26,8 @@ public:
     int cellsMade = 0, cellsAsked = 0, refreshes = 0;
     std::vector<IndexPath> displayed, selected;
     std::vector<IndexPath> deleted;
+    // When set, each row's cell is given this image (null clears it).
+    std::function<std::shared_ptr<Image>(const IndexPath&)> icon;
 
     void viewDidLoad() override {
         table = std::make_shared<TableView>(view()->bounds());
@@ -44,6 +48,8 @@ public:
         }
         cell->textLabel()->setText("row " + std::to_string(p.section) + "." +
                                    std::to_string(p.row));
+        if (icon)
+            cell->imageView()->setImage(icon(p));
         return cell;
     }
     double heightForRowAtIndexPath(TableView&, const IndexPath&) override { return height; }
@@ -107,6 +113,34 @@ TEST_F(TableViewTest, OnlyTheVisibleRowsCellsAreMadeAndTheyAreReused) {
     // An offset inside a row shows one more row.
     driver.scroll(*screen->table, {0, 44 * 5000 + 40});
     EXPECT_EQ(screen->table->indexPathsForVisibleRows().size(), 13u);
+}
+
+TEST_F(TableViewTest, AReusedCellIsLaidOutForItsNewImage) {
+    // Every third row has an icon; reused cells change between rows with and without one.
+    auto picture = Image::blank(20, 20);
+    screen->icon = [&](const IndexPath& p) { return p.row % 3 == 0 ? picture : nullptr; };
+    show({200});
+    auto check = [&](int row) {
+        auto cell = screen->table->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell) << row;
+        bool icon = row % 3 == 0;
+        EXPECT_EQ(cell->imageView()->frame(), icon ? Rect(15, 12, 20, 20) : Rect()) << row;
+        EXPECT_EQ(cell->textLabel()->frame().x(), icon ? 15 + 20 + 15 : 15) << row;
+    };
+    for (int offset : {0, 44 * 40, 44 * 41, 44 * 100 + 22, 0}) {
+        driver.scroll(*screen->table, {0, double(offset)});
+        for (auto& p : screen->table->indexPathsForVisibleRows())
+            check(p.row);
+    }
+    // The same rows given new images by a reload.
+    screen->icon = [&](const IndexPath& p) { return p.row % 3 == 1 ? picture : nullptr; };
+    screen->table->reloadData();
+    driver.settle();
+    auto first = screen->table->cellForRowAtIndexPath({0, 0});
+    EXPECT_EQ(first->imageView()->frame(), Rect());
+    EXPECT_EQ(first->textLabel()->frame().x(), 15);
+    auto second = screen->table->cellForRowAtIndexPath({0, 1});
+    EXPECT_EQ(second->imageView()->frame(), Rect(15, 12, 20, 20));
 }
 
 TEST_F(TableViewTest, ReloadDataAsksAgainAtTheNextLayoutAndClearsTheSelection) {
