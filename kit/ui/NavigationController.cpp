@@ -43,6 +43,9 @@ void NavigationController::loadView() {
         auto tv = top->view();
         tv->setFrame(contentFrame());
         v->insertSubviewBelow(tv, *bar_);
+        // A screen may give its title view a frame of its own while its view loads: the bar
+        // keeps only its size and centres it again at the next layout pass.
+        bar_->setNeedsLayout();
     }
 }
 
@@ -134,6 +137,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (to) {
         toView = to->view();
         toView->setFrame(contentFrame());
+        bar_->setNeedsLayout();  // the title view centred again, as when the view first loads
     }
     if (visible) {
         if (from)

@@ -383,7 +383,8 @@ TEST_F(MessagesTest, OpenedFromANotificationNoBackButtonAndTheFixedTitle) {
     double w = news->view()->bounds().size.width;
     EXPECT_FALSE(news->navigationItem().leftBarButtonItem());
     EXPECT_EQ(news->titleLabel()->text(), "我的消息");
-    EXPECT_EQ(news->titleLabel()->frame(), (kit::Rect{w / 2 - 50, 20, 100, 44}));
+    // The label keeps its size; the bar centres it in itself.
+    EXPECT_EQ(news->titleLabel()->frame(), (kit::Rect{w / 2 - 50, 0, 100, 44}));
     ASSERT_TRUE(quiet());
 
     auto cards = std::make_shared<info::MyCardNewsView>();
@@ -392,4 +393,5 @@ TEST_F(MessagesTest, OpenedFromANotificationNoBackButtonAndTheFixedTitle) {
     driver.settle();
     EXPECT_FALSE(cards->navigationItem().leftBarButtonItem());
     EXPECT_EQ(cards->titleLabel()->text(), "卡消息");
+    EXPECT_EQ(cards->titleLabel()->frame(), (kit::Rect{w / 2 - 50, 0, 100, 44}));
 }

@@ -142,6 +142,30 @@ TEST_F(ControllerTest, TheBarShowsTheTopItemAndABackButton) {
     EXPECT_EQ(a->view()->frame(), Rect(0, 0, 320, 568));
 }
 
+// A screen that puts up a title label of its own with a frame of its own as its view loads.
+class TitledPage : public ViewController {
+public:
+    std::shared_ptr<Label> label = std::make_shared<Label>();
+    void viewDidLoad() override {
+        label->setText("我的消息");
+        navigationItem().setTitleView(label);
+        double w = view()->bounds().width();
+        label->setFrame({w / 2 - 50, 20, 100, 44});
+    }
+};
+
+TEST_F(ControllerTest, TheBarCentresATitleViewKeepingOnlyItsSize) {
+    // Pushed, and as the root of a new navigation controller (a screen opened from a
+    // notification).
+    auto pushed = std::make_shared<TitledPage>();
+    driver.push(pushed);
+    EXPECT_EQ(pushed->label->frame(), Rect(110, 0, 100, 44));
+    auto root = std::make_shared<TitledPage>();
+    driver.setRoot(std::make_shared<NavigationController>(root));
+    EXPECT_EQ(root->label->frame(), Rect(110, 0, 100, 44));
+    EXPECT_EQ(root->label->superview(), driver.navigationController()->navigationBar().get());
+}
+
 TEST_F(ControllerTest, AScreenPushedWithHidesBottomBarHidesTheTabBar) {
     auto home = make("Home");
     auto nav = std::make_shared<NavigationController>(home);
