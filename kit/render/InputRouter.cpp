@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "kit/base/Lifetime.h"
 #include "kit/render/AlertLayout.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/ShownText.h"
-#include "kit/ui/TextField.h"
-#include "kit/ui/TextView.h"
 
 namespace kit {
 
@@ -45,6 +43,12 @@ std::shared_ptr<View> reachable(Window* window, const std::vector<std::shared_pt
             return *it;
     }
     return found.empty() ? nullptr : found.front();
+}
+
+// The key window's first responder while no alert takes the input, or null.
+View* typingResponder() {
+    Window* w = InputRouter::window();
+    return w && !AlertView::topAlert() ? w->firstResponder() : nullptr;
 }
 
 }  // namespace
@@ -129,52 +133,18 @@ bool InputRouter::tapView(View& view) {
 }
 
 bool InputRouter::typeText(const std::string& text) {
-    Window* w = window();
-    View* responder = w ? w->firstResponder() : nullptr;
-    if (!responder || AlertView::topAlert())
-        return false;
-    auto alive = keepAlive(*responder);
-    bool all = true;
-    for (char32_t c : decodeUtf8(text)) {
-        std::string one = encodeUtf8(std::u32string(1, c));
-        if (auto* field = dynamic_cast<TextField*>(responder))
-            all = field->insertText(one) && all;
-        else if (auto* view = dynamic_cast<TextView*>(responder))
-            all = view->insertText(one) && all;
-        else
-            return false;
-    }
-    return all;
+    View* responder = typingResponder();
+    return responder && Keyboard::type(*responder, text);
 }
 
 bool InputRouter::deleteBackward() {
-    Window* w = window();
-    View* responder = w ? w->firstResponder() : nullptr;
-    if (!responder || AlertView::topAlert())
-        return false;
-    if (auto* field = dynamic_cast<TextField*>(responder))
-        return field->deleteBackward();
-    if (auto* view = dynamic_cast<TextView*>(responder))
-        return view->deleteBackward();
-    return false;
+    View* responder = typingResponder();
+    return responder && Keyboard::deleteBackward(*responder);
 }
 
 bool InputRouter::pressReturn() {
-    Window* w = window();
-    View* responder = w ? w->firstResponder() : nullptr;
-    if (!responder || AlertView::topAlert())
-        return false;
-    auto alive = keepAlive(*responder);
-    // The key is pressed whatever the field's delegate answers.
-    if (auto* field = dynamic_cast<TextField*>(responder)) {
-        field->pressReturn();
-        return true;
-    }
-    if (auto* view = dynamic_cast<TextView*>(responder)) {
-        view->insertText("\n");
-        return true;
-    }
-    return false;
+    View* responder = typingResponder();
+    return responder && Keyboard::pressReturn(*responder);
 }
 
 bool InputRouter::endEditing() {
@@ -318,7 +288,7 @@ bool InputRouter::scroll(SwipeGestureRecognizer::Direction towards, double dista
 
 std::shared_ptr<ScrollView> InputRouter::scrollViewAt(Point p) const {
     Window* w = window();
-    if (!w || AlertView::topAlert())
+    if (!w || AlertView::topAlert() || Keyboard::covers(*w, p))
         return nullptr;
     View::layoutAllWindows();
     auto hit = w->hitTest(p);
@@ -330,7 +300,7 @@ std::shared_ptr<ScrollView> InputRouter::scrollViewAt(Point p) const {
 
 std::shared_ptr<ScrollView> InputRouter::sidewaysScrollViewAt(Point p, double dx) const {
     Window* w = window();
-    if (!w || AlertView::topAlert() || dx == 0)
+    if (!w || AlertView::topAlert() || dx == 0 || Keyboard::covers(*w, p))
         return nullptr;
     View::layoutAllWindows();
     auto hit = w->hitTest(p);

@@ -17,6 +17,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Screen.h"
 
 namespace kit {
@@ -202,6 +203,11 @@ void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
     canvas.fillRect({0, 0, size.width, size.height}, Color::black());
     TreeWalker walker(canvas);
     walker.draw(window);
+    // The keyboard over the views, while shown or sliding away.
+    if (auto keys = Keyboard::drawnOver(window);
+        keys && !window.isHidden() &&
+        Animator::shared().presentationOf(*keys).frame.intersects(window.bounds()))
+        walker.draw(*keys);
     animates_ = walker.animates();
     if (options_.statusBar && !window.isHidden())
         drawStatusBar(canvas, size.width);

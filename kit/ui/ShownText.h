@@ -13,7 +13,8 @@ namespace kit {
 std::string shownText(const View& view);
 
 // The part of the view's bounds that shows in its window, in window coordinates (cut by every
-// ancestor's bounds); empty when the view is not shown in a window.
+// ancestor's bounds, and above the window's keyboard while it shows); empty when the view is not
+// shown in a window or lies wholly under the keyboard.
 Rect shownRect(const View& view);
 
 }  // namespace kit

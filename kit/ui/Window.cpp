@@ -5,6 +5,7 @@
 #include "kit/base/Lifetime.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Control.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "kit/ui/TapGestureRecognizer.h"
 #include "kit/ui/ViewController.h"
@@ -31,6 +32,7 @@ Window::Window(const Rect& frame) : View(frame) {
 }
 
 Window::~Window() {
+    Keyboard::windowGone(*this);
     std::erase(windows(), this);
     if (keyWindowSlot() == this)
         keyWindowSlot() = nullptr;
@@ -108,6 +110,9 @@ void Window::setFirstResponder(View* view) {
         firstResponder_ = view->weak_from_this();
         view->firstResponderBegan();
     }
+    // The callbacks above may have moved the first responder on: the keyboard follows where it
+    // ended.
+    Keyboard::firstResponderChanged(*this, firstResponder());
 }
 
 void Window::forgetResponderIfInside(const View& view) {
@@ -124,6 +129,9 @@ bool Window::tap(Point p) {
     if (isHidden() || AlertView::isOneShown())
         return false;
     View::layoutAllWindows();
+    // The keyboard takes the taps over it; the views under it get none.
+    if (auto keys = Keyboard::shownOver(*this); keys && keys->frame().contains(p))
+        return keys->tapped({p.x - keys->frame().x(), p.y - keys->frame().y()});
     auto hit = hitTest(p);
     if (!hit)
         return false;
@@ -152,6 +160,8 @@ bool Window::swipe(Point p, unsigned direction) {
     if (isHidden() || AlertView::isOneShown())
         return false;
     View::layoutAllWindows();
+    if (Keyboard::covers(*this, p))
+        return false;
     auto hit = hitTest(p);
     for (View* v = hit.get(); v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {

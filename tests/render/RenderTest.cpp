@@ -16,6 +16,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/CalendarView.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/Switch.h"
@@ -144,6 +145,42 @@ TEST_F(RenderFixture, FieldTextStaysInsideTheField) {
     // The placeholder is grey, not the text's colour.
     EXPECT_GT(probe::count(*image, frame, probe::notWhite), 30);
     EXPECT_EQ(probe::count(*image, frame, isRed), 0);
+}
+
+TEST_F(RenderFixture, AFocusedFieldShowsTheKeyboardOverTheLowerScreen) {
+    auto field = add(std::make_shared<TextField>(Rect{20, 100, 280, 40}));
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    field->setReturnKeyType(ReturnKeyType::Go);
+    auto low = add(std::make_shared<View>(Rect{0, 300, 320, 268}));
+    low->setBackgroundColor(Color::red());
+    Rect keyboard{0, 568 - Keyboard::kHeight, 320, Keyboard::kHeight};
+    auto before = render();
+    EXPECT_GT(probe::count(*before, keyboard, isRed), 100000);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto image = render();
+    auto grey = [](const probe::Rgba& c) { return probe::near(c, 0xd1, 0xd5, 0xdb); };
+    auto white = [](const probe::Rgba& c) { return probe::near(c, 255, 255, 255); };
+    auto blue = [](const probe::Rgba& c) { return probe::near(c, 0, 122, 255, 10); };
+    // Nothing of the view under it shows; what lies above it does.
+    EXPECT_EQ(probe::count(*image, keyboard, isRed), 0);
+    EXPECT_EQ(probe::count(*image, {0, 300, 320, keyboard.y() - 300}, isRed),
+              320 * 2 * int(keyboard.y() - 300) * 2);
+    // Its grey ground, the white caps of the letter keys (the top row across the width) and the
+    // return key in the tint colour for a "前往" key.
+    EXPECT_TRUE(grey(probe::at(*image, 1, keyboard.y() + 2)));
+    EXPECT_GT(probe::count(*image, {0, keyboard.y() + 12, 320, 2}, white), 2 * 2 * 260);
+    auto keys = Keyboard::shownOver(*window);
+    ASSERT_TRUE(keys);
+    const Keyboard::Key* go = keys->keyNamed("前往");
+    ASSERT_TRUE(go);
+    Rect goRect = go->frame.offsetBy(0, keyboard.y());
+    EXPECT_GT(probe::count(*image, goRect, blue), int(goRect.width() * goRect.height() * 2));
+    // The title is drawn on it in white.
+    EXPECT_GT(probe::count(*image, goRect, white), 20);
+
+    field->resignFirstResponder();
+    EXPECT_GT(probe::count(*render(), keyboard, isRed), 100000) << "gone at once headless";
 }
 
 struct ShownCase {

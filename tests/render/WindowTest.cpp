@@ -18,6 +18,8 @@
 #include "kit/render/WindowHost.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Animator.h"
+#include "kit/ui/Keyboard.h"
 
 using namespace kit;
 
@@ -213,6 +215,49 @@ TEST_F(WindowFixture, AQuickFlickTurnsThePageAndElsewhereStaysASwipe) {
     host.runUntil([] { return false; }, 0.3);
     EXPECT_EQ(pages.contentOffset().x, 320);
     EXPECT_EQ(app->counts.leftSwipes, 1);
+}
+
+TEST_F(WindowFixture, TheKeyboardSlidesInAndItsKeysType) {
+    auto click = at(160, 64 + 230);
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(click, [&] { return form() != nullptr; }));
+    ASSERT_TRUE(host.runUntil([] { return !Animator::shared().isAnimating(); }, 10));
+    // The keyboard comes in over its time with the focus (the clock held between frames).
+    Clock::useManual(Clock::now());
+    ASSERT_TRUE(form()->field->becomeFirstResponder());
+    auto keyboardGrey = [](const probe::Rgba& c) { return probe::near(c, 0xd1, 0xd5, 0xdb); };
+    Rect top{0, 568 - Keyboard::kHeight, 320, 6};  // the keyboard's upper edge once shown
+    std::vector<int> grey;
+    for (double t : {0.0, Keyboard::kSlideSeconds / 2, Keyboard::kSlideSeconds / 2 + 0.05}) {
+        auto frame = frameAfter(t);
+        ASSERT_TRUE(frame);
+        probe::keep(*frame, "window-keyboard-" + std::to_string(grey.size()));
+        grey.push_back(probe::count(*frame, top, keyboardGrey) +
+                       probe::count(*frame, {0, 568 - 10, 320, 10}, keyboardGrey));
+    }
+    Clock::useReal();
+    EXPECT_LT(grey[0], 100) << "not in yet at the start";
+    EXPECT_GT(grey[1], grey[0]);
+    EXPECT_GT(grey[2], grey[1]) << "all in at the end";
+    ASSERT_TRUE(host.runUntil([] { return !Animator::shared().isAnimating(); }, 10));
+
+    // Clicks on its keys type into the field; its return key is the field's return.
+    auto keys = Keyboard::shownOver(*app->window);
+    ASSERT_TRUE(keys);
+    std::vector<std::string> clicks;
+    // The capital lies where its small letter does.
+    for (const char* name : {"h", "shift", "i", "换行"}) {
+        const Keyboard::Key* key = keys->keyNamed(name);
+        ASSERT_TRUE(key) << name;
+        Rect r = key->frame.offsetBy(0, keys->frame().y());
+        auto step = at(r.midX(), r.midY());
+        clicks.insert(clicks.end(), step.begin(), step.end());
+        clicks.insert(clicks.end(), {"click", "1", "sleep", "0.05"});
+    }
+    ASSERT_TRUE(xdotool(clicks, [&] { return app->counts.returns == 1; }))
+        << "field: \"" << form()->field->text() << "\"";
+    EXPECT_EQ(app->counts.fieldText, "hI");
+    EXPECT_FALSE(Keyboard::shownOver(*app->window)) << "the return gave up the focus";
 }
 
 TEST_F(WindowFixture, APushSlidesOverItsTimeAndItsCompletionRunsOnceAtTheEnd) {
