@@ -16,6 +16,7 @@
 #include "kit/render/Renderer.h"
 #include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
@@ -73,6 +74,11 @@ struct WindowHost::Impl {
     Point velocity;
     std::weak_ptr<View> scrolled;
     Point startOffset;
+    // The window's own subview (a root or presented screen's view) the press began in, or the
+    // window itself for a press on the keyboard or on nothing: a touch whose screen left the
+    // window under the finger (the guide replaced by the home) ends with it, and the screen that
+    // came gets none of it.
+    std::weak_ptr<View> touchedScreen;
 
     bool animating = false;  // an animation played at the last frame
 
@@ -209,14 +215,34 @@ struct WindowHost::Impl {
         start = last = p;
         startTime = lastTime = SteadyClock::now();
         velocity = {};
+        Window* w = Window::keyWindow();
+        touchedScreen.reset();
+        if (w) {
+            std::shared_ptr<View> hit = Keyboard::covers(*w, p) ? nullptr : w->hitTest(p);
+            View* screen = hit ? hit.get() : w;
+            while (screen->superview() && screen->superview() != w)
+                screen = screen->superview();
+            touchedScreen = screen->weak_from_this();
+        }
         auto view = input.scrollViewAt(p);
         scrolled = view;
         startOffset = view ? view->contentOffset() : Point{};
     }
 
+    // Whether the screen the press began in has left the key window.
+    bool touchGone() const {
+        auto screen = touchedScreen.lock();
+        Window* w = Window::keyWindow();
+        return !screen || !w || (screen.get() != w && screen->superview() != w);
+    }
+
     void move(Point p) {
         if (!pressed)
             return;
+        if (touchGone()) {
+            pressed = false;
+            return;
+        }
         // The speed of the last movement (the lift repeats the last position: no movement).
         auto now = SteadyClock::now();
         double dt = seconds(now - lastTime);
@@ -245,6 +271,8 @@ struct WindowHost::Impl {
         if (!pressed)
             return;
         move(p);
+        if (!pressed)
+            return;  // the touch ended with its screen
         pressed = false;
         if (!dragging) {
             input.tapAt(start);

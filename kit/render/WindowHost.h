@@ -10,8 +10,11 @@
 // scroll view under it (live, then as one drag of the kit when let go, so a table pulled up past
 // its end loads more), and a finger still moving when it lifts carries the content on at its speed;
 // a quick sideways drag flicks the sideways scroll view under it (a paging view turns its page),
-// else it is a swipe for the recogniser under it. Text from the window system's text input (an
-// input method for Chinese included) is typed into the focused field; Backspace deletes, Return
+// else it is a swipe for the recogniser under it. A touch whose view leaves the window while the
+// finger is down (its screen replaced under it) ends there: the screen that comes gets only the
+// touches that begin on it. While a field is focused the keyboard covers the lower part of the
+// screen and a click on its keys types as on the phone. Text from the window system's text input
+// (an input method for Chinese included) is typed into the focused field; Backspace deletes, Return
 // presses the return key, Escape ends editing; Ctrl+V pastes the desktop clipboard's text into the
 // focused field as typed text. F2 sends the application to the background and brings it back; F12
 // saves the screen as a PNG in the app home's Pictures folder and prints its path; Ctrl+Q or

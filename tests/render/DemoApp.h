@@ -141,11 +141,14 @@ private:
 };
 
 // A strip of three pages that turn sideways over the top of the screen (as the guide pages do),
-// and left and right swipe recognisers on the whole screen (as the tab screens have).
-class PagesScreen : public kit::ViewController {
+// and left and right swipe recognisers on the whole screen (as the tab screens have). With
+// `leavesPastTheEnd`, a drag past the last page replaces the window's root by a new first
+// screen, as the guide gives way to the home.
+class PagesScreen : public kit::ViewController, public kit::ScrollViewDelegate {
 public:
     explicit PagesScreen(Counts& counts) : counts_(counts) {}
     std::shared_ptr<kit::ScrollView> pages;
+    bool leavesPastTheEnd = false;
 
     void viewDidLoad() override {
         setTitle("页面");
@@ -153,6 +156,7 @@ public:
         pages = std::make_shared<kit::ScrollView>(kit::Rect(0, 0, 320, 240));
         pages->setPagingEnabled(true);
         pages->setContentSize({3 * 320.0, 240});
+        pages->setDelegate(sharedAs<kit::ScrollViewDelegate>());
         const kit::Color colors[] = {kit::Color::rgb255(0x26, 0x63, 0x87),
                                      kit::Color::rgb255(0x87, 0x40, 0x26),
                                      kit::Color::rgb255(0x2f, 0x87, 0x26)};
@@ -179,6 +183,15 @@ public:
     }
 
     void viewDidAppear(bool) override { ++counts_.pagesAppeared; }
+    void scrollViewDidScroll(kit::ScrollView& s) override {
+        kit::Window* window = isViewLoaded() ? view()->window() : nullptr;
+        if (!leavesPastTheEnd || !window || s.contentOffset().x + 320 < s.contentSize().width + 1)
+            return;
+        leavesPastTheEnd = false;
+        auto self = sharedAs<PagesScreen>();  // the window lets go of this screen below
+        window->setRootViewController(
+            std::make_shared<kit::NavigationController>(std::make_shared<HomeScreen>(counts_)));
+    }
 
 private:
     Counts& counts_;

@@ -217,6 +217,24 @@ TEST_F(WindowFixture, AQuickFlickTurnsThePageAndElsewhereStaysASwipe) {
     EXPECT_EQ(app->counts.leftSwipes, 1);
 }
 
+TEST_F(WindowFixture, TheFlickThatLeavesTheLastPageEndsWithItsScreen) {
+    auto nav = app->window->rootViewController();
+    auto screen = showPages();
+    screen->leavesPastTheEnd = true;
+    screen->pages->setContentOffset({640, 0});
+    // The flick drags the last page past its end: the pages give way to a new first screen
+    // while the finger is still down.
+    Point right{290, 64 + 120}, left{40, 64 + 120};
+    ASSERT_TRUE(xdotool(stroke(right, left, 5, 0.04),
+                        [&] { return app->window->rootViewController() != nav; }));
+    // The next touch, a click on the new screen's button, is the first it gets: the flick's
+    // lift, which came before it, reached nothing.
+    auto click = at(160, 64 + 230);
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(click, [&] { return app->counts.taps == 1; }));
+    EXPECT_EQ(app->counts.swipes, 0) << "the new screen took the old screen's flick as a swipe";
+}
+
 TEST_F(WindowFixture, TheKeyboardSlidesInAndItsKeysType) {
     auto click = at(160, 64 + 230);
     click.insert(click.end(), {"click", "1"});
