@@ -7,6 +7,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/testing/Quiet.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/Screen.h"
@@ -15,6 +16,22 @@
 #include "kit/ui/Toast.h"
 
 namespace kit::testing {
+
+namespace {
+
+// A view that the keyboard covers wholly is reached as a person reaches it: the keyboard is put
+// away first (editing ends, the delegate permitting), then the view is tapped. A tap at a point
+// of the keyboard (tapAt) presses its key.
+bool putAwayKeyboard(Driver& driver) {
+    Window& window = driver.window();
+    if (!Keyboard::shownOver(window))
+        return false;
+    window.endEditing(false);
+    driver.settle();
+    return !Keyboard::shownOver(window);
+}
+
+}  // namespace
 
 Driver::Driver(std::shared_ptr<ViewController> rootScreen) {
     Clock::useReal();
@@ -164,15 +181,23 @@ bool Driver::tapAt(Point windowPoint) {
 bool Driver::tap(View& view) {
     View::layoutAllWindows();
     Rect r = visibleRect(view);
+    if (r.isEmpty() && putAwayKeyboard(*this))
+        r = visibleRect(view);
     if (r.isEmpty())
         return false;
     return tapAt({r.midX(), r.midY()});
 }
 
 bool Driver::tap(const std::string& text) {
-    for (auto& v : shownViews(nullptr))
-        if (textOf(*v) == text && !visibleRect(*v).isEmpty())
-            return tap(*v);
+    for (int round = 0; round < 2; ++round) {
+        for (auto& v : shownViews(nullptr))
+            if (textOf(*v) == text && !visibleRect(*v).isEmpty())
+                return tap(*v);
+        if (round == 0 && !findText(text))
+            return false;
+        if (round == 0 && !putAwayKeyboard(*this))
+            return false;
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/testing/Driver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/ShownText.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 
 using namespace kit;
@@ -155,11 +156,11 @@ TEST_F(KeyboardTest, ViewsUnderItGetNoTouches) {
     ASSERT_TRUE(driver.tap(*screen->name));
     auto keys = keyboard();
     ASSERT_TRUE(keys);
-    // The button wholly under the keyboard: not tapped, not even by the driver.
+    // The button wholly under the keyboard shows nothing of itself; a tap there presses the key
+    // that lies there.
     Rect low = screen->low->convertRect(screen->low->bounds(), nullptr);
     EXPECT_GE(low.y(), keys->frame().y());
-    EXPECT_FALSE(driver.tap(*screen->low));
-    // A tap there presses the key that lies there.
+    EXPECT_TRUE(shownRect(*screen->low).isEmpty());
     const Keyboard::Key* key = keys->keyAt({low.midX(), low.midY() - keys->frame().y()});
     ASSERT_TRUE(key);
     std::string typed = key->text;
@@ -175,8 +176,9 @@ TEST_F(KeyboardTest, ViewsUnderItGetNoTouches) {
     EXPECT_EQ(screen->edgeTaps, 1);
     EXPECT_EQ(screen->name->text(), typed) << "no key was pressed by those taps";
 
-    // Once the keyboard has gone, the low button takes its taps again.
-    screen->name->resignFirstResponder();
-    EXPECT_TRUE(driver.tap(*screen->low));
+    // The driver reaches the covered button as a person does: the keyboard is put away first.
+    EXPECT_TRUE(driver.tap("确定"));
     EXPECT_EQ(screen->lowTaps, 1);
+    EXPECT_FALSE(screen->name->isFirstResponder());
+    EXPECT_FALSE(keyboard());
 }
