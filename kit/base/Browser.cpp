@@ -1,13 +1,17 @@
 #include "kit/base/Browser.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "kit/base/Log.h"
 #include "kit/base/Settings.h"
 
 extern char** environ;
@@ -65,13 +69,24 @@ bool openInBrowser(const std::string& url) {
         command = "xdg-open";
     // The program and the address are two separate arguments: no shell ever reads them.
     std::vector<char*> argv = {command.data(), const_cast<char*>(url.c_str()), nullptr};
+    // The opener's own output goes nowhere: xdg-open prints the address it could not open, and
+    // an OA address carries the session token.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    int spawned = ::posix_spawnp(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return false;
     // The opener hands the page to the browser and ends; reap it so it leaves no zombie.
     std::thread([pid] {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        if (::waitpid(pid, &status, 0) != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            return;
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        Log::debug("Browser", "the opener ended with status " + std::to_string(code));
     }).detach();
     return true;
 }

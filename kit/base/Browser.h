@@ -2,8 +2,9 @@
 //
 // Only http and https addresses are opened; anything else does nothing. The browser is started
 // without a shell, with the address as one argument (xdg-open, or the command in the setting
-// "browserCommand"), so no character of the address can change what runs. While a recorder is
-// installed (tests, headless runs), addresses are recorded instead of opened.
+// "browserCommand"), so no character of the address can change what runs. The browser's output
+// is thrown away, never mixed into the client's: an address may carry the session token. While
+// a recorder is installed (tests, headless runs), addresses are recorded instead of opened.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,9 @@
 // address as one argument with no shell in between.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Browser.h"
@@ -66,4 +68,41 @@ TEST(BrowserCommandTest, TheProgramGetsTheAddressAsOneArgument) {
 
     kit::Settings::shared().set("browserCommand", (home.path() / "no-such-browser").string());
     EXPECT_FALSE(kit::openInBrowser("https://example.com/"));
+}
+
+// An opener that finds no way to open the page prints the address, and an OA address carries
+// the session token: nothing of the opener may reach the client's own output.
+TEST(BrowserCommandTest, TheOpenersOutputStaysOffTheClientsOutput) {
+    kit::testing::TempHome home;
+    auto script = home.path() / "no-method.sh";
+    auto done = home.path() / "done";
+    std::string body =
+        "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+        "echo \"$1\"\ntouch \"" +
+        done.string() + "\"\n";
+    ASSERT_TRUE(kit::writeFileAtomically(script, body));
+    ::chmod(script.c_str(), 0700);
+    kit::Settings::shared().set("browserCommand", script.string());
+
+    // The client's standard output and error go to a file while the opener runs.
+    auto captured = home.path() / "client-output.txt";
+    int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+    ::dup2(file, STDOUT_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    bool opened = kit::openInBrowser("http://oa.school.cn/Todo?iPlanetDirectoryPro=SECRET-TOKEN");
+    bool finished =
+        opened && kit::RunLoop::main().runUntil([&] { return std::filesystem::exists(done); }, 10);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(file);
+
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(finished);
+    std::string output;
+    ASSERT_TRUE(kit::readFile(captured, output));
+    EXPECT_EQ(output.find("SECRET-TOKEN"), std::string::npos) << output;
 }
