@@ -13,6 +13,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageLoader.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TextMetric.h"
 #include "kit/ui/Toast.h"
 #include "kit/ui/Window.h"
 
@@ -53,6 +54,8 @@ void Application::resetShared() {
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Json& options) {
+    // The fonts get ready while the launch goes on and the start-up waits for the server.
+    TextMetric::prepareInBackground();
     delegate_ = std::move(delegate);
     state_ = State::Inactive;
     bool ok = true;

@@ -1,6 +1,7 @@
 #include "kit/ui/Image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -37,6 +38,16 @@ constexpr double kMaxScaledSide = 16384;
 bool hasTwoTimesSuffix(const std::filesystem::path& file) {
     std::string stem = file.stem().string();
     return stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0;
+}
+
+// The queues that decode pictures: a few, so that the pictures a new screen shows decode side by
+// side rather than one after the other. Leaked on purpose, as the shared dispatch queues are.
+DispatchQueue& pictureQueue() {
+    constexpr unsigned kQueues = 3;
+    static DispatchQueue* queues[kQueues] = {new DispatchQueue, new DispatchQueue,
+                                             new DispatchQueue};
+    static std::atomic<unsigned> next{0};
+    return *queues[next++ % kQueues];
 }
 
 // One destination pixel's share of source pixels along one axis: the source pixel index and
@@ -138,17 +149,16 @@ std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
     auto decoding = std::make_shared<Decoding>();
     image->decoding_ = decoding;
-    DispatchQueue::global(DispatchQueue::Priority::Default)
-        .async([decoding, bytes = std::move(bytes), w, h, limit] {
-            std::vector<uint8_t> pixels;
-            auto picture = decodePicture(bytes, limit);
-            if (picture && picture->size.width == w && picture->size.height == h)
-                pixels = std::move(picture->rgba);
-            std::lock_guard<std::mutex> lock(decoding->mutex);
-            decoding->pixels = std::move(pixels);
-            decoding->finished = true;
-            decoding->done.notify_all();
-        });
+    pictureQueue().async([decoding, bytes = std::move(bytes), w, h, limit] {
+        std::vector<uint8_t> pixels;
+        auto picture = decodePicture(bytes, limit);
+        if (picture && picture->size.width == w && picture->size.height == h)
+            pixels = std::move(picture->rgba);
+        std::lock_guard<std::mutex> lock(decoding->mutex);
+        decoding->pixels = std::move(pixels);
+        decoding->finished = true;
+        decoding->done.notify_all();
+    });
     return image;
 }
 

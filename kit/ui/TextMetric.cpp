@@ -4,10 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "kit/base/Utf8.h"
@@ -93,6 +97,7 @@ struct PangoMeasurer {
     std::map<std::pair<int, bool>, PangoFontDescription*> fonts;
 
     PangoMeasurer() {
+        TextMetric::takePreparedFonts();
         context = pango_font_map_create_context(pango_cairo_font_map_get_default());
         TextMetric::prepareContext(context);
         // A character no face has is drawn as a box of its code, sized in device pixels:
@@ -145,7 +150,88 @@ std::u32string oneLine(std::string_view utf8) {
     return text;
 }
 
+// The font map prepared on a thread of its own, handed to the main thread once.
+struct PreparedFonts {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool started = false;
+    bool finished = false;
+    PangoFontMap* map = nullptr;       // one reference, until the main thread takes it
+    std::atomic<bool> settled{false};  // taken, or never to come: the main thread's quick check
+};
+
+PreparedFonts& preparedFonts() {
+    static PreparedFonts* made = new PreparedFonts();  // the thread may outlive static objects
+    return *made;
+}
+
+// The sizes most texts are set at, and a text with the glyphs most of them share.
+constexpr double kUsualSizes[] = {12, 13, 14, 15, 16, 17, 18};
+constexpr const char* kCommonText =
+    "0123456789:.-/ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
+
+// Loads the kit's face into `map` at the usual sizes, regular and bold, and draws the common
+// glyphs once, as the renderer sets texts at `scale`: fontconfig's set-up, the font matching and
+// the glyphs' first drawing happen here instead of in a first frame.
+void prepare(PangoFontMap* map, double scale) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_update_context(cr, context);
+    TextMetric::prepareContext(context);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_text(layout, kCommonText, -1);
+    for (bool bold : {false, true}) {
+        for (double size : kUsualSizes) {
+            PangoFontDescription* d = TextMetric::newDescription(Font{"System", size, bold});
+            pango_layout_set_font_description(layout, d);
+            pango_cairo_show_layout(cr, layout);
+            pango_font_description_free(d);
+        }
+    }
+    g_object_unref(layout);
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
+
+void TextMetric::prepareInBackground() {
+    PreparedFonts& p = preparedFonts();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.started || p.settled)
+            return;
+        p.started = true;
+    }
+    double scale = Screen::scale() > 0 ? Screen::scale() : 2;  // read here, on the main thread
+    std::thread([&p, scale] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        prepare(map, scale);
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.map = map;
+        p.finished = true;
+        p.done.notify_all();
+    }).detach();
+}
+
+void TextMetric::takePreparedFonts() {
+    PreparedFonts& p = preparedFonts();
+    if (p.settled.load(std::memory_order_acquire))
+        return;
+    std::unique_lock<std::mutex> lock(p.mutex);
+    if (p.started) {
+        p.done.wait(lock, [&] { return p.finished; });
+        // Pango's default font map is the thread's own: the prepared one becomes this thread's.
+        pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(p.map));
+        g_object_unref(p.map);
+        p.map = nullptr;
+    }
+    p.settled.store(true, std::memory_order_release);  // a later preparation would come too late
+}
 
 bool TextMetric::isBold(const Font& font) {
     if (font.bold)

@@ -8,7 +8,13 @@
 // fraction of a millisecond at start-up and a few microseconds a text. A text with a character
 // the face lacks, or a machine without the face, is measured by Pango itself through the same
 // fonts the renderer falls back on. Widths of whole texts are kept in a bounded cache. Main
-// thread only.
+// thread only, but for the preparation below.
+//
+// Pango and fontconfig cost a first frame tens of milliseconds when they start at its first
+// text: prepareInBackground() starts them on a thread of its own instead (fontconfig's set-up, a
+// font map with the kit's face loaded at the usual sizes and its common glyphs drawn once, at the
+// screen's scale), and the main thread takes that font map over at its first use of Pango
+// (takePreparedFonts), waiting for what is still under way.
 #pragma once
 
 #include <string>
@@ -44,6 +50,14 @@ public:
     static PangoFontDescription* newDescription(const Font& font);
     // Whether a kit font is drawn bold.
     static bool isBold(const Font& font);
+
+    // Starts preparing the text machinery on a thread of its own; once a process (later calls do
+    // nothing). Call it on the main thread, early (the application's launch does).
+    static void prepareInBackground();
+    // Makes the prepared font map the main thread's own (Pango's default for the thread),
+    // waiting for it when it is still being prepared; nothing when none was prepared or it was
+    // taken already. Whatever uses Pango on the main thread calls it first.
+    static void takePreparedFonts();
 };
 
 }  // namespace kit
