@@ -1,15 +1,20 @@
 // One text metric: the layout measures a text as wide as the renderer draws it, at the phone's
 // scale and at sizes a shrunk caption takes, also for characters the face lacks; so a caption
-// shrunk to fit is drawn whole, without an ellipsis.
+// shrunk to fit is drawn whole, without an ellipsis. Fonts prepared in the background draw as
+// fonts made where they are drawn.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <string>
+#include <thread>
 
 #include "kit/render/CairoHandles.h"
 #include "kit/render/TextPainter.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMetric.h"
 
 using namespace kit;
 
@@ -86,4 +91,33 @@ TEST(TextMetricTest, WrappedLinesAreDrawnWithinTheirWidth) {
             }
         }
     }
+}
+
+// Each test runs in a process of its own, so here the main thread's first text is drawn with the
+// font map prepared in the background; a second thread makes a font map of its own.
+TEST(TextMetricTest, FontsPreparedInTheBackgroundDrawAsFontsMadeWhereTheyAreDrawn) {
+    kit::testing::TempHome home;
+    TextMetric::prepareInBackground();
+    auto draw = [] {
+        PhoneCanvas canvas;
+        {
+            TextPainter painter(canvas.cr.get());
+            painter.drawLine("校园卡 131072.01元", Font::systemFont(13), Color::black(),
+                             {0, 0, 32, 10}, TextAlignment::Left);
+            painter.drawLine("Sorry", Font::boldSystemFont(17), Color::black(), {0, 10, 32, 12},
+                             TextAlignment::Center);
+            painter.drawParagraph("连接失败了,请确定您的网络已连接", Font::systemFont(9),
+                                  Color::black(), {0, 22, 32, 10}, TextAlignment::Left);
+        }
+        cairo_surface_flush(canvas.surface.get());
+        const auto* data =
+            reinterpret_cast<const char*>(cairo_image_surface_get_data(canvas.surface.get()));
+        return std::string(
+            data, static_cast<size_t>(cairo_image_surface_get_stride(canvas.surface.get()) * 64));
+    };
+    std::string prepared = draw();
+    std::string madeThere;
+    std::thread([&] { madeThere = draw(); }).join();
+    EXPECT_NE(prepared, std::string(prepared.size(), '\0')) << "nothing was drawn";
+    EXPECT_TRUE(prepared == madeThere) << "the prepared fonts draw otherwise";
 }
