@@ -1,5 +1,6 @@
 #include "kit/ui/TextMetric.h"
 
+#include <hb-ot.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -208,6 +210,23 @@ void TextMetric::prepareInBackground() {
         p.started = true;
     }
     double scale = Screen::scale() > 0 ? Screen::scale() : 2;  // read here, on the main thread
+    // A process may end while the preparation still runs. HarfBuzz frees its static tables at
+    // exit in handlers it registers on first use: used here first, on the main thread, they are
+    // registered before the wait below, which therefore runs before them at exit and lets the
+    // preparation finish while they are still there.
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, "a", 1, 0, 1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_font_t* font = hb_font_create(hb_face_get_empty());
+    hb_ot_font_set_funcs(font);
+    hb_shape(font, buffer, nullptr, 0);
+    hb_font_destroy(font);
+    hb_buffer_destroy(buffer);
+    std::atexit([] {
+        PreparedFonts& prepared = preparedFonts();
+        std::unique_lock<std::mutex> lock(prepared.mutex);
+        prepared.done.wait(lock, [&] { return prepared.finished; });
+    });
     std::thread([&p, scale] {
         PangoFontMap* map = pango_cairo_font_map_new();
         prepare(map, scale);
