@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -227,14 +228,22 @@ void TextMetric::prepareInBackground() {
         std::unique_lock<std::mutex> lock(prepared.mutex);
         prepared.done.wait(lock, [&] { return prepared.finished; });
     });
-    std::thread([&p, scale] {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        prepare(map, scale);
+    try {
+        std::thread([&p, scale] {
+            PangoFontMap* map = pango_cairo_font_map_new();
+            prepare(map, scale);
+            std::lock_guard<std::mutex> lock(p.mutex);
+            p.map = map;
+            p.finished = true;
+            p.done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the main thread makes its fonts itself, at their first use.
         std::lock_guard<std::mutex> lock(p.mutex);
-        p.map = map;
+        p.started = false;
+        p.settled = true;
         p.finished = true;
-        p.done.notify_all();
-    }).detach();
+    }
 }
 
 void TextMetric::takePreparedFonts() {
