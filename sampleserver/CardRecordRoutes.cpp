@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <httplib.h>
@@ -113,11 +114,55 @@ bool isDayText(const std::string& text) {
     return true;
 }
 
+// A moment "yyyy/MM/dd HH:mm:ss" in the server's time zone as a time, and back.
+std::optional<std::time_t> timeOfMoment(const std::string& text) {
+    std::tm tm{};
+    const char* end = strptime(text.c_str(), "%Y/%m/%d %H:%M:%S", &tm);
+    if (!end || *end)
+        return std::nullopt;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string momentOfTime(std::time_t time) {
+    std::tm tm{};
+    localtime_r(&time, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, kMomentPattern, &tm);
+    return text;
+}
+
+// The moments of the stored transactions (newest first) made to lie before `latest`: those
+// dated after it (the evening of a day whose morning it is) are spread evenly, in their order,
+// between the newest one before it (or the start of its day) and `latest`, each a moment of its
+// own as far as the seconds allow; any other one after it is dated at `latest`.
+void placeBefore(std::vector<std::string>& moments, const std::string& latest) {
+    size_t later = 0;
+    while (later < moments.size() && moments[later] > latest)
+        ++later;
+    auto end = timeOfMoment(latest);
+    auto dayStart = timeOfMoment(latest.substr(0, 10) + " 00:00:00");
+    if (later > 0 && end && dayStart) {
+        std::time_t from = *dayStart;
+        if (later < moments.size())
+            if (auto before = timeOfMoment(moments[later]))
+                from = std::max(from, *before);
+        auto span = static_cast<int64_t>(*end - from);
+        for (size_t i = 0; i < later; ++i) {
+            auto back = span * static_cast<int64_t>(i + 1) / static_cast<int64_t>(later + 1);
+            moments[i] = momentOfTime(*end - static_cast<std::time_t>(back));
+        }
+    }
+    for (auto& moment : moments)
+        moment = std::min(moment, latest);
+}
+
 // Every transaction of the card, newest first: those the client's actions added, then the
 // stored ones with their balances worked back from the card's starting balance. A stored
 // transaction is dated by its day and time, but never after the moment of asking nor after
-// the oldest added one (it happened before those): a later one is dated at that moment, so
-// that the morning's list of today holds no transaction of the evening yet to come.
+// the oldest added one (it happened before those): the later ones are spread over the time
+// before that moment (see placeBefore), so that the morning's list of today holds no
+// transaction of the evening yet to come and still reads as a day's.
 json allTransactions(const CardRecords& records, SchoolState& state, SchoolState::UserIndex user,
                      const std::string& card) {
     json all = json::array();
@@ -135,20 +180,25 @@ json allTransactions(const CardRecords& records, SchoolState& state, SchoolState
         return all;
     auto start = records.startBalances.find(card);
     int64_t balance = start == records.startBalances.end() ? 0 : start->second;
-    int serial = 0;
     std::map<int, std::string> days;
+    std::vector<std::string> moments;
     for (const auto& t : stored->second) {
         auto [day, fresh] = days.try_emplace(t.day);
         if (fresh)
             day->second = dayText(t.day);
-        std::string moment = std::min(day->second + " " + t.time, latest);
+        moments.push_back(day->second + " " + t.time);
+    }
+    placeBefore(moments, latest);
+    for (size_t i = 0; i < stored->second.size(); ++i) {
+        const StoredTransaction& t = stored->second[i];
+        const std::string& moment = moments[i];
         all.push_back({{"AccAmt", t.amount},
                        {"AccTypeName", "校园卡账户"},
                        {"Account", card},
                        {"CardBalance", balance},
                        {"ConsumeType", t.code},
                        {"EffectDate", moment.substr(0, 10)},
-                       {"FromJnNumber", std::to_string(900000 + ++serial)},
+                       {"FromJnNumber", std::to_string(900001 + i)},
                        {"JnDateTime", moment},
                        {"PosCode", "P" + t.code},
                        {"MercAccount", "M" + t.code},

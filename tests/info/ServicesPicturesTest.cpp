@@ -73,8 +73,8 @@ TEST_F(ServicesPicturesTest, ShopsStationsAndALine) {
             {{"ID", i},
              {"Name", names[i]},
              {"Address",
-              i == 1 ? "杭州市西湖区东湖路一百八十八号东湖示范大学生活区北门外商业街二层东侧第三间"
-                     : "东湖示范大学一号楼一层"},
+              i == 1 ? "杭州市西湖区东湖路一百八十八号东湖大学生活区北门外商业街二层东侧第三间"
+                     : "东湖大学一号楼一层"},
              {"Phone", i == 2 ? kit::Json(nullptr) : kit::Json("0571-88881000")},
              {"Description", ""}});
     server.answerJson("/Api/CampRound/GetCampRounds", answer(shops));

@@ -189,7 +189,7 @@ TEST_F(SurroundingsTest, FailedPageStepsBackAndKeepsTheTableHidden) {
 TEST_F(SurroundingsTest, PlaceRowsTheirHeightsIconsAndPhones) {
     kit::Json list = places(3);
     std::string longAddress =
-        "杭州市西湖区东湖路一百八十八号东湖示范大学生活区北门外商业街二层东侧第三间";
+        "杭州市西湖区东湖路一百八十八号东湖大学生活区北门外商业街二层东侧第三间";
     list[0]["Address"] = longAddress;
     list[1].erase("Address");
     list[1]["Phone"] = nullptr;

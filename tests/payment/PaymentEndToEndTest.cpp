@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(testsupport::signIn(driver, "20150101", "123456"));
         // The school's code and name, as the start-up stores them.
         defaults().set("SchCode", "DHSF");
-        defaults().set("SchName", "东湖示范大学");
+        defaults().set("SchName", "东湖大学");
     }
     void TearDown() override { core::ScreenRegistry::shared().clear(); }
 

@@ -41,7 +41,7 @@ protected:
         defaults().set("iPlanetDirectoryPro", "token-1");
         defaults().set("snoKey", "20150101");
         defaults().set("SchCode", "DHSF");
-        defaults().set("SchName", "东湖示范大学");
+        defaults().set("SchName", "东湖大学");
         defaults().set("FirstPage", "0");
         kit::Device::reset();
     }

@@ -519,7 +519,7 @@ TEST_F(NetFeeTest, OneTypeHidesTheRowAndSendsSevenFieldsWithTheAccount) {
 
     auto sent = pay(*screen);
     EXPECT_EQ(sent.form, (std::map<std::string, std::string>{{"paytype", "N1"},
-                                                             {"xiaoquName", "东湖示范大学"},
+                                                             {"xiaoquName", "东湖大学"},
                                                              {"xiaoqu", "DHSF"},
                                                              {"account", "20150101"},
                                                              {"amount", "30"},
@@ -547,7 +547,7 @@ TEST_F(NetFeeTest, ThreeTypesNeedAChoiceAndThenSendEightFields) {
     ASSERT_TRUE(settled(*screen, NetFareView::kPaymentRequest));
     auto sent = server.requestsTo(kNetPay).back();
     EXPECT_EQ(sent.form, (std::map<std::string, std::string>{{"paytype", "N2"},
-                                                             {"xiaoquName", "东湖示范大学"},
+                                                             {"xiaoquName", "东湖大学"},
                                                              {"xiaoqu", "DHSF"},
                                                              {"cardNO", "20150101"},
                                                              {"amount", "30"},
@@ -683,7 +683,7 @@ TEST_F(UtilityFeeTest, CampusPickerFallsBackToTheSchoolAndReportsEveryTap) {
     EXPECT_EQ(server.requestsTo(kCampuses)[0].form,
               (std::map<std::string, std::string>{{"paytypecode", "PT1"}}));
     ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(cellText(*picker->tableView(), {0, 0}), "东湖示范大学");
+    EXPECT_EQ(cellText(*picker->tableView(), {0, 0}), "东湖大学");
     ASSERT_TRUE(driver.selectRow(*picker->tableView(), {0, 0}));
     EXPECT_EQ(top<payment::SchoolTypeView>(), picker);  // it stays open
     ASSERT_TRUE(tapBack());
@@ -693,7 +693,7 @@ TEST_F(UtilityFeeTest, CampusPickerFallsBackToTheSchoolAndReportsEveryTap) {
     ASSERT_TRUE(settled(*screen, 22));
     auto paid = server.requestsTo(kPowerPay).back();
     EXPECT_EQ(paid.field("xiaoqu"), "DHSF");
-    EXPECT_EQ(paid.field("xiaoquName"), "东湖示范大学");
+    EXPECT_EQ(paid.field("xiaoquName"), "东湖大学");
 }
 
 TEST_F(UtilityFeeTest, TwoCampusTapsMoveTheMarkAndReportTwice) {

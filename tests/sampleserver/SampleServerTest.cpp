@@ -322,6 +322,51 @@ TEST_F(SampleServerTest, DetailPagesCarryHeadingsATableAPictureAndBothKindsOfLin
     EXPECT_NE(update.body.find("<a href="), std::string::npos);
 }
 
+// Each news, notice and FAQ item opens a page of its own, under either detail address.
+TEST_F(SampleServerTest, EveryItemHasAPageOfItsOwnByItsID) {
+    std::ifstream in(std::filesystem::path(SampleServerProcess::dataFolder()) / "info" /
+                     "news.json");
+    Json news = Json::parse(in);
+    std::set<std::string> bodies;
+    int pictures = 0, tables = 0, links = 0, items = 0;
+    for (const auto& [code, list] : news["contents"].items()) {
+        for (const auto& item : list) {
+            std::string id = std::to_string(item["ID"].get<int>());
+            std::string title = item["Title"].get<std::string>();
+            Answer byNotice = get("/infopub/notice/detail?id=" + id);
+            Answer byNews = get("/infopub/news/detail?code=" + code + "&id=" + id);
+            ASSERT_EQ(byNotice.status, 200) << id;
+            EXPECT_EQ(byNotice.body, byNews.body) << id;
+            EXPECT_NE(byNotice.body.find("<title>" + title + "</title>"), std::string::npos)
+                << id << ": " << byNotice.body.substr(0, 400);
+            EXPECT_NE(byNotice.body.find(item["StrCreateTime"].get<std::string>()),
+                      std::string::npos)
+                << id;
+            EXPECT_TRUE(bodies.insert(byNotice.body).second) << id << " shares its page";
+            pictures += byNotice.body.find("<img src=\"/pictures/") != std::string::npos;
+            tables += byNotice.body.find("<table>") != std::string::npos;
+            links += byNotice.body.find("<a href=") != std::string::npos;
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 50);
+    EXPECT_GE(pictures, 5);
+    EXPECT_GE(tables, 5);
+    EXPECT_GE(links, 5);
+    // The pictures the pages show are served.
+    for (const char* picture : {"/pictures/news1.png", "/pictures/notice1.png"})
+        EXPECT_EQ(get(picture).status, 200) << picture;
+}
+
+TEST(SampleServerPagesTest, APageForNoItemStopsTheStart) {
+    DataCopy data;
+    data.write("info/pages.json", R"({"999999": {"paragraphs": ["无此条目"]}})");
+    SampleServerProcess server({"--data", data.path()});
+    EXPECT_FALSE(server.running());
+    EXPECT_NE(server.startError().find("info/pages.json: 999999"), std::string::npos)
+        << server.startError();
+}
+
 TEST_F(SampleServerTest, SignInWithTheEncipheredPasswordOpensASession) {
     std::set<std::string> tokens;
     for (const auto& c : kSignIns) {
@@ -1204,12 +1249,15 @@ TEST_F(SampleServerTest, ListsReadThePageAskedForAlike) {
     }
 }
 
-// The sample card's transactions are dated by a day from today and a time of day; one of today
-// whose time is yet to come is listed at the moment of asking, never after it, still as today's.
+// The sample card's transactions are dated by a day from today and a time of day; those of today
+// whose time is yet to come are spread over the day before the moment of asking, never after it,
+// each at a second of its own, still as today's.
 TEST(SampleServerCardRecordsTest, NoTransactionIsListedAfterTheMomentOfAsking) {
     DataCopy data;
     data.write("card/transactions.json", R"({"300101": [
         {"day": 0, "time": "23:59:59", "code": "15", "merc": "夜宵", "amount": -100},
+        {"day": 0, "time": "23:59:58", "code": "15", "merc": "夜宵", "amount": -100},
+        {"day": 0, "time": "21:00:00", "code": "15", "merc": "晚饭", "amount": -100},
         {"day": 0, "time": "00:00:00", "code": "15", "merc": "早饭", "amount": -200},
         {"day": -1, "time": "23:59:59", "code": "15", "merc": "昨天", "amount": -300}]})");
     SampleServerProcess server({"--data", data.path()});
@@ -1244,15 +1292,21 @@ TEST(SampleServerCardRecordsTest, NoTransactionIsListedAfterTheMomentOfAsking) {
                                                    {"iPlanetDirectoryPro", token}});
     std::string asked = localText("%Y/%m/%d %H:%M:%S");
     ASSERT_TRUE(todays["obj"].is_array()) << todays.dump();
-    ASSERT_EQ(range["obj"].size(), 3u) << range.dump();
+    ASSERT_EQ(range["obj"].size(), 5u) << range.dump();
+    // Seconds enough on either side of the moment of asking for a second each.
+    std::string clock = asked.substr(11);
+    bool roomy = asked.compare(0, 10, today) == 0 && clock >= "00:01:00" && clock < "23:59:00";
     if (asked.compare(0, 10, today) == 0) {  // not across midnight
-        EXPECT_EQ(todays["obj"].size(), 2u) << todays.dump();
+        EXPECT_EQ(todays["obj"].size(), 4u) << todays.dump();
     }
     for (const Json* list : {&todays, &range}) {
         std::string previous = asked;
         for (const auto& t : (*list)["obj"]) {
             std::string moment = t.value("JnDateTime", std::string());
             EXPECT_LE(moment, previous) << t.dump();  // never later than asked, newest first
+            if (roomy) {
+                EXPECT_LT(moment, previous) << t.dump();
+            }
             EXPECT_EQ(t.value("EffectDate", std::string()), moment.substr(0, 10));
             previous = moment;
         }

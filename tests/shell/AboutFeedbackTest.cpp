@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         kit::Bundle::setShortVersion("1.2.0.6");
-        defaults().set("SchName", "东湖示范大学");
+        defaults().set("SchName", "东湖大学");
     }
     std::shared_ptr<MeasuredAboutUsView> open() {
         auto screen = std::make_shared<MeasuredAboutUsView>();
@@ -96,7 +96,7 @@ TEST_F(AboutUsViewTest, PageShowsLogoNameVersionAndSeparator) {
     auto logo = scroll.subviews().at(0);
     EXPECT_EQ(imageName(logo), "icon-school.png");
     EXPECT_EQ(logo->frame(), (kit::Rect{(W - 114) / 2, 50, 114, 114}));
-    auto name = driver.findText("东湖示范大学");
+    auto name = driver.findText("东湖大学");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->frame(), (kit::Rect{0, 184, W, 60}));
     EXPECT_EQ(name->superview(), &scroll);

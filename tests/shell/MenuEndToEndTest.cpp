@@ -50,7 +50,7 @@ TEST(MenuEndToEndTest, FromLaunchThroughAMenuAndTheSignInToTheFunction) {
     EXPECT_EQ(menutest::captionOf(*tabs->buttonArray()[4])->text(), "更多");
     auto home = std::dynamic_pointer_cast<shell::HomeView>(driver.topViewController());
     ASSERT_TRUE(home);
-    EXPECT_EQ(home->label()->text(), "东湖示范大学");
+    EXPECT_EQ(home->label()->text(), "东湖大学");
     EXPECT_TRUE(home->scrollview()) << "the banners of the start-up";
     EXPECT_EQ(menutest::codesOf(home->allFunctionArray()).front(), "SetCardLost");
 

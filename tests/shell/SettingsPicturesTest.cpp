@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         kit::Bundle::setShortVersion("1.2.0.6");
-        defaults().set("SchName", "东湖示范大学");
+        defaults().set("SchName", "东湖大学");
         defaults().set("userName", "张小明");
         defaults().set("phoneKey", "13800000001");
         signIn();

@@ -65,7 +65,7 @@ TEST_F(StartupEndToEndTest, FromLaunchToTheHomeRoot) {
     ASSERT_NE(guide, nullptr) << "the first run did not reach the guide pages";
     EXPECT_EQ(defaults.text("Server"), server.host());
     EXPECT_EQ(defaults.text("SchCode"), "DHSF");
-    EXPECT_EQ(defaults.text("SchName"), "东湖示范大学");
+    EXPECT_EQ(defaults.text("SchName"), "东湖大学");
     EXPECT_FALSE(core::Database::shared().readItem(0, 100, "UI").empty());
     auto banners = defaults.object("MyImgageUrlNumber");
     ASSERT_TRUE(banners && banners->is_array());
