@@ -64,17 +64,28 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
         std::string line = trimmed(raw);
         if (line.empty() || line.front() == '#')
             continue;
-        size_t space = line.find_first_of(" \t");
-        std::string word = line.substr(0, space);
-        std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-        std::string arg = argumentOf(rest);
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
             return std::nullopt;
         };
+        size_t space = line.find_first_of(" \t");
+        std::string word = line.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         ScriptCommand c;
         c.line = lineNo;
         c.source = line;
+        if (word == "now") {
+            rest = trimmed(rest);
+            if (rest.empty())
+                return fail("now needs a command");
+            c.now = true;
+            space = rest.find_first_of(" \t");
+            word = rest.substr(0, space);
+            rest = space == std::string::npos ? "" : rest.substr(space + 1);
+            if (word == "now")
+                return fail("now takes one command");
+        }
+        std::string arg = argumentOf(rest);
         if (word == "tap") {
             if (arg.empty())
                 return fail("tap needs a text or #tag");

@@ -1,6 +1,7 @@
 // Script: the small command language that drives the client headless, one command a line.
 //
-//   tap TEXT          taps the shown view of that text (an alert's button first)
+//   tap TEXT          taps the shown view of that text (an alert's button first), else a text
+//                     that a view draws itself (a calendar's day number, a tab's title)
 //   tap #TAG          taps the shown view with that tag (the frontmost, when several have it)
 //   tap @X,Y          taps the screen at that point (points from the top left)
 //   type TEXT         types into the focused field, character by character
@@ -17,6 +18,8 @@
 //   notification N    opens the Nth notification delivered and not yet opened (from 1), as a
 //                     tap on its banner does
 //   shot NAME         writes the screen as NAME.png (letters, digits, '-', '_' and '.')
+//   now COMMAND       runs COMMAND at once: the runner does not first wait for the answers
+//                     still on their way (a tap while a page loads, a shot of the spinner)
 //
 // A TEXT is the rest of the line after one blank; put it in double quotes to keep blanks at its
 // ends. Blank lines and lines starting with '#' are comments. Numbers are decimal (N may have a
@@ -53,6 +56,7 @@ struct ScriptCommand {
     double x = 0, y = 0;       // TapPoint
     int section = 0, row = 0;  // Select
     double seconds = 0;        // Wait
+    bool now = false;          // run without first waiting for the answers pending
     int line = 0;              // where it stands in the script, from 1
     std::string source;        // the line as written
 };

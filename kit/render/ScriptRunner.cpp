@@ -10,6 +10,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ShownText.h"
 
 namespace kit {
 
@@ -65,6 +66,48 @@ void ScriptRunner::wait(double seconds) {
     settle();
 }
 
+std::vector<std::shared_ptr<View>> ScriptRunner::shownViews() {
+    std::vector<std::shared_ptr<View>> out;
+    Window* w = InputRouter::window();
+    if (!w)
+        return out;
+    std::function<void(const View&)> walk = [&](const View& v) {
+        for (const auto& child : v.subviews()) {
+            if (child->isHidden() || child->alpha() < 0.01)
+                continue;
+            out.push_back(child);
+            walk(*child);
+        }
+    };
+    walk(*w);
+    return out;
+}
+
+bool ScriptRunner::tapDrawnText(const std::string& text) {
+    Window* w = InputRouter::window();
+    if (!w || AlertView::topAlert())
+        return false;
+    View::layoutAllWindows();
+    auto views = shownViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        View& view = **it;
+        for (const DrawnText& drawn : drawnTexts(view)) {
+            if (drawn.text != text)
+                continue;
+            Rect r =
+                view.convertRect(drawn.rect, nullptr).intersection(InputRouter::visibleRect(view));
+            if (r.isEmpty())
+                continue;
+            Point middle{r.midX(), r.midY()};
+            auto hit = w->hitTest(middle);
+            if (hit && hit.get() != &view && !hit->isDescendantOf(view))
+                continue;  // something lies over it
+            return input_.tapAt(middle);
+        }
+    }
+    return false;
+}
+
 std::string ScriptRunner::shownTexts() const {
     std::string out;
     Window* w = InputRouter::window();
@@ -76,18 +119,12 @@ std::string ScriptRunner::shownTexts() const {
             out += " [" + b + "]";
         return out;
     }
-    std::function<void(const View&)> walk = [&](const View& v) {
-        for (const auto& child : v.subviews()) {
-            if (child->isHidden() || child->alpha() < 0.01)
-                continue;
-            std::string t = InputRouter::textOf(*child);
-            if (!t.empty() && !dynamic_cast<Button*>(child->superview()) &&
-                !InputRouter::visibleRect(*child).isEmpty())
-                out += (out.empty() ? "\"" : ", \"") + t + "\"";
-            walk(*child);
-        }
-    };
-    walk(*w);
+    for (const auto& view : shownViews()) {
+        std::string t = InputRouter::textOf(*view);
+        if (!t.empty() && !dynamic_cast<Button*>(view->superview()) &&
+            !InputRouter::visibleRect(*view).isEmpty())
+            out += (out.empty() ? "\"" : ", \"") + t + "\"";
+    }
     return out.empty() ? "no text" : out;
 }
 
@@ -99,7 +136,7 @@ bool ScriptRunner::runOne(const ScriptCommand& c) {
     };
     switch (c.kind) {
         case Kind::Tap:
-            if (!input_.tapText(c.text))
+            if (!input_.tapText(c.text) && !tapDrawnText(c.text))
                 return fail("nothing shown reads \"" + c.text +
                             "\" and takes a tap; shown: " + shownTexts());
             break;
@@ -187,17 +224,19 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             *log_ << "notification " << Application::shared().deliveredNotifications().size()
                   << " delivered: " << n.alertBody << "\n";
     });
-    settle();
     bool ok = true;
     for (const ScriptCommand& c : commands) {
+        if (!c.now)
+            settle();
         if (stopped_)
             break;
         if (!runOne(c)) {
             ok = false;
             break;
         }
-        settle();
     }
+    if (ok && !stopped_)
+        settle();
     app.removeDeliveryObserver(observer);
     return ok;
 }

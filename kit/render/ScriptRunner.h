@@ -1,14 +1,15 @@
 // ScriptRunner: runs a script's commands (see Script.h) against the client's key window,
 // headless, writing a PNG for every `shot`.
 //
-// After each command the runner lets the client settle: it runs what is ready on the main loop
-// and waits (real time, up to a limit) for the HTTP answers still on their way, so a shot shows
-// the screen as the answers left it. `wait N` moves the clock (manual in headless runs) in
-// steps of a tenth of a second, settling after each, so timers fire in order. The first
-// command that fails stops the run, with a message naming its line and what was on screen.
-// Notifications that fire while the client is in the background are written to the log as they
-// come, and the shots show their banner.
-// The runner owns its renderer; the output folder is made when missing. Main thread.
+// Before each command (and after the last) the runner lets the client settle: it runs what is
+// ready on the main loop and waits (real time, up to a limit) for the HTTP answers still on
+// their way, so a shot shows the screen as the answers left it; a command marked `now` runs
+// without that, as the screen stands, an answer perhaps still to come. `wait N` moves the clock
+// (manual in headless runs) in steps of a tenth of a second, settling after each, so timers fire in
+// order. The first command that fails stops the run, with a message naming its line and what was on
+// screen. Notifications that fire while the client is in the background are written to the log as
+// they come, and the shots show their banner. The runner owns its renderer; the output folder is
+// made when missing. Main thread.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +48,11 @@ public:
 
 private:
     bool runOne(const ScriptCommand& command);
+    // The views shown in the key window, depth first, back to front.
+    static std::vector<std::shared_ptr<View>> shownViews();
+    // The frontmost shown text of that reading that a view draws itself (a calendar's day
+    // number, a tab bar's item title), tapped at its middle.
+    bool tapDrawnText(const std::string& text);
     std::string shownTexts() const;
 
     std::filesystem::path folder_;

@@ -10,11 +10,14 @@
 #include "PixelProbe.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Settings.h"
+#include "kit/net/HttpClient.h"
 #include "kit/render/NotificationBanner.h"
 #include "kit/render/RunApplication.h"
 #include "kit/render/Script.h"
 #include "kit/render/ScriptRunner.h"
+#include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/CalendarView.h"
 
 using namespace kit;
 namespace fs = std::filesystem;
@@ -79,6 +82,23 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(c[15].text, "up");
 }
 
+TEST(Script, NowMarksTheCommandItPrecedes) {
+    std::string error;
+    auto commands = Script::parse("now tap 历史查询\nnow   shot loading\ntap now\n", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 3u);
+    const auto& c = *commands;
+    EXPECT_EQ(c[0].kind, Kind::Tap);
+    EXPECT_EQ(c[0].text, "历史查询");
+    EXPECT_TRUE(c[0].now);
+    EXPECT_EQ(c[0].source, "now tap 历史查询");
+    EXPECT_EQ(c[1].kind, Kind::Shot);
+    EXPECT_EQ(c[1].text, "loading");
+    EXPECT_TRUE(c[1].now);
+    EXPECT_EQ(c[2].text, "now");  // a text that reads "now" is a text
+    EXPECT_FALSE(c[2].now);
+}
+
 TEST(Script, RefusesWhatItCannotRun) {
     for (const char* line : {"jump",
                              "tap",
@@ -102,7 +122,11 @@ TEST(Script, RefusesWhatItCannotRun) {
                              "shot a/b",
                              "shot .hidden",
                              "return now",
-                             "tap @-5,10"}) {
+                             "tap @-5,10",
+                             "now",
+                             "now now tap 登 录",
+                             "now jump",
+                             "now shot ../x"}) {
         std::string error;
         EXPECT_FALSE(Script::parse(std::string("shot ok\n") + line + "\n", error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -175,6 +199,44 @@ TEST_F(RunnerFixture, ScriptDrivesTheClientAndWritesItsPictures) {
     // The toast of the selected row went after its three seconds of the clock.
     EXPECT_EQ(Toast::history(), std::vector<std::string>{"选中第 3 行"});
     EXPECT_TRUE(Toast::toastsOn(*Window::keyWindow()).empty());
+}
+
+// An answer on its way when the script taps: a command marked `now` taps before it arrives, any
+// other one after the runner waited for it.
+TEST_F(RunnerFixture, NowTapsWhileAnAnswerIsStillOnItsWay) {
+    kit::testing::FakeServer server;
+    server.answer("/slow", kit::testing::FakeAnswer{200, "{}", "application/json", 0.5});
+    for (bool now : {false, true}) {
+        int tapsAtAnswer = -1;
+        HttpRequest request;
+        request.url = server.baseUrl() + "/slow";
+        HttpClient::shared().start(
+            request, [&](const HttpResponse&) { tapsAtAnswer = app->counts.taps; },
+            [](HttpError) {});
+        ScriptRunner runner(out);
+        ASSERT_TRUE(run(now ? "now tap 下一步\n" : "tap 下一步\n", runner)) << runner.error();
+        EXPECT_EQ(tapsAtAnswer, now ? 1 : 0) << (now ? "now" : "waited");
+        EXPECT_EQ(HttpClient::shared().pendingCount(), 0u) << "the run ends settled";
+        auto nav =
+            std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
+        nav->popToRootViewControllerAnimated(false);
+        app->counts.taps = 0;
+    }
+}
+
+TEST_F(RunnerFixture, TapFindsTheDayNumbersACalendarDrawsItself) {
+    auto nav = std::dynamic_pointer_cast<NavigationController>(app->window->rootViewController());
+    auto calendar = std::make_shared<CalendarView>(Rect(0, 300, 320, 0));
+    calendar->showMonth(2025, 12);
+    nav->topViewController()->view()->addSubview(calendar);
+    ScriptRunner runner(out);
+    ASSERT_TRUE(run("tap 17\n", runner)) << runner.error();
+    ASSERT_TRUE(calendar->selectedDate());
+    EXPECT_EQ(calendar->selectedDate()->text(), "2025/12/17");
+    ScriptRunner missing(out);
+    EXPECT_FALSE(run("tap 32\n", missing));
+    EXPECT_NE(missing.error().find("nothing shown reads \"32\""), std::string::npos)
+        << missing.error();
 }
 
 TEST_F(RunnerFixture, FailingCommandStopsTheRunAndSaysWhatWasShown) {
