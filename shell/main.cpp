@@ -6,8 +6,9 @@
 //
 // --print runs the client headless and prints what each screen shows whenever it changes (the
 // screen's class, its texts, the alerts over it, a web page's title and text), until N seconds
-// have passed (no limit by default) or the process is interrupted. Without a renderer in the
-// build, the client always runs that way.
+// have passed (no limit by default) or the process is interrupted. It passes the guide pages of
+// a first start as a person's swipes do, so that the screens after them are printed too.
+// Without a renderer in the build, the client always runs that way.
 #include <cxxabi.h>
 #include <signal.h>
 
@@ -36,6 +37,7 @@
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/BootScreenView.h"
 #include "shell/ScreenTable.h"
 
 #if __has_include("kit/render/RunApplication.h")
@@ -140,12 +142,41 @@ std::string describeWindow() {
     return out;
 }
 
+constexpr const char* kPrintForm = "       campuscard --print [--server HOST] [--seconds N]\n";
+constexpr const char* kPrintOptions =
+    "  --print        run headless, printing what each screen shows whenever it changes\n"
+    "  --seconds N    with --print: end after N seconds (default: run until interrupted)\n";
+
+std::string usage() {
+#ifdef CAMPUSCARD_HAVE_RENDER
+    return kit::usageText({kPrintForm, kPrintOptions});
+#else
+    return std::string("usage: campuscard --print [--server HOST] [--seconds N]\n") + kPrintOptions;
+#endif
+}
+
+// The guide pages of a first start, when they are the screen shown: a swipe to the left turns
+// a page, and the one on the last page leaves them for the home.
+void passGuidePages() {
+    kit::Window* window = kit::Window::keyWindow();
+    auto screen = window ? visibleScreen(window->rootViewController()) : nullptr;
+    auto guide = std::dynamic_pointer_cast<shell::BootScreenView>(screen);
+    if (!guide || !guide->isViewLoaded() || !guide->scrollView())
+        return;
+    auto& pages = *guide->scrollView();
+    pages.drag({-pages.bounds().width(), 0}, false);
+}
+
 int runPrinting(int argc, char** argv, std::shared_ptr<shell::AppDelegate> delegate) {
     double seconds = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--print")
             continue;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage();
+            return 0;
+        }
         if ((arg == "--seconds" || arg == "--server") && i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--seconds") {
@@ -155,7 +186,7 @@ int runPrinting(int argc, char** argv, std::shared_ptr<shell::AppDelegate> deleg
             }
             continue;
         }
-        std::cerr << "usage: campuscard --print [--server HOST] [--seconds N]\n";
+        std::cerr << "campuscard: unknown argument with --print: " << arg << "\n" << usage();
         return 2;
     }
     std::signal(SIGINT, onSignal);
@@ -172,6 +203,7 @@ int runPrinting(int argc, char** argv, std::shared_ptr<shell::AppDelegate> deleg
     kit::RunLoop::main().post(report);  // the first screen, right after the launch
     auto watch = kit::Timer::scheduled(0.25, true, [report, end](kit::Timer&) {
         report();
+        passGuidePages();
         if (interrupted || (end > 0 && kit::Clock::now() >= end))
             kit::Application::shared().terminate(0);
     });
@@ -200,6 +232,6 @@ int main(int argc, char** argv) {
     if (wantsPrinting(argc, argv))
         return runPrinting(argc, argv, std::move(delegate));
 #ifdef CAMPUSCARD_HAVE_RENDER
-    return kit::runApplication(argc, argv, std::move(delegate));
+    return kit::runApplication(argc, argv, std::move(delegate), {kPrintForm, kPrintOptions});
 #endif
 }

@@ -8,6 +8,9 @@
 #ifndef CAMPUSCARD_RESOURCE_DIR
 #define CAMPUSCARD_RESOURCE_DIR "resources"
 #endif
+#ifndef CAMPUSCARD_INSTALLED_RESOURCES
+#define CAMPUSCARD_INSTALLED_RESOURCES "../share/campuscard/resources"
+#endif
 
 namespace kit {
 
@@ -34,7 +37,21 @@ std::string Bundle::displayName() {
 fs::path Bundle::resourceFolder() {
     if (const char* env = std::getenv("CAMPUSCARD_RESOURCES"); env && *env)
         return env;
-    return CAMPUSCARD_RESOURCE_DIR;
+    static const fs::path folder = [] {
+        std::error_code ec;
+        fs::path program = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            fs::path installed = installedResourceFolder(program);
+            if (fs::is_directory(installed, ec))
+                return installed;
+        }
+        return fs::path(CAMPUSCARD_RESOURCE_DIR);
+    }();
+    return folder;
+}
+
+fs::path Bundle::installedResourceFolder(const fs::path& program) {
+    return (program.parent_path() / CAMPUSCARD_INSTALLED_RESOURCES).lexically_normal();
 }
 
 std::optional<fs::path> Bundle::resourcePath(const std::string& name) {

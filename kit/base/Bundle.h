@@ -1,7 +1,8 @@
 // Bundle: the application's own version text and its resources (images by name).
 //
-// Resources are looked up in the folder named by CAMPUSCARD_RESOURCES, else the `resources`
-// folder of the source tree the program was built from.
+// Resources are looked up in the folder named by CAMPUSCARD_RESOURCES, else the folder an
+// installation puts beside the program (share/campuscard/resources of its prefix) when there is
+// one, else the `resources` folder of the source tree the program was built from.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,8 @@ public:
     static constexpr const char* kIconName = "icon-school";
 
     static std::filesystem::path resourceFolder();
+    // Where an installation of `program` (its path) keeps the resources.
+    static std::filesystem::path installedResourceFolder(const std::filesystem::path& program);
     // The file of a named resource ("topbar" finds "topbar.png", "topbar@2x.png"); nullopt when
     // the bundle has no such resource.
     static std::optional<std::filesystem::path> resourcePath(const std::string& name);

@@ -19,15 +19,21 @@ namespace kit {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: campuscard [--server HOST] [--script FILE [--out DIR]] [--headless]\n"
+// The runner's part of the usage; the program's own forms and options go between.
+constexpr const char* kUsageForm =
+    "usage: campuscard [--server HOST] [--script FILE [--out DIR]] [--headless]\n";
+constexpr const char* kUsageOptions =
     "  --server HOST  the application server's host (instead of the built-in one)\n"
     "  --script FILE  run headless, driven by the commands of FILE; each `shot NAME`\n"
     "                 writes NAME.png into the output folder\n"
     "  --out DIR      the output folder of the shots (default: shots)\n"
     "  --headless     never open a window (needs --script)\n"
-    "In the window: click to tap, drag to scroll or pull a list up, type into the focused\n"
-    "field; F2 sends the client to the background and back; Ctrl+Q quits.\n";
+    "  --help         print this and end\n";
+constexpr const char* kUsageKeys =
+    "In the window: click to tap, drag to scroll or pull a list up, flick sideways to turn a\n"
+    "page or switch tabs, type into the focused field (Ctrl+V pastes the clipboard's text);\n"
+    "F2 sends the client to the background and back; F12 saves the screen as a PNG in\n"
+    "Pictures of the app home and prints its path; Ctrl+Q quits.\n";
 
 struct Options {
     std::string server;
@@ -115,15 +121,20 @@ int runScript(const Options& o, std::shared_ptr<ApplicationDelegate> delegate) {
 
 }  // namespace
 
-int runApplication(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate) {
+std::string usageText(const ProgramUsage& program) {
+    return kUsageForm + program.forms + kUsageOptions + program.options + kUsageKeys;
+}
+
+int runApplication(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate,
+                   const ProgramUsage& program) {
     Options o;
     std::string error;
     if (!parseOptions(argc, argv, o, error)) {
-        std::cerr << "campuscard: " << error << "\n" << kUsage;
+        std::cerr << "campuscard: " << error << "\n" << usageText(program);
         return 2;
     }
     if (o.help) {
-        std::cout << kUsage;
+        std::cout << usageText(program);
         return 0;
     }
     if (!o.server.empty())
@@ -131,7 +142,7 @@ int runApplication(int argc, char** argv, std::shared_ptr<ApplicationDelegate> d
     if (!o.script.empty())
         return runScript(o, std::move(delegate));
     if (o.headless) {
-        std::cerr << "campuscard: --headless needs --script FILE\n" << kUsage;
+        std::cerr << "campuscard: --headless needs --script FILE\n" << usageText(program);
         return 2;
     }
     WindowHost host;

@@ -12,7 +12,7 @@
 //                   every `shot NAME` writes NAME.png into the output folder
 //   --out DIR       the output folder of the shots (made when missing; default "shots")
 //   --headless      never opens a window (needs --script)
-//   --help          prints the usage
+//   --help          prints the usage (usageText)
 // Without --script the client runs in a window (SDL2) when a display is there: the key window
 // is drawn after every change; a click is a tap, a drag scrolls (and pulls tables up), a quick
 // sideways drag swipes; typed text (the window system's text input, Chinese included) goes to
@@ -25,11 +25,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace kit {
 
 class ApplicationDelegate;
 
-int runApplication(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate);
+// What the program adds to the runner's usage: lines of its own forms of the command line
+// ("       campuscard --print ...\n") and of its own options ("  --print  ...\n").
+struct ProgramUsage {
+    std::string forms;
+    std::string options;
+};
+
+// The whole usage: the runner's forms and options with the program's, and the window's keys.
+std::string usageText(const ProgramUsage& program = {});
+
+int runApplication(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate,
+                   const ProgramUsage& program = {});
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -23,6 +24,10 @@
 #ifdef CAMPUSCARD_HAVE_SDL
 #include <SDL.h>
 #include <SDL_syswm.h>
+#ifdef CAMPUSCARD_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 #endif
 
 namespace kit {
@@ -45,6 +50,26 @@ constexpr double kFrameRate = 60;
 
 double seconds(SteadyClock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// Unless SDL_VIDEODRIVER names a driver, SDL is given only the drivers that show a window to
+// a person: without a display it would fall back to its off-screen driver, whose window nobody
+// sees, and the client would run on for ever showing nothing. False when SDL has none of them.
+bool useOnScreenDrivers() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        return true;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev")
+            continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty())
+        return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
 }
 
 }  // namespace
@@ -164,8 +189,32 @@ struct WindowHost::Impl {
             now += " — in the background: F2 brings it back";
         if (now != shownTitle) {
             SDL_SetWindowTitle(window, now.c_str());
+            setTitleProperties(now);
             shownTitle = now;
         }
+    }
+
+    // SDL converts the title through the C library's locale, which the client leaves at "C":
+    // a title outside ASCII then never reaches _NET_WM_NAME, and WM_NAME gets its UTF-8 bytes
+    // marked as Latin-1. On X the four title properties are set here in UTF-8
+    // (UTF8_STRING), the same text in each, as window managers and task bars read them.
+    void setTitleProperties(const std::string& text) {
+#ifdef CAMPUSCARD_HAVE_X11
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return;
+        Display* display = info.info.x11.display;
+        ::Window xwindow = info.info.x11.window;
+        Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME", "WM_NAME", "WM_ICON_NAME"})
+            XChangeProperty(display, xwindow, XInternAtom(display, name, False), utf8, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
+        XFlush(display);
+#else
+        (void)text;
+#endif
     }
 
     // F12: the screen as a PNG in the app home's Pictures folder, drawn as `shot` draws it.
@@ -407,6 +456,10 @@ bool WindowHost::open(const std::string& givenTitle) {
     if (impl_->window)
         return true;
     std::string title = givenTitle.empty() ? Bundle::displayName() : givenTitle;
+    if (!useOnScreenDrivers()) {
+        error_ = "no display: this SDL has no video driver that shows a window";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;

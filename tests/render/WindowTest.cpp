@@ -16,6 +16,7 @@
 #include "kit/base/Clock.h"
 #include "kit/render/NotificationBanner.h"
 #include "kit/render/WindowHost.h"
+#include "kit/testing/ProgramRun.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Animator.h"
@@ -143,6 +144,23 @@ TEST_F(WindowFixture, ANotificationInTheBackgroundShowsABannerAndTheBadgeAndACli
     ASSERT_TRUE(host.runUntil([&] { return !application.deliveredNotifications().empty(); }, 10));
     ASSERT_TRUE(host.runUntil([&] { return host.title().rfind("校园卡 (2)", 0) == 0; }, 10))
         << host.title();
+    // The window system's title properties carry the same title, in UTF-8.
+    if (xsession::onPath("xprop")) {
+        auto props = kit::testing::runProgram(
+            {.program = "/usr/bin/env",
+             .arguments = {"xprop", "-id", std::to_string(window), "_NET_WM_NAME", "WM_NAME",
+                           "_NET_WM_ICON_NAME", "WM_ICON_NAME"},
+             .environment = {"LC_ALL=C.UTF-8"},
+             .seconds = 30});
+        EXPECT_EQ(props.exitCode, 0) << props.err;
+        for (const char* name : {"_NET_WM_NAME", "WM_NAME", "_NET_WM_ICON_NAME", "WM_ICON_NAME"})
+            EXPECT_NE(
+                ("\n" + props.out)
+                    .find(std::string("\n") + name + "(UTF8_STRING) = \"" + host.title() + "\""),
+                std::string::npos)
+                << name << " in:\n"
+                << props.out;
+    }
 
     // The banner's dark ground over the top of the screen, in the picture the window shows.
     Rect box = NotificationBanner::frame(Screen::size());
@@ -211,8 +229,13 @@ TEST_F(WindowFixture, AQuickFlickTurnsThePageAndElsewhereStaysASwipe) {
     EXPECT_EQ(pages.contentOffset().x, 320);
 
     // A slow drag (held longer than a flick) of less than half a page comes back to its page.
-    ASSERT_TRUE(xdotool(stroke(right, {190, 184}, 4, 0.25), [] { return true; }));
-    host.runUntil([] { return false; }, 0.3);
+    int lifts = 0;
+    pages.addObserver([&](ScrollView&, ScrollView::Event e) {
+        lifts += e == ScrollView::Event::DidEndDragging ? 1 : 0;
+    });
+    ASSERT_TRUE(xdotool(stroke(right, {190, 184}, 4, 0.25), [&] { return lifts == 1; }));
+    // The settling back to the page plays in the window: wait for it to end.
+    ASSERT_TRUE(host.runUntil([] { return !Animator::shared().isAnimating(); }, 10));
     EXPECT_EQ(pages.contentOffset().x, 320);
     EXPECT_EQ(app->counts.leftSwipes, 1);
 }

@@ -1,6 +1,7 @@
-// The headless tour of scripts/run (scripts/tour.txt) run by the client's own program loop
-// against the real sample server: it gets through the guide pages and the home grid to a
-// function that needs a sign-in, signs in, and ends on that function's screen.
+// The headless tours of scripts/run (scripts/tour.txt, scripts/tour-single-page.txt) run by the
+// client's own program loop against the real sample server, in their looks: it gets through the
+// guide pages and the home to a function that needs a sign-in, signs in, and ends on that
+// function's screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,26 +26,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tourScript() {
+// The tour of the look: scripts/tour.txt, scripts/tour-single-page.txt for FirstPage "0".
+fs::path tourScript(bool singlePage) {
     // The data folder is sampleserver/data of the source tree.
     return fs::path(kit::testing::SampleServerProcess::dataFolder()).parent_path().parent_path() /
-           "scripts" / "tour.txt";
+           "scripts" / (singlePage ? "tour-single-page.txt" : "tour.txt");
 }
 
 }  // namespace
 
-TEST(TourEndToEndTest, TheTourSignsInAndEndsOnTheFunctionItOpened) {
+// The tours of both looks of the sample school: the tab bar, and the single page of `FirstPage`
+// "0" (scripts/run --config FirstPage=0), each with its own script.
+class TourEndToEndTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TourEndToEndTest, TheTourSignsInAndEndsOnTheFunctionItOpened) {
+    bool singlePage = GetParam();
     kit::testing::TempHome home;
-    kit::testing::SampleServerProcess server;
+    kit::testing::SampleServerProcess server(
+        singlePage ? std::vector<std::string>{"--config", "FirstPage=0"}
+                   : std::vector<std::string>{});
     ASSERT_TRUE(server.running()) << server.startError();
-    ASSERT_TRUE(fs::exists(tourScript())) << tourScript();
+    fs::path script = tourScript(singlePage);
+    ASSERT_TRUE(fs::exists(script)) << script;
     auto& registry = core::ScreenRegistry::shared();
     registry.clear();
     shell::registerClientScreens(registry);
 
     fs::path out = home.path() / "tour";
-    std::vector<std::string> args = {"campuscard", "--headless",          "--server", server.host(),
-                                     "--script",   tourScript().string(), "--out",    out.string()};
+    std::vector<std::string> args = {"campuscard", "--headless",    "--server", server.host(),
+                                     "--script",   script.string(), "--out",    out.string()};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -52,11 +62,15 @@ TEST(TourEndToEndTest, TheTourSignsInAndEndsOnTheFunctionItOpened) {
     EXPECT_EQ(kit::runApplication(static_cast<int>(argv.size()), argv.data(), delegate), 0);
 
     EXPECT_TRUE(kit::UserDefaults::standard().contains("iPlanetDirectoryPro"));
-    auto tabs =
-        std::dynamic_pointer_cast<kit::TabBarController>(delegate->window()->rootViewController());
-    ASSERT_TRUE(tabs);
-    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(tabs->selectedViewController());
+    auto root = delegate->window()->rootViewController();
+    auto tabs = std::dynamic_pointer_cast<kit::TabBarController>(root);
+    EXPECT_EQ(tabs == nullptr, singlePage) << "the look of the home";
+    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(
+        tabs ? tabs->selectedViewController() : root);
     ASSERT_TRUE(nav);
+    if (singlePage) {
+        EXPECT_TRUE(registry.isKindOf(*nav->viewControllers().front(), "SingleUIView"));
+    }
     auto top = nav->topViewController();
     ASSERT_TRUE(top);
     EXPECT_EQ(std::dynamic_pointer_cast<shell::LoginView>(top), nullptr)
@@ -68,3 +82,6 @@ TEST(TourEndToEndTest, TheTourSignsInAndEndsOnTheFunctionItOpened) {
     kit::Application::resetShared();
     registry.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLooks, TourEndToEndTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SinglePage" : "Tabs"; });
