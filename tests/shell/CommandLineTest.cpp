@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,9 @@ using kit::testing::runProgram;
 
 namespace {
 
+// The client program of this build (the build puts its path here).
 std::string clientProgram() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    return std::string(build ? build : ".") + "/shell/campuscard";
+    return CAMPUSCARD_CLIENT_PROGRAM;
 }
 
 // The environment of a shell with no display at all: no X, no Wayland, no driver named.

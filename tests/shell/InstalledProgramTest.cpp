@@ -4,7 +4,6 @@
 // resources beside it, and writes its shot.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,9 +22,9 @@ using kit::testing::runProgram;
 
 namespace {
 
+// This build's folder (the build puts its path here), which `cmake --install` installs from.
 std::string buildFolder() {
-    const char* build = std::getenv("CAMPUSCARD_BINARY_DIR");
-    return build ? build : ".";
+    return CAMPUSCARD_BUILD_FOLDER;
 }
 
 std::string readText(const fs::path& file) {
