@@ -48,11 +48,10 @@ SteadyClock::time_point after(double seconds) {
 
 }  // namespace
 
-ProgramRun runProgram(const ProgramCall& call) {
-    ProgramRun run;
-    std::vector<std::string> args{call.program};
-    args.insert(args.end(), call.arguments.begin(), call.arguments.end());
-    std::vector<std::string> env = environmentWith(call.environment);
+ChildProcess startChild(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>* environment, int deathSignal) {
+    std::vector<std::string> args = arguments,
+                             env = environment ? *environment : std::vector<std::string>{};
     std::vector<char*> argv, envp;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -63,16 +62,16 @@ ProgramRun runProgram(const ProgramCall& call) {
 
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
-        return run;
+        return {};
     if (::pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
-        return run;
+        return {};
     }
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::prctl(PR_SET_PDEATHSIG, deathSignal);
         if (::getppid() != parent)
             ::_exit(127);
         int null = ::open("/dev/null", O_RDONLY);
@@ -80,7 +79,7 @@ ProgramRun runProgram(const ProgramCall& call) {
             ::dup2(null, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execve(argv[0], argv.data(), environment ? envp.data() : environ);
         ::_exit(127);
     }
     ::close(out[1]);
@@ -88,15 +87,27 @@ ProgramRun runProgram(const ProgramCall& call) {
     if (pid < 0) {
         ::close(out[0]);
         ::close(err[0]);
-        return run;
+        return {};
     }
+    return {pid, out[0], err[0]};
+}
+
+ProgramRun runProgram(const ProgramCall& call) {
+    ProgramRun run;
+    std::vector<std::string> args{call.program};
+    args.insert(args.end(), call.arguments.begin(), call.arguments.end());
+    std::vector<std::string> env = environmentWith(call.environment);
+    ChildProcess child = startChild(args, &env, SIGKILL);
+    if (child.pid < 0)
+        return run;
+    pid_t pid = child.pid;
     run.started = true;
 
     // Both streams are read until the program closes them (it ended); past the deadline it is
     // asked to end, and killed when it has not after a while.
     auto deadline = after(call.seconds);
     bool termSent = false, killed = false;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {

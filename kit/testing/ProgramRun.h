@@ -32,4 +32,16 @@ struct ProgramRun {
 
 ProgramRun runProgram(const ProgramCall& call);
 
+// A child started with its standard output and error on pipes (the parent's ends, close-on-exec)
+// and its standard input on /dev/null; it gets `deathSignal` when the test process dies.
+struct ChildProcess {
+    int pid = -1;  // -1 when it did not start
+    int out = -1;
+    int err = -1;
+};
+// `arguments` starts with the program's path; `environment` holds "NAME=VALUE" texts, or is
+// null for the test's own environment.
+ChildProcess startChild(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>* environment, int deathSignal);
+
 }  // namespace kit::testing

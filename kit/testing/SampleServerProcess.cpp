@@ -1,15 +1,15 @@
 #include "kit/testing/SampleServerProcess.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+
+#include "kit/testing/ProgramRun.h"
 
 namespace kit::testing {
 
@@ -55,48 +55,12 @@ bool readUntil(int fd, std::string& text, Stop stop, double seconds) {
     return true;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-    int err = -1;
-};
-
-// Starts the program with its standard output and error on pipes; it gets SIGTERM when the
-// test process dies.
-Child spawn(const std::vector<std::string>& arguments) {
+// Starts the sample server with its standard output and error on pipes; it gets SIGTERM when
+// the test process dies.
+ChildProcess spawn(const std::vector<std::string>& arguments) {
     std::vector<std::string> all{SampleServerProcess::binary()};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return {};
-    if (::pipe2(err, O_CLOEXEC) != 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        return {};
-    }
-    pid_t parent = ::getpid();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(127);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    if (pid < 0) {
-        ::close(out[0]);
-        ::close(err[0]);
-        return {};
-    }
-    return Child{pid, out[0], err[0]};
+    return startChild(all, nullptr, SIGTERM);
 }
 
 int waitFor(pid_t pid) {
@@ -150,7 +114,7 @@ bool SampleServerProcess::startOn(const std::string& host,
                                   const std::vector<std::string>& arguments) {
     std::vector<std::string> all{"--host", host};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    Child child = spawn(all);
+    ChildProcess child = spawn(all);
     if (child.pid < 0) {
         startError_ = "cannot start " + binary();
         return false;
@@ -187,7 +151,7 @@ SampleServerProcess::~SampleServerProcess() {
 SampleServerProcess::Ended SampleServerProcess::runToEnd(
     const std::vector<std::string>& arguments) {
     Ended ended;
-    Child child = spawn(arguments);
+    ChildProcess child = spawn(arguments);
     if (child.pid < 0)
         return ended;
     // The error stream closes when the program ends; one that keeps running is stopped.
