@@ -31,7 +31,8 @@ constexpr const char* kUsageOptions =
     "  --help         print this and end\n";
 constexpr const char* kUsageKeys =
     "In the window: click to tap, drag to scroll or pull a list up, flick sideways to turn a\n"
-    "page or switch tabs, type into the focused field (Ctrl+V pastes the clipboard's text);\n"
+    "page or switch tabs, type into the focused field or click the keys of the keyboard shown\n"
+    "while it is focused (Ctrl+V pastes the clipboard's text);\n"
     "F2 sends the client to the background and back; F12 saves the screen as a PNG in\n"
     "Pictures of the app home and prints its path; Ctrl+Q quits.\n";
 

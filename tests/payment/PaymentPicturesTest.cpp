@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "kit/render/Renderer.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Screen.h"
 #include "payment/AgentDetailView.h"
 #include "payment/AgentFeeView.h"
 #include "payment/AgentPayTypeView.h"
@@ -77,6 +79,34 @@ TEST_F(PaymentPicturesTest, ElectricityFormInBothLooksAndItsRecords) {
     defaults().set("FirstPage", "0");
     open<payment::WaterView>();
     shot("water-form");
+}
+
+TEST_F(PaymentPicturesTest, AFocusedFormShowsTheKeyboardWithTheFieldAboveIt) {
+    // The amount and the password, the lowest fields of the electricity form, each focused: the
+    // form has lifted itself, so the field shows above the keyboard that covers the lower screen.
+    defaults().set("FirstPage", "1");
+    auto screen = open<payment::PowerFareView>();
+    ASSERT_GE(screen->formFields().size(), 4u);
+    double keyboardTop = kit::Screen::size().height - kit::Keyboard::kHeight;
+    for (size_t i : {screen->formFields().size() - 2, screen->formFields().size() - 1}) {
+        auto field = screen->formFields()[i];
+        SCOPED_TRACE(field->placeholder());
+        ASSERT_TRUE(driver.tap(*field));
+        driver.settle();
+        ASSERT_TRUE(field->isFirstResponder());
+        ASSERT_TRUE(kit::Keyboard::shownOver(driver.window()));
+        shot("power-form-focused-" + std::to_string(i));
+        kit::Rect shown = field->convertRect(field->bounds(), nullptr);
+        EXPECT_GT(shown.y(), 64) << "below the bar";
+        EXPECT_LE(shown.maxY(), keyboardTop) << "above the keyboard";
+        // The keyboard's grey over the lower screen, in the picture.
+        kit::Renderer renderer;
+        auto image = renderer.renderWindow(driver.window());
+        ASSERT_TRUE(image);
+        uint32_t ground = image->pixelAt(2 * 1, static_cast<int>(2 * (keyboardTop + 2)));
+        for (auto [shift, value] : {std::pair{24, 0xd1}, {16, 0xd5}, {8, 0xdb}})
+            EXPECT_NEAR(int((ground >> shift) & 0xff), value, 3) << std::hex << ground;
+    }
 }
 
 TEST_F(PaymentPicturesTest, FeeTypePickerAndNetworkButtons) {
