@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
@@ -187,23 +189,58 @@ struct HttpClient::Impl {
         curl_multi_cleanup(multi);
     }
 
-    void deliver(Id id, std::function<void(Callbacks&)> call) {
-        RunLoop::main().post([this, id, call = std::move(call)] {
-            Callbacks callbacks;
-            {
-                std::lock_guard<std::mutex> lock(liveMutex);
-                auto it = live.find(id);
-                if (it == live.end())
-                    return;  // cancelled meanwhile
-                callbacks = std::move(it->second);
-                live.erase(it);
-            }
-            call(callbacks);
+    // What the worker finished in one turn; handed to the main run loop as one task.
+    struct Result {
+        Id id = 0;
+        std::optional<HttpResponse> response;  // none: the request failed with `error`
+        HttpError error = HttpError::Other;
+    };
+    std::vector<Result> finished;  // worker only
+
+    // Easy handles of finished transfers, kept for the next ones (worker only): making and
+    // freeing one per request costs more than the exchange itself on a near server.
+    static constexpr size_t kMaxIdleHandles = 64;
+    std::vector<CURL*> idleHandles;
+
+    void complete(Transfer& t) { finished.push_back({t.id, std::move(t.response)}); }
+    void fail(Transfer& t, HttpError error) { finished.push_back({t.id, std::nullopt, error}); }
+
+    void handOver() {
+        if (finished.empty())
+            return;
+        RunLoop::main().post([this, results = std::exchange(finished, {})]() mutable {
+            for (auto& result : results)
+                deliver(result);
         });
     }
 
+    // Main thread.
+    void deliver(Result& result) {
+        Callbacks callbacks;
+        {
+            std::lock_guard<std::mutex> lock(liveMutex);
+            auto it = live.find(result.id);
+            if (it == live.end())
+                return;  // cancelled meanwhile
+            callbacks = std::move(it->second);
+            live.erase(it);
+        }
+        if (result.response) {
+            if (callbacks.onComplete)
+                callbacks.onComplete(*result.response);
+        } else if (callbacks.onFailure) {
+            callbacks.onFailure(result.error);
+        }
+    }
+
     void setUp(Transfer& t) {
-        CURL* e = curl_easy_init();
+        CURL* e = nullptr;
+        if (idleHandles.empty()) {
+            e = curl_easy_init();
+        } else {
+            e = idleHandles.back();
+            idleHandles.pop_back();
+        }
         t.easy = e;
         curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
@@ -244,19 +281,11 @@ struct HttpClient::Impl {
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
 
-    void fail(Transfer& t, HttpError error) {
-        deliver(t.id, [error](Callbacks& c) {
-            if (c.onFailure)
-                c.onFailure(error);
-        });
-    }
-
     // Starts the exchange again at `url` on the same transfer. As browsers do, a POST answered
     // by 301, 302 or 303 continues as a GET without the form; 307 and 308 repeat the POST.
     void follow(Transfer& t, const std::string& url) {
         long status = t.response.status;
         tearDown(t);
-        t.headers = nullptr;
         t.request.url = url;
         if (t.request.method == HttpRequest::Method::Post && status != 307 && status != 308) {
             t.request.method = HttpRequest::Method::Get;
@@ -269,9 +298,18 @@ struct HttpClient::Impl {
         curl_multi_add_handle(multi, t.easy);
     }
 
-    static void tearDown(Transfer& t) {
+    // Frees what the transfer's exchange held and keeps its easy handle, its options reset,
+    // for a later transfer.
+    void tearDown(Transfer& t) {
         curl_slist_free_all(t.headers);
-        curl_easy_cleanup(t.easy);
+        t.headers = nullptr;
+        if (idleHandles.size() < kMaxIdleHandles) {
+            curl_easy_reset(t.easy);
+            idleHandles.push_back(t.easy);
+        } else {
+            curl_easy_cleanup(t.easy);
+        }
+        t.easy = nullptr;
     }
 
     void run() {
@@ -320,10 +358,7 @@ struct HttpClient::Impl {
                     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
                     if (type)
                         t->response.contentType = type;
-                    deliver(t->id, [response = std::move(t->response)](Callbacks& c) {
-                        if (c.onComplete)
-                            c.onComplete(response);
-                    });
+                    complete(*t);
                 } else if (t->tooLarge) {
                     fail(*t, HttpError::TooLarge);
                 } else if (t->repeatRefused) {
@@ -354,12 +389,15 @@ struct HttpClient::Impl {
                 tearDown(t);
                 it = running.erase(it);
             }
+            handOver();
             curl_multi_poll(multi, nullptr, 0, 100, nullptr);
         }
         for (auto& [id, t] : running) {
             curl_multi_remove_handle(multi, t->easy);
             tearDown(*t);
         }
+        for (CURL* e : idleHandles)
+            curl_easy_cleanup(e);
     }
 };
 

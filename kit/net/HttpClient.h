@@ -17,6 +17,10 @@
 // since the server may already have acted on it (a payment). A GET, safe to repeat, is sent
 // again on a fresh connection in that case, as libcurl does.
 //
+// The worker keeps the easy handles of finished exchanges, their options reset, for later ones,
+// and libcurl keeps their connections alive; the answers it finishes in one turn reach the main
+// run loop as one task, delivered in the order they finished.
+//
 // start() and cancel() may be called from any thread (a screen may start a request inside a
 // DispatchQueue::sync task while the main thread waits for it); the callbacks still run on the
 // main run loop only.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -371,6 +372,81 @@ TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4);
     for (auto& o : outs)
         EXPECT_EQ(o.response ? o.response->body : "", "ok");
+}
+
+// Easy handles are kept from one exchange for the next: nothing of one (method, form, content
+// type, headers) may travel on with its handle into a later one.
+TEST_F(HttpClientTest, NothingOfOneExchangeCarriesIntoTheNext) {
+    server.answerJson("/x", "{}");
+    struct Case {
+        const char* name;
+        HttpRequest::Method method;
+        std::string contentType;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::map<std::string, std::string> fields;  // as the server reads them
+        size_t files;
+    };
+    const auto post = HttpRequest::Method::Post, get = HttpRequest::Method::Get;
+    const std::string form = "application/x-www-form-urlencoded; charset=utf-8";
+    auto upload = encodeForm({{"t", "v"}, {"img", std::string("\x00\x01", 2), true}});
+    const std::vector<Case> cases = {
+        {"a form with a header of its own",
+         post,
+         form,
+         "sno=20150101&pwd=123456",
+         {{"X-Requested-With", "campuscard"}},
+         {{"sno", "20150101"}, {"pwd", "123456"}},
+         0},
+        {"a picture", get, "", "", {}, {}, 0},
+        {"an upload", post, upload.contentType, upload.body, {}, {{"t", "v"}}, 1},
+        {"an empty form", post, form, "", {}, {}, 0},
+        {"a page", get, "", "", {{"Accept", "text/html"}}, {}, 0},
+        {"a form again", post, form, "account=300101", {}, {{"account", "300101"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearLog();
+        HttpRequest r;
+        r.method = c.method;
+        r.url = server.baseUrl() + "/x";
+        r.contentType = c.contentType;
+        r.body = c.body;
+        r.headers = c.headers;
+        Outcome o;
+        start(std::move(r), o);
+        ASSERT_TRUE(wait(o));
+        ASSERT_TRUE(o.response);
+        auto arrived = server.requestsTo("/x");
+        ASSERT_EQ(arrived.size(), 1u);
+        EXPECT_EQ(arrived[0].method, c.method == post ? "POST" : "GET");
+        EXPECT_EQ(arrived[0].contentType, c.contentType);
+        EXPECT_EQ(arrived[0].form, c.fields);
+        EXPECT_EQ(arrived[0].files.size(), c.files);
+    }
+}
+
+// Answers that finish together reach the main loop together; a completion that cancels another
+// request still keeps that one's answer away, though it came in the same hand-off.
+TEST_F(HttpClientTest, ACompletionThatCancelsAnotherRequestKeepsItsAnswerAway) {
+    server.answer("/a", FakeAnswer{.body = "ok", .delaySeconds = 0.2});
+    std::vector<HttpClient::Id> ids;
+    int delivered = 0;
+    for (int i = 0; i < 8; ++i) {
+        HttpRequest r;
+        r.url = server.baseUrl() + "/a";
+        ids.push_back(HttpClient::shared().start(
+            std::move(r),
+            [&](const HttpResponse&) {
+                ++delivered;
+                for (auto id : ids)
+                    HttpClient::shared().cancel(id);
+            },
+            [&](HttpError) { ++delivered; }));
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return delivered > 0; }, 10));
+    ASSERT_TRUE(kit::testing::waitForQuiet(server));
+    EXPECT_EQ(delivered, 1);
 }
 
 // Answers no server of this protocol gives: each either completes or fails with its own kind,
