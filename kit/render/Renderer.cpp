@@ -232,7 +232,6 @@ Renderer::Frame Renderer::renderWindowFrame(Window& window) {
         drawWindow(window, cr.get(), scale);
     }
     cairo_surface_flush(surface);
-    images_.trim();
     return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
             cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
 }
@@ -268,12 +267,10 @@ std::shared_ptr<Image> Renderer::renderView(View& view) {
 }
 
 bool Renderer::writePng(Window& window, const std::filesystem::path& file) {
-    renderWindowFrame(window);
+    Frame frame = renderWindowFrame(window);
     // zlib's fastest level: a shot costs a few milliseconds to compress, and stays lossless.
-    auto picture = imageOf(surface_.get());
-    std::string bytes =
-        PngEncoder::encode(picture->pixels().data(), picture->pixelWidth(), picture->pixelHeight(),
-                           static_cast<size_t>(picture->pixelWidth()) * 4);
+    std::string bytes = PngEncoder::encodePremultiplied(frame.data, frame.width, frame.height,
+                                                        static_cast<size_t>(frame.stride));
     if (bytes.empty())
         return false;
     namespace fs = std::filesystem;
@@ -283,28 +280,7 @@ bool Renderer::writePng(Window& window, const std::filesystem::path& file) {
 }
 
 std::shared_ptr<Image> Renderer::imageOf(cairo_surface_t* surface) const {
-    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    uint8_t* out = pixels.data();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x, out += 4) {
-            uint32_t p = row[x];
-            uint32_t a = p >> 24;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            // Back from premultiplied, rounding to the nearest.
-            out[0] = static_cast<uint8_t>((((p >> 16) & 0xff) * 255 + a / 2) / a);
-            out[1] = static_cast<uint8_t>((((p >> 8) & 0xff) * 255 + a / 2) / a);
-            out[2] = static_cast<uint8_t>(((p & 0xff) * 255 + a / 2) / a);
-            out[3] = static_cast<uint8_t>(a);
-        }
-    }
-    return std::make_shared<Image>(std::string(), w, h, options_.scale, std::move(pixels));
+    return Image::copyOfSurface(surface, options_.scale);
 }
 
 }  // namespace kit

@@ -11,9 +11,8 @@
 // layout pass runs first.
 //
 // Pictures are the window's size in points times the scale (the screen's, 2 by default). The
-// renderer keeps the cairo surface of its last frame and the surfaces of the images it drew,
-// so a window host that draws every frame with one renderer pays for each image once. Main
-// thread only.
+// renderer keeps the cairo surface of its last frame; images are drawn from their own surfaces,
+// made when they decode, so no frame pays for converting one. Main thread only.
 #pragma once
 
 #include <cairo.h>

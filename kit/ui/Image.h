@@ -1,23 +1,31 @@
-// Image: a decoded picture in memory (straight RGBA, 8 bits a channel), with its size in points.
+// Image: a decoded picture in memory, with its size in points.
+//
+// An image holds its pixels once, in the form the renderer draws them: a cairo image surface of
+// premultiplied ARGB (32-bit words in the machine's order), made where the picture is decoded.
+// Reads of pixels give straight RGBA, 8 bits a channel, as drawn: a colour under an alpha below
+// 255 comes back to within the rounding of premultiplication, and a wholly transparent pixel
+// reads as 0.
 //
 // Images come from the bundle by name, from bytes (PNG or JPEG), from a file, or are made
 // blank. A named image the bundle lacks still exists as a placeholder that keeps its name and
 // has no pixels, so screens lay out as usual and the renderer draws a labelled placeholder.
 // Bundle images and pictures made with decodedLater() know their size at once and decode their
-// pixels on a background queue: whoever reads the pixels first waits for them, so a screen that
-// only lays out never pays for the decoding on the main thread. In the same way a scaled image
-// computes its pixels when they are first read, not when it is made.
+// pixels on a background queue, and a scaled image computes its pixels on one as well: whoever
+// reads the pixels first waits for what is still under way, so a screen that only lays out never
+// pays for decoding or scaling on the main thread. Main thread only (the background work is the
+// image's own).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/ui/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace kit {
 
@@ -40,6 +48,12 @@ public:
     static bool fileExceedsPixelLimit(const std::filesystem::path& file);
     // A transparent image of `pixelWidth` by `pixelHeight` pixels.
     static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
+    // Straight RGBA bytes of `count` premultiplied ARGB words (a row of a surface), as pixel
+    // reads give them.
+    static void straightRow(const uint32_t* argb, int count, uint8_t* rgba);
+    // A copy of the pixels of a cairo image surface in premultiplied ARGB (a drawn frame); null
+    // for a surface of another kind.
+    static std::shared_ptr<Image> copyOfSurface(cairo_surface_t* surface, double scale = 1);
 
     const std::string& name() const { return name_; }
     bool isPlaceholder() const;
@@ -48,41 +62,51 @@ public:
     double scale() const { return scale_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
-    // Row-major RGBA bytes, pixelWidth * pixelHeight * 4 (waiting for them while they decode).
-    const std::vector<uint8_t>& pixels() const;
+    // The pixels as row-major straight RGBA bytes, pixelWidth * pixelHeight * 4 (empty for a
+    // placeholder): a copy made for the caller, waiting for pixels still to come.
+    std::vector<uint8_t> pixels() const;
+    // Straight RGBA bytes to change the pixels in place. They are a copy that the image takes
+    // back at the next read of its pixels (pixels, pixelAt, surface, pngData, scaling); the
+    // reference is good until then.
     std::vector<uint8_t>& mutablePixels();
 
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
     uint32_t pixelAt(int x, int y) const;
 
+    // The pixels as the renderer draws them (null for a placeholder), waiting for pixels still to
+    // come. The image keeps the surface: the caller neither destroys it nor draws into it.
+    cairo_surface_t* surface() const;
+
     // This image scaled to fit `size` (in pixels of scale 1), keeping its proportions, centred,
-    // with transparent bands where the proportions differ. The size is known at once; the
-    // pixels are computed from this image's when first read, so change no pixels of an image
-    // after scaling it (one whose pixels fail to decode scales to a placeholder of that size).
+    // with transparent bands where the proportions differ. The size is known at once; the pixels
+    // are computed from this image's on a background queue, so change no pixels of an image after
+    // scaling it (one whose pixels fail to decode scales to a placeholder of that size).
     std::shared_ptr<Image> imageByScalingToSize(Size size) const;
 
     // Encodes the image as PNG bytes (empty for a placeholder).
     std::string pngData() const;
 
+    // `pixels`: straight RGBA, pixelWidth * pixelHeight * 4 bytes (any other length gives a
+    // placeholder of that size).
     Image(std::string name, int pixelWidth, int pixelHeight, double scale,
           std::vector<uint8_t> pixels);
-    // Shared through shared_ptr only: a copy would share the pixels still decoding.
+    ~Image();
+    // Shared through shared_ptr only: a copy would share the pixels still to come.
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
 private:
-    struct Decoding;
-    // Takes the pixels of a decoding under way, or computes the deferred ones (main thread).
-    void awaitPixels() const;
-    // The pixels of `source` scaled to fit W by H (empty when it has none).
-    static std::vector<uint8_t> scaledPixels(const Image& source, double W, double H);
+    struct Pending;
+    // Takes the pixels of the work under way (waiting for it) and any changed pixels back.
+    void settle() const;
+    void takeChangedPixels() const;
 
     std::string name_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double scale_ = 1;
-    mutable std::vector<uint8_t> pixels_;
-    mutable std::shared_ptr<Decoding> decoding_;
-    mutable std::function<std::vector<uint8_t>()> deferred_;  // pixels computed on first read
+    mutable cairo_surface_t* surface_ = nullptr;             // one reference, null without pixels
+    mutable std::shared_ptr<Pending> pending_;               // pixels being decoded or scaled
+    mutable std::unique_ptr<std::vector<uint8_t>> changed_;  // handed out by mutablePixels
 };
 
 }  // namespace kit

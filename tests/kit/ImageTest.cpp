@@ -209,7 +209,10 @@ TEST_F(ImageTest, ScalingFitsCentresAndLeavesTransparentBands) {
             // The half-covered edge lines are half transparent, the inside fully covered.
             EXPECT_NEAR(at(c.band, across) & 0xFF, 128, 1);
             EXPECT_NEAR(at(n - 1 - c.band, across) & 0xFF, 128, 1);
-            EXPECT_EQ(at(c.band, across) >> 8, 0x3366CCu);
+            // Held premultiplied, as drawn: a half-covered colour reads back within its rounding.
+            for (int shift : {24, 16, 8})
+                EXPECT_NEAR(int((at(c.band, across) >> shift) & 0xFF),
+                            int((0x3366CCFFu >> shift) & 0xFF), 1);
             EXPECT_EQ(at(n / 2, across), 0x3366CCFFu);
             EXPECT_EQ(at(c.band + 1, across), 0x3366CCFFu);
         }

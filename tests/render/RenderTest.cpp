@@ -294,6 +294,42 @@ TEST_F(RenderFixture, ImagesFillByTheirModeAndMissingOnesShowAPlaceholder) {
         << "the placeholder shows no name";
 }
 
+// An image keeps its pixels once, premultiplied as cairo draws them; reads give them back
+// straight, and pixels changed in place are taken back at the next read, also after a draw.
+TEST_F(RenderFixture, AnImageHoldsItsPixelsOnceAsTheSurfaceItIsDrawnFrom) {
+    auto picture = std::make_shared<Image>(
+        "", 2, 1, 1, std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0xFF, 0x80, 0x00, 0xFF});
+    cairo_surface_t* surface = picture->surface();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);
+    const auto* words = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    EXPECT_EQ(words[0], 0x4405090Eu) << "premultiplied, rounded to the nearest";
+    EXPECT_EQ(words[1], 0xFFFF8000u);
+    EXPECT_EQ(picture->pixelAt(1, 0), 0xFF8000FFu);
+    uint32_t faint = picture->pixelAt(0, 0);
+    EXPECT_EQ(faint & 0xFF, 0x44u);
+    for (int shift : {24, 16, 8})
+        EXPECT_NEAR(int((faint >> shift) & 0xFF), int((0x11223344u >> shift) & 0xFF), 2);
+
+    auto view = add(std::make_shared<ImageView>(Rect(20, 100, 100, 100)));
+    auto red = Image::blank(4, 4);
+    for (size_t i = 0; i < red->mutablePixels().size(); i += 4) {
+        red->mutablePixels()[i] = 255;
+        red->mutablePixels()[i + 3] = 255;
+    }
+    view->setImage(red);
+    EXPECT_TRUE(probe::near(probe::at(*render(), 70, 150), 255, 0, 0));
+    cairo_surface_t* drawn = red->surface();
+    auto& pixels = red->mutablePixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 0;
+        pixels[i + 1] = 255;
+    }
+    EXPECT_TRUE(probe::near(probe::at(*render(), 70, 150), 0, 255, 0)) << "drawn as changed";
+    EXPECT_EQ(red->surface(), drawn) << "changed in place, not copied";
+    EXPECT_EQ(red->pixels().size(), 4u * 4 * 4);
+}
+
 TEST_F(RenderFixture, ToastsAndAlertsLieOnTop) {
     auto cover = add(std::make_shared<View>(window->bounds()));
     cover->setBackgroundColor(Color::blue());
