@@ -25,9 +25,14 @@ uint8_t mix(uint8_t a, uint8_t b, double t) {
 
 std::string encode(int width, int height, const std::vector<uint8_t>& rgb) {
     // The pictures are flat along their rows, so the "sub" filter and light compression give
-    // small files at once; the encoder's default tries every filter on every row.
-    stbi_write_force_png_filter = 1;
-    stbi_write_png_compression_level = 2;
+    // small files at once; the encoder's default tries every filter on every row. The two are
+    // the encoder's globals: set once, before the first picture, not by every worker thread.
+    static const bool configured = [] {
+        stbi_write_force_png_filter = 1;
+        stbi_write_png_compression_level = 2;
+        return true;
+    }();
+    (void)configured;
     std::string png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {

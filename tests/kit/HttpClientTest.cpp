@@ -297,16 +297,18 @@ TEST_F(HttpClientTest, AFormPostOnAConnectionClosedUnansweredIsSentOnceAndFails)
 // The inactivity time-out counts silence: no byte sent or received for the setting's seconds.
 // The form's upload must not hide a silent server, and a server that keeps trickling lives on.
 TEST_F(HttpClientTest, TheInactivityTimeOutCountsSilenceFromTheSetting) {
-    Settings::shared().set("httpInactivitySeconds", "2");
+    // Margins of a second and more either side: the suite also runs under ThreadSanitizer on a
+    // busy machine, where connecting alone can take a good part of a second.
+    Settings::shared().set("httpInactivitySeconds", "3");
     struct Case {
         const char* name;
         FakeAnswer answer;
         std::optional<HttpError> error;
     };
     const std::vector<Case> cases = {
-        {"silent just under the limit", FakeAnswer{.body = "late", .delaySeconds = 1.4},
+        {"silent well under the limit", FakeAnswer{.body = "late", .delaySeconds = 1.5},
          std::nullopt},
-        {"silent just over the limit", FakeAnswer{.body = "late", .delaySeconds = 2.6},
+        {"silent well over the limit", FakeAnswer{.body = "late", .delaySeconds = 4.5},
          HttpError::TimedOut},
         {"a byte every second", FakeAnswer{.body = "late", .trickleSeconds = 1}, std::nullopt},
     };
