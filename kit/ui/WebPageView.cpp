@@ -294,7 +294,7 @@ struct WebPageView::Page final : litehtml::document_container {
         std::string address = pictureAddress(resolve(nullptr, base), src ? src : "");
         if (address.empty() || pictures.count(address))
             return;
-        if (pictures.size() >= kMaxImages) {
+        if (pictures.size() >= kMaxImages || !owner.fetchesResources_) {
             pictures[address].state = Picture::State::Failed;
             return;
         }
@@ -508,10 +508,11 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
     page_->shownAsText = prepared.shownAsText();
     page_->markup = prepared.markup();
     std::weak_ptr<View> weak = weak_from_this();
-    page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
-        if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
-            self->styleSheetsArrived();
-    });
+    if (fetchesResources_)
+        page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
+            if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
+                self->styleSheetsArrived();
+        });
     page_->document =
         litehtml::document::createFromUTF8(page_->markup.c_str(), page_.get(), &sharedContext());
     setNeedsDisplay();

@@ -71,6 +71,11 @@ public:
     size_t picturePixels() const;
     size_t picturesOverBudget() const;
 
+    // Whether the page's pictures and style sheets are fetched (the default). Without, the page
+    // is laid out with what it holds alone and its pictures are drawn as placeholders: for the
+    // fuzzing of the layout, which must not reach out to the addresses of its inputs.
+    void setFetchesResources(bool fetches) { fetchesResources_ = fetches; }
+
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
     // Called after a picture's arrival changed the layout.
     void setLayoutObserver(std::function<void()> observer) {
@@ -95,6 +100,7 @@ private:
     double scale_ = 1;
     double layoutWidth_ = 0, viewHeight_ = 0, viewWidth_ = 0;
     bool scalesToFit_ = false;
+    bool fetchesResources_ = true;
     LinkHandler linkHandler_;
     std::function<void()> layoutObserver_;
 };
