@@ -1,8 +1,9 @@
 // Web pages: a school news page of 100 KB with 2,000 elements, prepared and laid out at the
 // phone's width (well under 100 ms is the aim), the preparation alone, and pages built to
 // exhaust the layout (100,000 <div/>, <div></x> or <div title="/>">, a cell spanning
-// 2147483647 columns, 100,000 table rows), each of which must open in under 2 s; their memory is
-// read with `/usr/bin/time -v` over one of them (--benchmark_filter).
+// 2147483647 columns, 100,000 and 200,000 table rows, text full of '&'), each of which must
+// open in under 2 s; their memory is read with `/usr/bin/time -v` over one of them
+// (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include "kit/testing/TempHome.h"
@@ -92,6 +93,14 @@ BENCHMARK_CAPTURE(BM_WebPageHostile, colspan_max,
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_WebPageHostile, table_rows,
                   "<table>" + repeated("<tr><td>行</td><td>12.50</td></tr>", 100000) + "</table>")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// Shown as their text: 200,000 rows, and 2 MB of '&' (each may start a character reference).
+BENCHMARK_CAPTURE(BM_WebPageHostile, table_rows_200k,
+                  "<table>" + repeated("<tr><td>行</td><td>12.50</td></tr>", 200000) + "</table>")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WebPageHostile, ampersands, repeated("<p>", 30000) + repeated("&", 2 << 20))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -539,18 +539,22 @@ int WebPageMarkup::clampedRowspan(const std::string& value) {
     return n == 0 ? kMaxRowspan : static_cast<int>(std::min<long>(n, kMaxRowspan));
 }
 
-WebPageMarkup WebPageMarkup::asText(const std::string& html, Fallback why) {
+WebPageMarkup WebPageMarkup::asText(const std::string& html, Fallback why, const Limits& limits) {
     WebPageMarkup page;
     page.fallback_ = why;
     std::string& markup = page.markup_;
     markup = "<html><body>";
-    std::string text = WebView::textOf(html);
+    bool cut = false;
+    std::string text = WebView::textOf(html, limits.maxTextBytes, &cut);
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        markup += "<p>" + escapeText(text.substr(start, end - start)) + "</p>";
+    for (size_t lines = 1; start <= text.size() && lines <= limits.maxTextLines; ++lines) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        bool last = end == text.size() || lines == limits.maxTextLines;
+        cut = cut || (last && end < text.size());
+        markup += "<p>" + escapeText(text.substr(start, end - start));
+        if (last && cut)
+            markup += "…";
+        markup += "</p>";
         start = end + 1;
     }
     markup += "</body></html>";
@@ -562,18 +566,18 @@ WebPageMarkup WebPageMarkup::prepare(const std::string& html, const Limits& limi
     // as the scan errs high.
     TagScan scan(limits.maxElements, 2 * limits.maxDepth);
     if (Fallback why = scan.run(html); why != Fallback::None)
-        return asText(html, why);
+        return asText(html, why, limits);
 
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the parser keeps a copy of its open elements for each error
     std::unique_ptr<GumboOutput, GumboDeleter> output(
         gumbo_parse_with_options(&options, html.data(), html.size()));
     if (!output)
-        return asText(html, Fallback::TooManyElements);
+        return asText(html, Fallback::TooManyElements, limits);
     TreeWriter writer(limits);
     Fallback why = writer.write(output->document);
     if (why != Fallback::None) {
-        WebPageMarkup page = asText(html, why);
+        WebPageMarkup page = asText(html, why, limits);
         page.depth_ = writer.depth;
         page.elements_ = writer.elements;
         return page;

@@ -11,8 +11,9 @@
 // - the rel of a style sheet's <link> written "stylesheet" (any case, among other words).
 // A page deeper than `maxDepth` elements, with more than `maxElements` elements, or with a
 // table whose grid (rows by columns, spans counted) exceeds `maxTableCells` is shown as its
-// readable text instead, one paragraph a line. Before gumbo runs, a linear scan of the tags
-// refuses pages whose tag count or nesting is far beyond the limits, since the parser's own
+// readable text instead, one paragraph a line, bounded (Limits) so that the text costs what a
+// page within the limits costs however long the page is. Before gumbo runs, a linear scan of the
+// tags refuses pages whose tag count or nesting is far beyond the limits, since the parser's own
 // work grows with depth times tags. The addresses of the page's linked style sheets
 // (`<link rel="stylesheet" href>`) are collected in page order. Pure function; any thread.
 #pragma once
@@ -29,6 +30,10 @@ public:
         int maxDepth = 400;
         size_t maxElements = 20000;
         size_t maxTableCells = 250000;
+        // What a page shown as its text shows at most: the text from its start, cut at a line
+        // or character and ended with "…" when more was left out.
+        size_t maxTextBytes = 100000;
+        size_t maxTextLines = 2000;
     };
 
     // Why the page is shown as its text.
@@ -55,7 +60,7 @@ public:
     static int clampedRowspan(const std::string& value);
 
 private:
-    static WebPageMarkup asText(const std::string& html, Fallback why);
+    static WebPageMarkup asText(const std::string& html, Fallback why, const Limits& limits);
 
     std::string markup_;
     Fallback fallback_ = Fallback::None;

@@ -49,8 +49,10 @@ std::string decodeEntities(std::string_view s) {
             out += s[i++];
             continue;
         }
-        size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 10) {
+        // A reference is short: its ';' is looked for only that far, so text full of '&' costs
+        // what it holds.
+        size_t semi = s.substr(0, std::min(s.size(), i + 11)).find(';', i);
+        if (semi == std::string_view::npos) {
             out += s[i++];
             continue;
         }
@@ -336,16 +338,18 @@ std::string WebView::titleOf(const std::string& html) {
     return tidyLines(raw);
 }
 
-std::string WebView::textOf(const std::string& html) {
+std::string WebView::textOf(const std::string& html, size_t maxBytes, bool* cut) {
     const std::string low = lower(html);
     std::string raw;
+    // Blanks collapse when the lines are tidied: read on until the raw text could hold enough.
+    const size_t rawEnough = maxBytes > std::string::npos / 4 ? maxBytes : 4 * maxBytes;
     size_t i = 0;
     std::string pending;  // text since the last tag, decoded when the next tag comes
     auto flushText = [&] {
         raw += decodeEntities(pending);
         pending.clear();
     };
-    while (i < html.size()) {
+    while (i < html.size() && raw.size() + pending.size() < rawEnough) {
         if (html[i] != '<') {
             char c = html[i++];
             pending += (c == '\n' || c == '\r') ? ' ' : c;
@@ -378,8 +382,21 @@ std::string WebView::textOf(const std::string& html) {
         if (blockTags().count(name))
             raw += '\n';
     }
+    bool left = raw.size() + pending.size() >= rawEnough && i < html.size();
     flushText();
-    return tidyLines(raw);
+    std::string text = tidyLines(raw);
+    left = left || text.size() > maxBytes;
+    if (text.size() > maxBytes) {
+        size_t end = maxBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;  // not inside a character
+        text.resize(end);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.pop_back();
+    }
+    if (cut)
+        *cut = left;
+    return text;
 }
 
 std::string WebView::describeSelf() const {

@@ -84,9 +84,12 @@ public:
     // What a tap on a link to `url` does (see above); exposed for tests.
     void followLink(const std::string& url);
 
-    // The title and readable text of an HTML page (exposed for tests and the renderer).
+    // The title and readable text of an HTML page (exposed for tests and the renderer). The
+    // text is at most `maxBytes` from the page's start (no character cut), read only as far as
+    // it needs, so a long page costs what is shown of it; `cut` tells whether text was left out.
     static std::string titleOf(const std::string& html);
-    static std::string textOf(const std::string& html);
+    static std::string textOf(const std::string& html, size_t maxBytes = std::string::npos,
+                              bool* cut = nullptr);
 
     std::string describeSelf() const override;
 

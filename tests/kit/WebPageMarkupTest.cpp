@@ -73,6 +73,48 @@ TEST(WebPageMarkupTest, APageWithTooManyElementsShowsAsItsText) {
               Fallback::TooManyElements);
 }
 
+size_t count(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(WebPageMarkupTest, TheTextOfAPageIsBoundedAndSaysWhatWasLeftOut) {
+    // A page far over the element limit keeps its first lines up to the bounds, the last of
+    // them ended with "…"; one within the bounds keeps all and says nothing.
+    WebPageMarkup::Limits limits;
+    limits.maxElements = 100;
+    limits.maxTextLines = 50;
+    limits.maxTextBytes = 4000;
+    struct Case {
+        std::string html;
+        size_t paragraphs;
+        std::string first, last;
+    };
+    const Case cases[] = {
+        // 200,000 rows: cut at the line limit.
+        {"<table>" + repeated("<tr><td>行</td></tr>", 200000) + "</table>", 50, "<p>行</p>",
+         "<p>行…</p>"},
+        // Long lines: cut at the byte limit, inside a line but not inside a character.
+        {repeated("<p>" + repeated("长", 300) + "</p>", 200), 5,
+         "<p>" + repeated("长", 300) + "</p>", "<p>" + repeated("长", 132) + "…</p>"},
+        // A text just within both bounds.
+        {repeated("<p>短行</p>", 50) + "<b></b>" + repeated("<i></i>", 100), 50, "<p>短行</p>",
+         "<p>短行</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html.substr(0, 40));
+        WebPageMarkup page = WebPageMarkup::prepare(c.html, limits);
+        ASSERT_TRUE(page.shownAsText());
+        const std::string& m = page.markup();
+        EXPECT_EQ(count(m, "<p>"), c.paragraphs);
+        EXPECT_EQ(m.compare(12, c.first.size(), c.first), 0) << m.substr(0, 80);
+        EXPECT_EQ(m.substr(m.size() - 14 - c.last.size()), c.last + "</body></html>");
+        EXPECT_EQ(count(m, "…"), c.last.find("…") == std::string::npos ? 0u : 1u);
+    }
+}
+
 TEST(WebPageMarkupTest, SpansAreClampedAsBrowsersDo) {
     struct Case {
         const char* value;
