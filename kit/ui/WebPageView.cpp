@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/net/Url.h"
 #include "kit/ui/ImageLoader.h"
@@ -557,6 +558,7 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
         if (asked >= 100 && asked <= 4000 && scalesToFit)
             width = asked;
     }
+    ++layouts_;
     page_->clientWidth = width;
     page_->clientHeight = static_cast<int>(std::lround(viewHeight));
     doc->media_changed();
@@ -590,6 +592,19 @@ void WebPageView::styleSheetsArrived() {
 }
 
 void WebPageView::imageArrived() {
+    if (!hasPage() || relayoutQueued_)
+        return;
+    // Pictures arrive one task each: the layout waits until those that came together are in.
+    relayoutQueued_ = true;
+    std::weak_ptr<View> weak = weak_from_this();
+    RunLoop::main().post([weak] {
+        if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
+            self->relayoutAfterArrivals();
+    });
+}
+
+void WebPageView::relayoutAfterArrivals() {
+    relayoutQueued_ = false;
     if (!hasPage())
         return;
     layoutPage(viewWidth_, viewHeight_, scalesToFit_);

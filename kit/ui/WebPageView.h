@@ -8,7 +8,8 @@
 // address (or its <base>), at most kMaxImages a page. layoutPage() lays the page out at a width
 // in CSS pixels and gives the view the page's size times its scale. Text is measured with the
 // kit's font metric (kit::Font), as the rest of the view tree, so layout is the same headless
-// and drawn. A picture that arrives lays the page out again and calls the layout observer; one
+// and drawn. Pictures that arrive lay the page out again once, at the next turn of the run loop
+// after the last of those arriving together, and the layout observer is called then; one
 // that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
 // 4096 pixels a side) is drawn as a placeholder. The page's pictures share a budget of decoded
 // pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive: one beyond
@@ -77,7 +78,9 @@ public:
     void setFetchesResources(bool fetches) { fetchesResources_ = fetches; }
 
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
-    // Called after a picture's arrival changed the layout.
+    // Layouts made since the view was made (tests, benchmarks).
+    size_t layouts() const { return layouts_; }
+    // Called after the arrival of pictures or style sheets laid the page out again.
     void setLayoutObserver(std::function<void()> observer) {
         layoutObserver_ = std::move(observer);
     }
@@ -95,12 +98,15 @@ private:
     struct Page;
     void imageArrived();
     void styleSheetsArrived();
+    void relayoutAfterArrivals();
 
     std::unique_ptr<Page> page_;
     double scale_ = 1;
     double layoutWidth_ = 0, viewHeight_ = 0, viewWidth_ = 0;
     bool scalesToFit_ = false;
     bool fetchesResources_ = true;
+    bool relayoutQueued_ = false;  // a layout after arrivals waits for the next turn
+    size_t layouts_ = 0;
     LinkHandler linkHandler_;
     std::function<void()> layoutObserver_;
 };

@@ -10,6 +10,7 @@
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/Quiet.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/Image.h"
 #include "kit/ui/WebView.h"
 
 using kit::testing::FakeAnswer;
@@ -354,4 +355,36 @@ TEST_F(WebViewTest, AStyleSheetOverItsSizeLimitIsSkipped) {
     kit::testing::waitForQuiet(server);
     EXPECT_EQ(web->pageView()->pendingStyleSheets(), 0u);
     EXPECT_EQ(web->pageView()->rectOfElement("#a").height(), 0);
+}
+
+TEST_F(WebViewTest, PicturesArrivingTogetherLayThePageOutOnce) {
+    // Twenty pictures of sizes the page does not give; the second time the page is shown they
+    // come from memory, all in one turn of the run loop, and the page is laid out once for them.
+    std::string html = "<body>";
+    for (int i = 0; i < 20; ++i) {
+        std::string path = "/p" + std::to_string(i) + ".png";
+        html += "<img src='" + path + "'>";
+        server.answer(path, FakeAnswer{200, kit::Image::blank(10 + i, 8)->pngData(), "image/png"});
+    }
+    html += "</body>";
+    const std::string url = "http://" + server.host() + ":8070/page";
+    auto page = std::make_shared<kit::WebPageView>();
+    int observed = 0;
+    page->setLayoutObserver([&] { ++observed; });
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        page->setPage(html, url);
+        page->layoutPage(320, 480, false);
+        size_t before = page->layouts();
+        observed = 0;
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return page->pendingImages() == 0; }, 10));
+        kit::testing::waitForQuiet(server);
+        EXPECT_GE(observed, 1);
+        EXPECT_EQ(page->layouts() - before, static_cast<size_t>(observed));
+        if (time == 1) {
+            EXPECT_EQ(observed, 1);
+        }
+        // The layout holds the pictures' sizes.
+        EXPECT_EQ(page->rectOfElement("img").size, (kit::Size{10, 8}));
+    }
 }
