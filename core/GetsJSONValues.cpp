@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/RecordRule.h"
@@ -14,113 +15,75 @@ using kit::OptJson;
 
 namespace {
 
-// The key lists of every kind of answer. Keys are the server's, letter for letter
-// (`IsBanlace`, `FeeIermID`, `Hander`, `JndateTime`, `Subjnstatus` included).
-RecordRule keys(std::initializer_list<std::string_view> list) {
-    return RecordRule().at(0, list);
+// The rule of every kind of answer, built from the kind's slot list in core/AnswerSlots.h (which
+// spells the server's keys letter for letter: `IsBanlace`, `FeeIermID`, `Hander`, `JndateTime`,
+// `Subjnstatus` included).
+template <class Kind>
+RecordRule slotsOf() {
+    return RecordRule().at(0, Kind::keys);
 }
 
-const RecordRule kCodeName = keys({"Code", "Name"});
-const RecordRule kCodeNameIdValue = keys({"Code", "Name", "ID", "Value"});
+// The member key of `slot` of `Kind`.
+template <class Kind>
+std::string_view keyOf(typename Kind::Slot slot) {
+    return Kind::keys[slot];
+}
 
-const RecordRule kEaccInfo =
-    keys({"IsBanlace", "IsCardMoney", "IsDisable", "IsGood", "IsLock", "IsSpecial", "accamt",
-          "accinfo_flag", "account", "acctype", "acctype_flag", "createdatetime", "name"});
+const RecordRule kCodeName = slotsOf<CodeName>();
+const RecordRule kCodeNameIdValue = slotsOf<CodeNameIdValue>();
+const RecordRule kEaccInfo = slotsOf<EaccInfo>();
+const RecordRule kAweekAndHistory = slotsOf<Trjn>();
+const RecordRule kCardType = slotsOf<CodeName>().refusedUnlessSuccess();
+const RecordRule kCardNoticeList = slotsOf<CardNotice>();
+const RecordRule kNFixCardList = slotsOf<NFixCard>().nullBecomes(NFixCard::ToName, "无");
+const RecordRule kAllSubsidyTrjn = slotsOf<SubsidyTrjn>();
 
-const RecordRule kAweekAndHistory =
-    keys({"AccAmt", "AccTypeName", "Account", "CardBalance", "ConsumeType", "EffectDate",
-          "FromJnNumber", "JnDateTime", "PosCode", "MercAccount", "MercName", "SysCode", "SysName",
-          "TranAmt", "TranName"});
+const RecordRule kContents = slotsOf<Content>()
+                                 .fixed(Content::Mark, "0")
+                                 .nullBecomes(Content::DepartmentName, "")
+                                 .nullBecomes(Content::SenderName, "");
 
-const RecordRule kCardType = keys({"Code", "Name"}).refusedUnlessSuccess();
+const RecordRule kOrderList = slotsOf<Order>();
 
-const RecordRule kCardNoticeList = keys({"BZ", "CJSJ", "FBJG", "FBXXID", "FBZ", "FWCS", "NR"});
+const RecordRule kReceiveList = slotsOf<Received>()
+                                    .dict("Receivers")
+                                    .fixed(Received::ReadMark, "0")
+                                    .fixed(Received::Spare, "0");
 
-const RecordRule kNFixCardList =
-    keys({"Addr", "DATETIME", "Email", "FromCardID", "FromName", "Sno", "Tel", "ToIDNo", "ToName"})
-        .nullBecomes("ToName", "无");
-
-const RecordRule kAllSubsidyTrjn =
-    keys({"AccType", "FromAccount", "JndateTime", "SchCode", "SubAmt", "SubType", "Subjnstatus",
-          "SysCode", "SysName", "ToAccount", "TranCode", "TranName"});
-
-const RecordRule kContents =
-    keys({"ContentCategoryID", "Context", "CreateTime", "DepartmentName", "FireTime", "ID",
-          "KeyWord", "Name", "OverTime", "PicAddr", "Title", "SenderID", "SenderName"})
-        .fixed(13, "0")
-        .at(14, {"StrCreateTime", "Writer"})
-        .nullBecomes("DepartmentName", "")
-        .nullBecomes("SenderName", "");
-
-const RecordRule kOrderList = keys(
-    {"Amount", "Code", "CreateTime", "FeeState", "NameMemo", "PayState", "SN", "StrCreateTime"});
-
-const RecordRule kReceiveList =
-    keys({"ContentCategoryID", "ContentIsRead", "Context", "DepartmentName", "ID"})
-        .dict("Receivers")
-        .at(5, {"SenderID", "SenderName", "Status", "StrCreateTime", "Title"})
-        .fixed(10, "0")
-        .fixed(11, "0");
-
-const RecordRule kCopyrightContact = keys({"Code", "ID", "Name", "Value"});
-const RecordRule kClickApp = keys({"Area", "Code", "Count", "Name"});
-
-const RecordRule kCampRounds =
-    keys({"Name", "Address", "Phone", "ID", "Description"}).nullBecomes("Phone", "暂无");
-
-const RecordRule kBusStationList =
-    keys({"Name", "Address", "ID", "Remark"})
-        .lines("BusLines", keys({"Name", "StartStation", "EndStation", "ID"}));
-
-const RecordRule kQuery =
-    keys({"CJ", "KCMC", "XN", "XQ", "XF", "XH"}).asText({"CJ", "XQ", "XF", "XH"});
-
+const RecordRule kCopyrightContact = slotsOf<CopyrightContact>();
+const RecordRule kClickApp = slotsOf<ClickApp>();
+const RecordRule kCampRounds = slotsOf<CampRound>().nullBecomes(CampRound::Phone, "暂无");
+const RecordRule kBusStationList = slotsOf<BusStation>().lines("BusLines", slotsOf<BusLine>());
+const RecordRule kQuery = slotsOf<Grade>().asText({Grade::CJ, Grade::XQ, Grade::XF, Grade::XH});
 const RecordRule kMerchantList =
-    keys({"ID", "Name", "MerAcc", "Logo", "Info"}).asText({"ID", "Logo", "Info"});
-
-const RecordRule kHistoryMerchantCardList = keys({"ID", "Name", "Date", "Amt", "Status"});
-const RecordRule kFianacyListPay = keys({"Code", "Value"});
-
-const RecordRule kUnCall =
-    keys({"FeeTermID", "ID", "Name", "RawAmount", "RealAmount", "FeeIermID", "Amount"});
+    slotsOf<Merchant>().asText({Merchant::ID, Merchant::Logo, Merchant::Info});
+const RecordRule kHistoryMerchantCardList = slotsOf<MerchantPayment>();
+const RecordRule kFianacyListPay = slotsOf<FianacyPay>();
+const RecordRule kUnCall = slotsOf<UnCall>();
 
 // The fee orders and the fee list share one parser: the list names its last four amounts
 // differently, and those are taken only when none of the order's four is there.
-const RecordRule kFanaceyList =
-    keys({"ID", "Account", "Section", "FeeName", "YJJE", "TFJE", "SJJE", "QFJE"})
-        .otherwise(4, {"PayTime", "Hander", "PayWay", "Amount"});
+const RecordRule kFanaceyList = slotsOf<Fanacey>().otherwise(
+    PaidFee::PayTime, std::span(PaidFee::keys).subspan(PaidFee::PayTime));
 
-const RecordRule kJiaoFeeType = keys({"K", "V", "ID", "Value"});
-const RecordRule kTasks = keys({"Url", "Title", "DateTime", "SchCode"});
-
-const RecordRule kMyBorrow = keys({"JYSJ", "YHSJ", "XJCS", "FJ", "BB", "DZZH", "ZZ", "CBS", "CBSJ",
-                                   "JG", "YM", "ID", "ISBN", "BT", "LX", "JCH"});
-
-const RecordRule kMyHoldBook =
-    keys({"YYSJ", "DSSJ", "QSSJ", "ZT", "CZY", "ID", "ISBN", "BT", "LX", "JCH", "TXM"});
+const RecordRule kJiaoFeeType = slotsOf<JiaoFeeType>();
+const RecordRule kTasks = slotsOf<Task>();
+const RecordRule kMyBorrow = slotsOf<Borrow>();
+const RecordRule kMyHoldBook = slotsOf<HoldBook>();
 
 // A found book lands in the same slots as the book part of a borrowing.
 const RecordRule kQueryBook =
-    RecordRule().at(6, {"ZZ", "CBS", "CBSJ", "JG", "YM", "ID", "ISBN", "BT", "LX", "JCH"});
+    RecordRule().at(Borrow::ZZ, std::span(Borrow::keys).subspan(Borrow::ZZ));
 
-const RecordRule kTransRecord =
-    keys({"RecName", "TradeWay", "TradeTime", "TradeName", "Amt", "Status", "Jnl"});
+const RecordRule kTransRecord = slotsOf<TransRecord>();
+const RecordRule kHisTotal = slotsOf<HisTotal>();
+const RecordRule kTransferInfo = slotsOf<TransferInfo>();
+const RecordRule kBusLineByID = slotsOf<BusLineDetail>();
 
-const RecordRule kHisTotal = keys({"DownLoadTime", "FailAmount", "FailCount", "NewAddUser",
-                                   "SucceedAmount", "SucceedCount", "UserCount"});
-const RecordRule kTransferInfo = keys({"isNeedBankNo", "isNeedBankPwd", "limit"});
-const RecordRule kBusLineByID = keys({"StartStation", "EndStation", "RunSTime", "RunETime",
-                                      "BusForLine", "Name", "BusStationID", "ID", "Remark"});
+const RecordRule kFunctionPoint = slotsOf<FunctionPoint>().at(
+    FunctionPoint::ParentIDAgain, {keyOf<FunctionPoint>(FunctionPoint::ParentID)});
 
-const RecordRule kFunctionPoint =
-    keys({"Code"}).at(2, {"ID", "IconName", "IsDisplay", "IsEnable", "IsNeedLogin", "Name", "Order",
-                          "ParentID", "StartContext", "IsNeedPermission", "Paras", "ParentID"});
-
-const RecordRule kCardAccount =
-    keys({"bankbalance", "bankno", "cardbalance", "cardno", "frozen", "name", "showbankbalance",
-          "sno", "state", "tmpbalance", "pretmpbalance", "standingname", "deptname", "cardtype",
-          "showbankno", "showusertype"})
-        .arrayAsIs("eaccinfos");
+const RecordRule kCardAccount = slotsOf<CardAccount>().arrayAsIs("eaccinfos");
 
 // Sort key of a function point's `Order`: numbers compare as numbers, texts as texts, numbers
 // come before texts and both before any other kind (missing, null, boolean, list, object).
@@ -314,8 +277,8 @@ ItemList GetsJSONValues::getsUIData(const std::string& body) {
         return {};
     auto& defaults = kit::UserDefaults::standard();
     for (const auto& record : records) {
-        std::string flag = textForm(record->obj()) + "login";
-        const OptJson& needsLogin = record->obj6();
+        std::string flag = textForm(record->slot(FunctionPoint::Code)) + "login";
+        const OptJson& needsLogin = record->slot(FunctionPoint::IsNeedLogin);
         if (needsLogin && !needsLogin->is_null()) {
             defaults.set(flag, *needsLogin);
         } else {

@@ -7,12 +7,19 @@ namespace core {
 using kit::Json;
 using kit::OptJson;
 
-RecordRule& RecordRule::at(int first, std::initializer_list<std::string_view> keys) {
+RecordRule& RecordRule::at(int first, std::span<const std::string_view> keys) {
     int slot = first;
-    for (std::string_view key : keys)
-        fields_.push_back(Field{.key = std::string(key), .slot = slot++});
+    for (std::string_view key : keys) {
+        if (!key.empty())
+            fields_.push_back(Field{.key = std::string(key), .slot = slot});
+        ++slot;
+    }
     markShared();
     return *this;
+}
+
+RecordRule& RecordRule::at(int first, std::initializer_list<std::string_view> keys) {
+    return at(first, std::span(keys.begin(), keys.size()));
 }
 
 RecordRule& RecordRule::dict(std::string_view key) {
@@ -27,15 +34,15 @@ RecordRule& RecordRule::arrayAsIs(std::string_view key) {
     return *this;
 }
 
-RecordRule& RecordRule::asText(std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys)
-        for (Field* f : fieldsNamed(key))
+RecordRule& RecordRule::asText(std::initializer_list<int> slots) {
+    for (int slot : slots)
+        for (Field* f : fieldsAt(slot))
             f->asText = true;
     return *this;
 }
 
-RecordRule& RecordRule::nullBecomes(std::string_view key, std::string_view text) {
-    for (Field* f : fieldsNamed(key)) {
+RecordRule& RecordRule::nullBecomes(int slot, std::string_view text) {
+    for (Field* f : fieldsAt(slot)) {
         f->hasNullText = true;
         f->nullText = text;
     }
@@ -47,10 +54,13 @@ RecordRule& RecordRule::fixed(int slot, std::string_view text) {
     return *this;
 }
 
-RecordRule& RecordRule::otherwise(int first, std::initializer_list<std::string_view> keys) {
+RecordRule& RecordRule::otherwise(int first, std::span<const std::string_view> keys) {
     int slot = first;
-    for (std::string_view key : keys)
-        otherwise_.push_back(Field{.key = std::string(key), .slot = slot++});
+    for (std::string_view key : keys) {
+        if (!key.empty())
+            otherwise_.push_back(Field{.key = std::string(key), .slot = slot});
+        ++slot;
+    }
     markShared();
     return *this;
 }
@@ -67,13 +77,10 @@ RecordRule& RecordRule::refusedUnlessSuccess() {
     return *this;
 }
 
-std::vector<RecordRule::Field*> RecordRule::fieldsNamed(std::string_view key) {
+std::vector<RecordRule::Field*> RecordRule::fieldsAt(int slot) {
     std::vector<Field*> found;
     for (auto& f : fields_)
-        if (f.key == key)
-            found.push_back(&f);
-    for (auto& f : otherwise_)
-        if (f.key == key)
+        if (f.slot == slot)
             found.push_back(&f);
     return found;
 }

@@ -3,7 +3,8 @@
 //
 // A rule is data: the members to read, the slots they land in, which slots take a text form,
 // which JSON nulls become a fixed text, fixed texts, an alternative set of members, and nested
-// lists. The parsers are built from one rule each (see GetsJSONValues.cpp); the walk is the same
+// lists. The members and their slots come from a kind's slot list (core/AnswerSlots.h). The
+// parsers are built from one rule each (see GetsJSONValues.cpp); the walk is the same
 // for all of them:
 //   1. the body must be JSON whose top level is an object (the envelope);
 //   2. when the rule says so, `success` must be true by the truth reading;
@@ -14,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,22 +27,26 @@ namespace core {
 
 class RecordRule {
 public:
-    // Members `keys`, read left to right, go to the numbered slots `first`, `first` + 1, ...
+    // Members `keys`, read left to right, go to the numbered slots `first`, `first` + 1, ...; an
+    // empty key leaves its slot to the rest of the rule. RecordRule().at(0, Kind::keys) reads a
+    // kind's slot list.
+    RecordRule& at(int first, std::span<const std::string_view> keys);
     RecordRule& at(int first, std::initializer_list<std::string_view> keys);
     // Member `key` goes to the value slot `dict`.
     RecordRule& dict(std::string_view key);
     // Member `key` goes to the list slot `array` as it came (any value; absent stays absent).
     RecordRule& arrayAsIs(std::string_view key);
-    // The slots of `keys` take the text form of the member instead of the member itself, so they
-    // are never absent: "(null)" for a missing member, "<null>" for a JSON null.
-    RecordRule& asText(std::initializer_list<std::string_view> keys);
-    // A JSON null in member `key` becomes `text`; a missing member still leaves its slot absent.
-    RecordRule& nullBecomes(std::string_view key, std::string_view text);
+    // The members read into `slots` by at() take their text form instead of the member itself,
+    // so those slots are never absent: "(null)" for a missing member, "<null>" for a JSON null.
+    RecordRule& asText(std::initializer_list<int> slots);
+    // A JSON null in the member read into `slot` by at() becomes `text`; a missing member still
+    // leaves the slot absent.
+    RecordRule& nullBecomes(int slot, std::string_view text);
     // Slot `slot` is set to `text` in every record.
     RecordRule& fixed(int slot, std::string_view text);
     // When every slot `first` ... `first` + n - 1 is still absent after the members above were
     // read, those slots are filled instead from `keys`.
-    RecordRule& otherwise(int first, std::initializer_list<std::string_view> keys);
+    RecordRule& otherwise(int first, std::span<const std::string_view> keys);
     // When member `key` is a list with at least one element, `array` becomes the list of records
     // made by `rule` from its object elements; otherwise `array` stays absent.
     RecordRule& lines(std::string_view key, const RecordRule& rule);
@@ -70,7 +76,7 @@ private:
 
     void put(HttpDataItem& record, const Field& field, kit::Json& element) const;
     void markShared();
-    std::vector<Field*> fieldsNamed(std::string_view key);
+    std::vector<Field*> fieldsAt(int slot);
 
     std::vector<Field> fields_;
     std::vector<Fixed> fixed_;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 
@@ -433,4 +435,93 @@ TEST(OneRecordParsers, KeysLandInTheirSlots) {
             EXPECT_EQ(r[0]->slot(static_cast<int>(i)), Json("v:" + c.keys[i]));
         EXPECT_FALSE(r[0]->slot(static_cast<int>(c.keys.size())));
     }
+}
+
+// The slot names a screen reads (core/AnswerSlots.h) are the keys each parser reads into those
+// slots: every key of a case above is the name of its slot, and a kind names no other key.
+TEST(SlotNames, EachKindNamesTheKeysOfItsParser) {
+    using Keys = std::span<const std::string_view>;
+    struct Kind {
+        const char* parser;
+        Keys keys;
+    };
+    const std::vector<Kind> kinds = {
+        {"getsLoginTypeData", CodeName::keys},
+        {"getsEaccInfoData", EaccInfo::keys},
+        {"getsAweekAndHistoryData", Trjn::keys},
+        {"getsCardTypeData", CodeName::keys},
+        {"getsPayTypeListData", CodeNameIdValue::keys},
+        {"getsCardNoticeListData", CardNotice::keys},
+        {"getsNFixCardListData", NFixCard::keys},
+        {"getsAllSubsidyTrjnData", SubsidyTrjn::keys},
+        {"getsContentsData", Content::keys},
+        {"getsNetFeeTypeData", CodeNameIdValue::keys},
+        {"getsXiaoQuData", CodeNameIdValue::keys},
+        {"getsOrderListData", Order::keys},
+        {"getsReceiveListData", Received::keys},
+        {"getsCopyrightContactData", CopyrightContact::keys},
+        {"getsClickAppData", ClickApp::keys},
+        {"TrjnTypeData", CodeName::keys},
+        {"CampRoundsData", CampRound::keys},
+        {"BusStationListData", BusStation::keys},
+        {"QueryData", Grade::keys},
+        {"MerchantListData", Merchant::keys},
+        {"getsHistoryMerchantCardListData", MerchantPayment::keys},
+        {"getsFianacyListPayData", FianacyPay::keys},
+        {"getsUnCallData", UnCall::keys},
+        {"getsFanaceyListData", Fanacey::keys},
+        {"getsJiaoFeeTypeData", JiaoFeeType::keys},
+        {"getTasksData", Task::keys},
+        {"getMyBorrowData", Borrow::keys},
+        {"getMyHoldBookData", HoldBook::keys},
+        {"getQueryBookData", Borrow::keys},
+        {"getsTransRecordData", TransRecord::keys},
+    };
+    ASSERT_EQ(kinds.size(), listCases().size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const ListCase& c = listCases()[i];
+        const Kind& kind = kinds[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_STREQ(kind.parser, c.name);
+        int named = 0;
+        for (const auto& [slot, key] : c.slots) {
+            ASSERT_LT(static_cast<size_t>(slot), kind.keys.size()) << key;
+            EXPECT_EQ(kind.keys[slot], key) << "slot obj" << slot;
+            ++named;
+        }
+        // The book search fills only the book part of a borrowing.
+        int first = std::string_view(c.name) == "getQueryBookData" ? Borrow::ZZ : 0;
+        int keyed = 0;
+        for (size_t slot = first; slot < kind.keys.size(); ++slot)
+            keyed += !kind.keys[slot].empty();
+        EXPECT_EQ(keyed, named);
+        for (const auto& [slot, text] : c.fixed)
+            EXPECT_TRUE(kind.keys[slot].empty()) << "fixed slot obj" << slot << " reads no key";
+    }
+}
+
+// The names beyond the list cases: the paid fee's alternatives, the bus lines, the one-record
+// kinds, the function point as parsed and as the store gives it back, and the card account.
+TEST(SlotNames, NamesOfTheOtherKinds) {
+    using Keys = std::vector<std::string_view>;
+    auto keys = [](std::span<const std::string_view> k) { return Keys(k.begin(), k.end()); };
+    EXPECT_EQ(keys(PaidFee::keys), (Keys{"", "", "", "", "PayTime", "Hander", "PayWay", "Amount"}));
+    EXPECT_EQ(keys(BusLine::keys), (Keys{"Name", "StartStation", "EndStation", "ID"}));
+    EXPECT_EQ(keys(HisTotal::keys), (Keys{"DownLoadTime", "FailAmount", "FailCount", "NewAddUser",
+                                          "SucceedAmount", "SucceedCount", "UserCount"}));
+    EXPECT_EQ(keys(TransferInfo::keys), (Keys{"isNeedBankNo", "isNeedBankPwd", "limit"}));
+    EXPECT_EQ(keys(BusLineDetail::keys),
+              (Keys{"StartStation", "EndStation", "RunSTime", "RunETime", "BusForLine", "Name",
+                    "BusStationID", "ID", "Remark"}));
+    EXPECT_EQ(keys(FunctionPoint::keys),
+              (Keys{"Code", "", "ID", "IconName", "IsDisplay", "IsEnable", "IsNeedLogin", "Name",
+                    "Order", "ParentID", "StartContext", "IsNeedPermission", "Paras", ""}));
+    EXPECT_EQ(FunctionPoint::ParentIDAgain, 13);
+    // Read back from table `UI`, the permission flag sits where the start context was parsed.
+    EXPECT_EQ(StoredFunctionPoint::IsNeedPermission, FunctionPoint::StartContext);
+    EXPECT_EQ(StoredFunctionPoint::Paras, FunctionPoint::Paras);
+    EXPECT_EQ(keys(CardAccount::keys),
+              (Keys{"bankbalance", "bankno", "cardbalance", "cardno", "frozen", "name",
+                    "showbankbalance", "sno", "state", "tmpbalance", "pretmpbalance",
+                    "standingname", "deptname", "cardtype", "showbankno", "showusertype"}));
 }
