@@ -1,6 +1,7 @@
 #include "card/AllSubsidyTrjnView.h"
 
 #include "card/Schoolcard_bzlsCell.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/GetsJSONValues.h"
@@ -10,18 +11,18 @@ namespace card {
 namespace {
 
 const core::PagedListView::Traits kTraits{
-    AllSubsidyTrjnView::kRequestNumber,
-    "%@/Api/Card/GetAllSubsidyTrjn",
-    "Subsidy_Data",
-    &core::GetsJSONValues::getsAllSubsidyTrjnData,
-    true,
-    80,
-    true,
+    .number = AllSubsidyTrjnView::kRequestNumber,
+    .path = "%@/Api/Card/GetAllSubsidyTrjn",
+    .listKey = "Subsidy_Data",
+    .parse = &core::GetsJSONValues::getsAllSubsidyTrjnData,
+    .sendsAccount = true,
+    .rowHeight = 80,
+    .emptyPageStepsBack = true,
 };
 
 // The status "3" is a collected subsidy.
 bool isCollected(const core::HttpDataItem& record) {
-    return core::textForm(record.obj6()) == "3";
+    return core::textForm(record.slot(core::SubsidyTrjn::Subjnstatus)) == "3";
 }
 
 }  // namespace
@@ -40,10 +41,11 @@ std::shared_ptr<kit::TableViewCell> AllSubsidyTrjnView::cellForRowAtIndexPath(
     auto record = recordAt(path.row);
     if (!record)
         return cell;
-    cell->tradeName()->setText(core::textForm(record->obj11()));
-    cell->time()->setText(core::textForm(record->obj2()));
-    cell->subsidyType()->setText(core::textForm(record->obj5()));
-    cell->subsidyMoney()->setText("￥" + core::fenText(record->obj4()) + "元");
+    cell->tradeName()->setText(core::textForm(record->slot(core::SubsidyTrjn::TranName)));
+    cell->time()->setText(core::textForm(record->slot(core::SubsidyTrjn::JndateTime)));
+    cell->subsidyType()->setText(core::textForm(record->slot(core::SubsidyTrjn::SubType)));
+    cell->subsidyMoney()->setText("￥" + core::fenText(record->slot(core::SubsidyTrjn::SubAmt)) +
+                                  "元");
     bool collected = isCollected(*record);
     kit::Color color = collected ? kit::Color::black() : kit::Color::red();
     cell->isReceive()->setText(collected ? "已领" : "未领");

@@ -3,6 +3,7 @@
 #include "card/BackToCardMenu.h"
 #include "card/CardHolderHeader.h"
 #include "card/CardScreenChrome.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/GetsJSONValues.h"
@@ -119,7 +120,7 @@ void BasicInfoView::downLoadComplete(core::HttpDownLoad& request) {
         const core::HttpDataItem& record = *records.back();
         dataStorage(record);
         tableView_->reloadData();
-        cardNameLabel_->setText(core::textForm(record.obj5()));
+        cardNameLabel_->setText(core::textForm(record.slot(core::CardAccount::name)));
         cardStatusLabel_->setText(CardHolderHeader::stateText(record));
         scrollView_->setHidden(false);
     } else {
@@ -138,13 +139,14 @@ void BasicInfoView::downLoadFailed(core::HttpDownLoad& request) {
 void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
     kit::Json captions = {"校园卡号", "卡类型",     "学(工)号", "部门名称",
                           "身份类型", "卡账户余额", "过渡余额"};
-    kit::Json values = {core::textForm(record.obj3()),
-                        core::textForm(record.obj13()),
-                        core::textForm(record.obj7()),
-                        core::textForm(record.obj12()),
-                        core::textForm(record.obj11()),
-                        core::fenText(record.obj2()),
-                        core::fenSumText(record.obj9(), record.obj10())};
+    kit::Json values = {core::textForm(record.slot(core::CardAccount::cardno)),
+                        core::textForm(record.slot(core::CardAccount::cardtype)),
+                        core::textForm(record.slot(core::CardAccount::sno)),
+                        core::textForm(record.slot(core::CardAccount::deptname)),
+                        core::textForm(record.slot(core::CardAccount::standingname)),
+                        core::fenText(record.slot(core::CardAccount::cardbalance)),
+                        core::fenSumText(record.slot(core::CardAccount::tmpbalance),
+                                         record.slot(core::CardAccount::pretmpbalance))};
     if (const kit::Json* accounts = record.arrayValue(); accounts && accounts->is_array()) {
         for (const auto& element : *accounts) {
             if (!element.is_object())

@@ -1,5 +1,6 @@
 #include "card/CardHolderHeader.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "kit/ui/Image.h"
 
@@ -33,12 +34,13 @@ CardHolderHeader CardHolderHeader::make(kit::View& parent, double width, const L
 }
 
 void CardHolderHeader::show(const core::HttpDataItem& record) const {
-    cardNameLabel->setText(core::textForm(record.obj5()));
+    cardNameLabel->setText(core::textForm(record.slot(core::CardAccount::name)));
     cardStatusLabel->setText(stateText(record));
 }
 
 std::string CardHolderHeader::stateText(const core::HttpDataItem& record) {
-    return std::string("卡状态: ") + (core::truthReading(record.obj8()) ? "挂失" : "正常");
+    return std::string("卡状态: ") +
+           (core::truthReading(record.slot(core::CardAccount::state)) ? "挂失" : "正常");
 }
 
 }  // namespace card

@@ -1,5 +1,6 @@
 #include "card/EaccInfoView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/GetsJSONValues.h"
@@ -88,13 +89,13 @@ std::shared_ptr<kit::TableViewCell> EaccInfoView::cellForRowAtIndexPath(
         if (const auto& account = (*accounts)[static_cast<size_t>(path.section)]) {
             switch (path.row) {
                 case 0:
-                    value = core::textForm(account->obj9());
+                    value = core::textForm(account->slot(core::EaccInfo::acctype));
                     break;
                 case 1:
-                    value = core::textForm(account->obj12());
+                    value = core::textForm(account->slot(core::EaccInfo::name));
                     break;
                 default:
-                    value = core::fenText(account->obj6());
+                    value = core::fenText(account->slot(core::EaccInfo::accamt));
                     break;
             }
         }

@@ -1,6 +1,7 @@
 #include "card/NfixCard_ContentView.h"
 
 #include "card/PickUpDetailsView.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 
@@ -9,13 +10,13 @@ namespace card {
 namespace {
 
 const core::PagedListView::Traits kTraits{
-    NfixCard_ContentView::kRequestNumber,
-    "%@/Api/VelNotice/GetNFixCardList",
-    "NFixCardList_Data",
-    &core::GetsJSONValues::getsNFixCardListData,
-    false,
-    70,
-    false,  // an empty page keeps the counter
+    .number = NfixCard_ContentView::kRequestNumber,
+    .path = "%@/Api/VelNotice/GetNFixCardList",
+    .listKey = "NFixCardList_Data",
+    .parse = &core::GetsJSONValues::getsNFixCardListData,
+    .sendsAccount = false,
+    .rowHeight = 70,
+    .emptyPageStepsBack = false,
 };
 
 }  // namespace
@@ -31,7 +32,8 @@ std::shared_ptr<kit::TableViewCell> NfixCard_ContentView::cellForRowAtIndexPath(
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
     auto record = recordAt(path.row);
-    cell->textLabel()->setText(record ? "失卡人姓名: " + core::textForm(record->obj4()) : "");
+    cell->textLabel()->setText(
+        record ? "失卡人姓名: " + core::textForm(record->slot(core::NFixCard::FromName)) : "");
     return cell;
 }
 

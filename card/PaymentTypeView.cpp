@@ -1,5 +1,6 @@
 #include "card/PaymentTypeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -17,8 +18,8 @@ constexpr const char* kCellId = "Cell";
 
 std::shared_ptr<core::HttpDataItem> PaymentTypeView::campusCard() {
     auto record = core::HttpDataItem::make();
-    record->setObj12(kit::Json("校园卡"));
-    record->setObj9(kit::Json("card"));
+    record->setSlot(core::EaccInfo::name, kit::Json("校园卡"));
+    record->setSlot(core::EaccInfo::acctype, kit::Json("card"));
     return record;
 }
 
@@ -81,7 +82,7 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeView::cellForRowAtIndexPath(
     const core::ItemList* list = dataDict().list(kListKey);
     std::string name;
     if (list && path.row < static_cast<int>(list->size()) && (*list)[path.row])
-        name = core::textForm((*list)[path.row]->obj12());
+        name = core::textForm((*list)[path.row]->slot(core::EaccInfo::name));
     cell->textLabel()->setText(name);
     cell->setAccessoryType(name == checkmark_ ? kit::CellAccessory::Checkmark
                                               : kit::CellAccessory::None);
@@ -93,7 +94,7 @@ void PaymentTypeView::didSelectRowAtIndexPath(kit::TableView& table, const kit::
     if (!list || path.row >= static_cast<int>(list->size()) || !(*list)[path.row])
         return;
     std::shared_ptr<core::HttpDataItem> record = (*list)[path.row];
-    checkmark_ = core::textForm(record->obj12());
+    checkmark_ = core::textForm(record->slot(core::EaccInfo::name));
     table.reloadData();
     if (completion_)
         completion_(record);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GroupCellBackground.h"
 #include "core/Schoolcard_jbxxCell.h"
@@ -15,7 +16,7 @@ namespace {
 
 struct Row {
     const char* caption;
-    int slot;  // 0 is `obj`
+    core::NFixCard::Slot slot;
 };
 
 struct Section {
@@ -24,9 +25,12 @@ struct Section {
 };
 
 const std::array<Section, 3> kSections{{
-    {"失卡人信息", {{"失卡人姓名", 4}, {"失卡人账号", 3}, {"失卡人学号", 5}}},
-    {"失卡认领处", {{"领卡地址", 0}}},
-    {"捡卡人信息", {{"捡卡人姓名", 8}, {"电话", 6}}},
+    {"失卡人信息",
+     {{"失卡人姓名", core::NFixCard::FromName},
+      {"失卡人账号", core::NFixCard::FromCardID},
+      {"失卡人学号", core::NFixCard::Sno}}},
+    {"失卡认领处", {{"领卡地址", core::NFixCard::Addr}}},
+    {"捡卡人信息", {{"捡卡人姓名", core::NFixCard::ToName}, {"电话", core::NFixCard::Tel}}},
 }};
 
 const Section* sectionAt(int section) {

@@ -3,6 +3,7 @@
 #include "card/BackToCardMenu.h"
 #include "card/CardHolderHeader.h"
 #include "card/CardScreenChrome.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/GetsJSONValues.h"
@@ -130,7 +131,7 @@ void SchoolCardView::HttpInfoFailed(core::HttpDownLoad&) {
 void SchoolCardView::displayHeaderInformation(const core::ItemList& records) {
     if (records.empty() || !records.back())
         return;
-    cardNameLabel_->setText(core::textForm(records.back()->obj5()));
+    cardNameLabel_->setText(core::textForm(records.back()->slot(core::CardAccount::name)));
     cardStatusLabel_->setText(CardHolderHeader::stateText(*records.back()));
 }
 

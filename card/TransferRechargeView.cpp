@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "card/PaymentTypeView.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/FunctionOfClass.h"
@@ -84,7 +85,8 @@ void TransferRechargeView::startDownLoad(int number) {
     auto& defaults = kit::UserDefaults::standard();
     auto target = dataDict().item(kCardTypeKey);
     core::Form form{{"account", defaults.object("accountKey")},
-                    {"toaccount", target ? core::textForm(target->obj9()) : std::string("card")},
+                    {"toaccount", target ? core::textForm(target->slot(core::EaccInfo::acctype))
+                                         : std::string("card")},
                     {"amount", valueOf(Row::Amount)},
                     {"password", valueOf(Row::QueryPassword)},
                     {"bankno", valueOf(Row::BankNumber)},
@@ -100,10 +102,12 @@ void TransferRechargeView::downLoadComplete(core::HttpDownLoad& request) {
         bool needBankNo = false, needBankPassword = false;
         if (!records.empty() && records.back()) {
             const core::HttpDataItem& settings = *records.back();
-            needBankNo = core::truthReading(settings.obj());
-            needBankPassword = core::truthReading(settings.obj1());
-            if (settings.obj2() && !settings.obj2()->is_null())
-                dataDict().setText(kLimitKey, core::textForm(settings.obj2()));
+            needBankNo = core::truthReading(settings.slot(core::TransferInfo::isNeedBankNo));
+            needBankPassword = core::truthReading(settings.slot(core::TransferInfo::isNeedBankPwd));
+            if (settings.slot(core::TransferInfo::limit) &&
+                !settings.slot(core::TransferInfo::limit)->is_null())
+                dataDict().setText(kLimitKey,
+                                   core::textForm(settings.slot(core::TransferInfo::limit)));
         }
         rowKinds_ = {Row::Amount, Row::QueryPassword};
         if (needBankNo)
@@ -263,7 +267,8 @@ std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
         }
         case kTarget: {
             auto target = dataDict().item(kCardTypeKey);
-            label.setText(target ? core::textForm(target->obj12()) : std::string());
+            label.setText(target ? core::textForm(target->slot(core::EaccInfo::name))
+                                 : std::string());
             cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
             auto background = std::make_shared<kit::ImageView>();
             background->setImage(kit::Image::named("cellImage3"));
@@ -291,7 +296,8 @@ void TransferRechargeView::didSelectRowAtIndexPath(kit::TableView& table,
     if (path.section == kTarget) {
         auto picker = std::make_shared<PaymentTypeView>();
         auto current = dataDict().item(kCardTypeKey);
-        picker->setCheckmark(current ? core::textForm(current->obj12()) : std::string());
+        picker->setCheckmark(current ? core::textForm(current->slot(core::EaccInfo::name))
+                                     : std::string());
         std::weak_ptr<kit::ViewController> weak = weak_from_this();
         picker->setTypeCodeT([weak, this](const std::shared_ptr<core::HttpDataItem>& record) {
             if (!weak.lock())  // the picker may outlive this screen

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card/schoolcard_lscxTimeView.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/FunctionOfClass.h"
@@ -77,30 +78,30 @@ constexpr int kRowsPerRecord = 5;
 // The rows of one record: its caption in "LscxDataName" and the slot shown.
 struct ResultRow {
     const char* caption;
-    int slot;
+    core::Trjn::Slot slot;
     bool fen;  // an amount in fen, shown in yuan
 };
 const std::array<ResultRow, kRowsPerRecord> kResultRows{{
-    {"交易时间", 7, false},
-    {"商户名称", 10, false},
-    {"交易名称", 14, false},
-    {"交易金额", 13, true},
-    {"卡余额", 3, true},
+    {"交易时间", core::Trjn::JnDateTime, false},
+    {"商户名称", core::Trjn::MercName, false},
+    {"交易名称", core::Trjn::TranName, false},
+    {"交易金额", core::Trjn::TranAmt, true},
+    {"卡余额", core::Trjn::CardBalance, true},
 }};
 
 std::shared_ptr<core::HttpDataItem> allTypes() {
     auto type = core::HttpDataItem::make();
-    type->setObj(kit::Json(""));
-    type->setObj1(kit::Json("全部类型"));
+    type->setSlot(core::CodeName::Code, kit::Json(""));
+    type->setSlot(core::CodeName::Name, kit::Json("全部类型"));
     return type;
 }
 
 std::string typeName(const std::shared_ptr<core::HttpDataItem>& type) {
-    return type ? core::textForm(type->obj1()) : std::string();
+    return type ? core::textForm(type->slot(core::CodeName::Name)) : std::string();
 }
 
 std::string typeCode(const std::shared_ptr<core::HttpDataItem>& type) {
-    return type ? core::textForm(type->obj()) : std::string();
+    return type ? core::textForm(type->slot(core::CodeName::Code)) : std::string();
 }
 
 // A stored day as a text, or nullopt when none is stored.

@@ -39,20 +39,23 @@ CORE_ANSWER_SLOTS(CodeName, CORE_CODE_NAME);
 CORE_ANSWER_SLOTS(CodeNameIdValue, CORE_CODE_NAME_ID_VALUE);
 
 // getsEaccInfoData: an electronic account of the card holder.
-#define CORE_EACC_INFO(KEY, SET)                                                        \
-    KEY(IsBanlace)                                                                      \
-    KEY(IsCardMoney)                                                                    \
-    KEY(IsDisable) KEY(IsGood) KEY(IsLock) KEY(IsSpecial) KEY(accamt) KEY(accinfo_flag) \
-        KEY(account) KEY(acctype) KEY(acctype_flag) KEY(createdatetime) KEY(name)
+#define CORE_EACC_INFO(KEY, SET)                                                       \
+    KEY(IsBanlace)                                                                     \
+    KEY(IsCardMoney)                                                                   \
+    KEY(IsDisable)                                                                     \
+    KEY(IsGood)                                                                        \
+    KEY(IsLock) KEY(IsSpecial) KEY(accamt) KEY(accinfo_flag) KEY(account) KEY(acctype) \
+        KEY(acctype_flag) KEY(createdatetime) KEY(name)
 CORE_ANSWER_SLOTS(EaccInfo, CORE_EACC_INFO);
 
 // getsAweekAndHistoryData: a transaction of the card (amounts in fen).
-#define CORE_TRJN(KEY, SET)                                                                   \
-    KEY(AccAmt)                                                                               \
-    KEY(AccTypeName)                                                                          \
-    KEY(Account) KEY(CardBalance) KEY(ConsumeType) KEY(EffectDate) KEY(FromJnNumber)          \
-        KEY(JnDateTime) KEY(PosCode) KEY(MercAccount) KEY(MercName) KEY(SysCode) KEY(SysName) \
-            KEY(TranAmt) KEY(TranName)
+#define CORE_TRJN(KEY, SET)                                                         \
+    KEY(AccAmt)                                                                     \
+    KEY(AccTypeName)                                                                \
+    KEY(Account)                                                                    \
+    KEY(CardBalance)                                                                \
+    KEY(ConsumeType) KEY(EffectDate) KEY(FromJnNumber) KEY(JnDateTime) KEY(PosCode) \
+        KEY(MercAccount) KEY(MercName) KEY(SysCode) KEY(SysName) KEY(TranAmt) KEY(TranName)
 CORE_ANSWER_SLOTS(Trjn, CORE_TRJN);
 
 // getsCardNoticeListData: a card notice.
@@ -67,21 +70,24 @@ CORE_ANSWER_SLOTS(CardNotice, CORE_CARD_NOTICE);
 CORE_ANSWER_SLOTS(NFixCard, CORE_NFIX_CARD);
 
 // getsAllSubsidyTrjnData: a subsidy (SubAmt in fen).
-#define CORE_SUBSIDY_TRJN(KEY, SET)                                                     \
-    KEY(AccType)                                                                        \
-    KEY(FromAccount)                                                                    \
-    KEY(JndateTime) KEY(SchCode) KEY(SubAmt) KEY(SubType) KEY(Subjnstatus) KEY(SysCode) \
-        KEY(SysName) KEY(ToAccount) KEY(TranCode) KEY(TranName)
+#define CORE_SUBSIDY_TRJN(KEY, SET)                                                    \
+    KEY(AccType)                                                                       \
+    KEY(FromAccount)                                                                   \
+    KEY(JndateTime)                                                                    \
+    KEY(SchCode)                                                                       \
+    KEY(SubAmt) KEY(SubType) KEY(Subjnstatus) KEY(SysCode) KEY(SysName) KEY(ToAccount) \
+        KEY(TranCode) KEY(TranName)
 CORE_ANSWER_SLOTS(SubsidyTrjn, CORE_SUBSIDY_TRJN);
 
 // getsContentsData: a news item or notice (a null DepartmentName or SenderName reads ""). `Mark`
 // is "0" in every record.
-#define CORE_CONTENT(KEY, SET)                                                                     \
-    KEY(ContentCategoryID)                                                                         \
-    KEY(Context)                                                                                   \
-    KEY(CreateTime) KEY(DepartmentName) KEY(FireTime) KEY(ID) KEY(KeyWord) KEY(Name) KEY(OverTime) \
-        KEY(PicAddr) KEY(Title) KEY(SenderID) KEY(SenderName) SET(Mark) KEY(StrCreateTime)         \
-            KEY(Writer)
+#define CORE_CONTENT(KEY, SET)                                                         \
+    KEY(ContentCategoryID)                                                             \
+    KEY(Context)                                                                       \
+    KEY(CreateTime)                                                                    \
+    KEY(DepartmentName)                                                                \
+    KEY(FireTime) KEY(ID) KEY(KeyWord) KEY(Name) KEY(OverTime) KEY(PicAddr) KEY(Title) \
+        KEY(SenderID) KEY(SenderName) SET(Mark) KEY(StrCreateTime) KEY(Writer)
 CORE_ANSWER_SLOTS(Content, CORE_CONTENT);
 
 // getsOrderListData: a payment order.
@@ -92,11 +98,13 @@ CORE_ANSWER_SLOTS(Order, CORE_ORDER);
 
 // getsReceiveListData: a personal message (its receivers in `dict`). `ReadMark` starts at "0"
 // and is "1" once the message was opened on its screen; `Spare` is "0" and read by nobody.
-#define CORE_RECEIVED(KEY, SET)                                                        \
-    KEY(ContentCategoryID)                                                             \
-    KEY(ContentIsRead)                                                                 \
-    KEY(Context) KEY(DepartmentName) KEY(ID) KEY(SenderID) KEY(SenderName) KEY(Status) \
-        KEY(StrCreateTime) KEY(Title) SET(ReadMark) SET(Spare)
+#define CORE_RECEIVED(KEY, SET)                                                                   \
+    KEY(ContentCategoryID)                                                                        \
+    KEY(ContentIsRead)                                                                            \
+    KEY(Context)                                                                                  \
+    KEY(DepartmentName)                                                                           \
+    KEY(ID) KEY(SenderID) KEY(SenderName) KEY(Status) KEY(StrCreateTime) KEY(Title) SET(ReadMark) \
+        SET(Spare)
 CORE_ANSWER_SLOTS(Received, CORE_RECEIVED);
 
 // getsCopyrightContactData: a contact of the card office.
@@ -156,11 +164,13 @@ CORE_ANSWER_SLOTS(JiaoFeeType, CORE_JIAO_FEE_TYPE);
 CORE_ANSWER_SLOTS(Task, CORE_TASK);
 
 // getMyBorrowData: a borrowed book. getQueryBookData fills the book part only, ZZ on (obj6 on).
-#define CORE_BORROW(KEY, SET)                                                              \
-    KEY(JYSJ)                                                                              \
-    KEY(YHSJ)                                                                              \
-    KEY(XJCS) KEY(FJ) KEY(BB) KEY(DZZH) KEY(ZZ) KEY(CBS) KEY(CBSJ) KEY(JG) KEY(YM) KEY(ID) \
-        KEY(ISBN) KEY(BT) KEY(LX) KEY(JCH)
+#define CORE_BORROW(KEY, SET)                                                                      \
+    KEY(JYSJ)                                                                                      \
+    KEY(YHSJ)                                                                                      \
+    KEY(XJCS)                                                                                      \
+    KEY(FJ)                                                                                        \
+    KEY(BB) KEY(DZZH) KEY(ZZ) KEY(CBS) KEY(CBSJ) KEY(JG) KEY(YM) KEY(ID) KEY(ISBN) KEY(BT) KEY(LX) \
+        KEY(JCH)
 CORE_ANSWER_SLOTS(Borrow, CORE_BORROW);
 
 // getMyHoldBookData: a reserved book.
@@ -194,31 +204,56 @@ CORE_ANSWER_SLOTS(BusLineDetail, CORE_BUS_LINE_DETAIL);
 
 // getsUIData: a function point as parsed. obj1 stays absent; `ParentIDAgain` is ParentID read a
 // second time.
-#define CORE_FUNCTION_POINT(KEY, SET)                                                        \
-    KEY(Code)                                                                                \
-    SET(Unused)                                                                              \
-    KEY(ID) KEY(IconName) KEY(IsDisplay) KEY(IsEnable) KEY(IsNeedLogin) KEY(Name) KEY(Order) \
-        KEY(ParentID) KEY(StartContext) KEY(IsNeedPermission) KEY(Paras) SET(ParentIDAgain)
+#define CORE_FUNCTION_POINT(KEY, SET)                                                \
+    KEY(Code)                                                                        \
+    SET(Unused)                                                                      \
+    KEY(ID)                                                                          \
+    KEY(IconName)                                                                    \
+    KEY(IsDisplay) KEY(IsEnable) KEY(IsNeedLogin) KEY(Name) KEY(Order) KEY(ParentID) \
+        KEY(StartContext) KEY(IsNeedPermission) KEY(Paras) SET(ParentIDAgain)
 CORE_ANSWER_SLOTS(FunctionPoint, CORE_FUNCTION_POINT);
 
 // A function point as table `UI` gives it back (FunctionOfClass::returnsAllTheFunctionPoint):
 // the start context is not kept, and the permission flag comes back in obj10, where the menus
 // read it.
-#define CORE_STORED_FUNCTION_POINT(KEY, SET)                                                 \
-    SET(Code)                                                                                \
-    SET(Unused)                                                                              \
-    SET(ID) SET(IconName) SET(IsDisplay) SET(IsEnable) SET(IsNeedLogin) SET(Name) SET(Order) \
-        SET(ParentID) SET(IsNeedPermission) SET(Unused11) SET(Paras) SET(ParentIDAgain)
+#define CORE_STORED_FUNCTION_POINT(KEY, SET)                                         \
+    SET(Code)                                                                        \
+    SET(Unused)                                                                      \
+    SET(ID)                                                                          \
+    SET(IconName)                                                                    \
+    SET(IsDisplay) SET(IsEnable) SET(IsNeedLogin) SET(Name) SET(Order) SET(ParentID) \
+        SET(IsNeedPermission) SET(Unused11) SET(Paras) SET(ParentIDAgain)
 CORE_ANSWER_SLOTS(StoredFunctionPoint, CORE_STORED_FUNCTION_POINT);
 
 // getsInfoData: the card-account record (its electronic accounts as they came in `array`);
 // table `InfoTable` keeps obj ... obj12 of it. Amounts in fen.
-#define CORE_CARD_ACCOUNT(KEY, SET)                                                             \
-    KEY(bankbalance)                                                                            \
-    KEY(bankno)                                                                                 \
-    KEY(cardbalance) KEY(cardno) KEY(frozen) KEY(name) KEY(showbankbalance) KEY(sno) KEY(state) \
-        KEY(tmpbalance) KEY(pretmpbalance) KEY(standingname) KEY(deptname) KEY(cardtype)        \
-            KEY(showbankno) KEY(showusertype)
+#define CORE_CARD_ACCOUNT(KEY, SET)                                                      \
+    KEY(bankbalance)                                                                     \
+    KEY(bankno)                                                                          \
+    KEY(cardbalance)                                                                     \
+    KEY(cardno)                                                                          \
+    KEY(frozen) KEY(name) KEY(showbankbalance) KEY(sno) KEY(state) KEY(tmpbalance)       \
+        KEY(pretmpbalance) KEY(standingname) KEY(deptname) KEY(cardtype) KEY(showbankno) \
+            KEY(showusertype)
 CORE_ANSWER_SLOTS(CardAccount, CORE_CARD_ACCOUNT);
+
+// Records the client makes itself: the messages of the background poll (shell/AppDelegate), kept
+// in table `CardMessageTable` (obj ... obj7) and `MyNewsTable` (obj ... obj7) and read by the
+// message screens. `Source` ("CardNews" or "MyCardNews") says which kind a record is and stays in
+// memory. A card message has no title.
+#define CORE_CARD_MESSAGE(KEY, SET)                                                            \
+    SET(Context)                                                                               \
+    SET(Title)                                                                                 \
+    SET(Type) SET(Flag) SET(ReceivedAt) SET(ReceivedStamp) SET(ID) SET(Sno) SET(IsHaveSendSms) \
+        SET(NoTitle) SET(Unused10) SET(Unused11) SET(Source)
+CORE_ANSWER_SLOTS(CardMessage, CORE_CARD_MESSAGE);
+#define CORE_PERSONAL_MESSAGE(KEY, SET)                                                      \
+    SET(Context)                                                                             \
+    SET(ContentCategoryID)                                                                   \
+    SET(ContentIsRead) SET(DepartmentName) SET(ID) SET(SenderID) SET(SenderName) SET(Status) \
+        SET(StrCreateTime) SET(Title) SET(ReadMark) SET(Spare) SET(Source)
+CORE_ANSWER_SLOTS(PersonalMessage, CORE_PERSONAL_MESSAGE);
+static_assert(int{CardMessage::Source} == int{PersonalMessage::Source});
+static_assert(int{CardMessage::NoTitle} == int{PersonalMessage::Title});
 
 }  // namespace core

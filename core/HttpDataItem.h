@@ -3,8 +3,9 @@
 // Seventeen value slots `obj`, `obj1` ... `obj16`, each holding an answer value as it came (text,
 // number, boolean, JSON null, list or object) or nothing (nullopt); a value slot `dict`; a list
 // slot `array`; and the flag `isOpen`. Which answer key lands in which slot is fixed per kind of
-// answer by the parser that fills the record (GetsJSONValues); rows read back from the store hold
-// texts. A record owns copies of its values.
+// answer by the parser that fills the record (GetsJSONValues); core/AnswerSlots.h names the slots
+// of each kind, and screens read them by name: `record.slot(core::Trjn::TranAmt)`. Rows read back
+// from the store hold texts. A record owns copies of its values.
 //
 // Records are shared, not copied, between the lists that screens keep and the screens they push
 // (a detail screen holds the very record of its row): lists hold std::shared_ptr<HttpDataItem>.
