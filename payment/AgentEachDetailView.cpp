@@ -1,5 +1,6 @@
 #include "payment/AgentEachDetailView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 
 namespace payment {
@@ -20,9 +21,12 @@ void AgentEachDetailView::viewDidLoad() {
     const auto item = dataItem() ? dataItem() : core::HttpDataItem::make();
     std::vector<std::string> values;
     for (const auto* slot :
-         {&item->obj2(), &item->obj3(), &item->obj6(), &item->obj(), &item->obj1()})
+         {&item->slot(core::TransRecord::TradeTime), &item->slot(core::TransRecord::TradeName),
+          &item->slot(core::TransRecord::Jnl), &item->slot(core::TransRecord::RecName),
+          &item->slot(core::TransRecord::TradeWay)})
         values.push_back(core::textForm(*slot));
-    showOrder(item->obj4(), core::truthReading(item->obj5()), values);
+    showOrder(item->slot(core::TransRecord::Amt),
+              core::truthReading(item->slot(core::TransRecord::Status)), values);
 }
 
 }  // namespace payment

@@ -1,5 +1,6 @@
 #include "payment/AgentFeeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -17,9 +18,9 @@
 namespace payment {
 
 const AgentFeeView::Tab AgentFeeView::kTabs[3] = {
-    {"必缴项目", 69, "%@/Api/Tolvane/GetUncalledFee", "MustData", 3, "1"},
-    {"选缴项目", 70, "%@/Api/Tolvane/GetSelectableFee", "ChooseData", 6, "0"},
-    {"已缴费", 71, "%@/Api/Tolvane/GetPaidFee", "JLData", 3, "2"},
+    {"必缴项目", 69, "%@/Api/Tolvane/GetUncalledFee", "MustData", core::UnCall::RawAmount, "1"},
+    {"选缴项目", 70, "%@/Api/Tolvane/GetSelectableFee", "ChooseData", core::UnCall::Amount, "0"},
+    {"已缴费", 71, "%@/Api/Tolvane/GetPaidFee", "JLData", core::UnCall::RawAmount, "2"},
 };
 
 namespace {
@@ -183,7 +184,7 @@ std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(
         return cell;
     }
     const auto& record = *(*records)[static_cast<size_t>(path.row)];
-    cell->Mylabel()->setText(core::textForm(record.obj2()));
+    cell->Mylabel()->setText(core::textForm(record.slot(core::UnCall::Name)));
     cell->Youlabel()->setText(yuanTwoPlaces(record.slot(kTabs[tab].amountSlot)) + "元");
     return cell;
 }
@@ -199,8 +200,8 @@ void AgentFeeView::didSelectRowAtIndexPath(kit::TableView& table, const kit::Ind
         return;
     auto record = (*records)[static_cast<size_t>(path.row)];
     auto detail = std::make_shared<AgentDetailView>();
-    if (record->obj1())
-        detail->setFeeID(core::textForm(record->obj1()));
+    if (record->slot(core::UnCall::ID))
+        detail->setFeeID(core::textForm(record->slot(core::UnCall::ID)));
     detail->setMustOrChoose(kTabs[tab].mustOrChoose);
     if (tab == 2)
         detail->setHadItem(record);

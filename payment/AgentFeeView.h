@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AnswerSlots.h"
 #include "core/HttpDataItem.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
@@ -33,8 +34,8 @@ public:
         int number;  // request number and tag
         const char* path;
         const char* listKey;
-        int amountSlot;            // the record slot shown as the amount
-        const char* mustOrChoose;  // handed to the detail
+        core::UnCall::Slot amountSlot;  // the slot shown as the amount
+        const char* mustOrChoose;       // handed to the detail
     };
     static const Tab kTabs[3];
 

@@ -1,5 +1,6 @@
 #include "payment/AgentPayTypeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "kit/base/UserDefaults.h"
@@ -30,11 +31,11 @@ bool AgentPayTypeView::acceptAnswer(const std::string& body) {
 }
 
 std::string AgentPayTypeView::rowText(const core::HttpDataItem& tool) const {
-    return core::textForm(tool.obj());
+    return core::textForm(tool.slot(core::JiaoFeeType::K));
 }
 
 std::string AgentPayTypeView::markOf(const core::HttpDataItem& tool) const {
-    return core::textForm(tool.obj1());
+    return core::textForm(tool.slot(core::JiaoFeeType::V));
 }
 
 void AgentPayTypeView::report(const std::shared_ptr<core::HttpDataItem>& tool) {

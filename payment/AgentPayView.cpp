@@ -1,6 +1,7 @@
 #include "payment/AgentPayView.h"
 
 #include "core/AnswerPayload.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FenText.h"
 #include "core/FunctionOfClass.h"
@@ -102,7 +103,7 @@ void AgentPayView::startDownload(int number) {
     auto& defaults = kit::UserDefaults::standard();
     auto token = defaults.object("iPlanetDirectoryPro");
     auto tool = payType();
-    kit::OptJson code = tool ? tool->obj1() : kit::OptJson();
+    kit::OptJson code = tool ? tool->slot(core::JiaoFeeType::V) : kit::OptJson();
     if (number == kBalanceRequest) {
         core::Form form{{"payType", core::textForm(code)}, {"iPlanetDirectoryPro", token}};
         startRequest(number, core::serverUrl("%@/Api/Card/GetPayToolsSimpleInfo"), form, number);
@@ -204,7 +205,8 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
                 cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
             auto tool = payType();
             auto& label = *cell->textLabel();
-            label.setText(tool ? core::textForm(tool->obj()) : "请选择支付类型");
+            label.setText(tool ? core::textForm(tool->slot(core::JiaoFeeType::K))
+                               : "请选择支付类型");
             label.setFont(kit::Font::systemFont(15));
             label.setTextColor(kit::Color::black());
             label.setTextAlignment(kit::TextAlignment::Left);

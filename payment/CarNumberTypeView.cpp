@@ -1,5 +1,6 @@
 #include "payment/CarNumberTypeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "kit/base/UserDefaults.h"
@@ -14,7 +15,8 @@ CarNumberTypeView::CarNumberTypeView()
                       .listKey = "CardNumberType_Data"}) {}
 
 std::string CarNumberTypeView::toolText(const core::HttpDataItem& tool) {
-    return core::textForm(tool.obj1()) + "      " + core::textForm(tool.obj3()) + "元";
+    return core::textForm(tool.slot(core::CodeNameIdValue::Name)) + "      " +
+           core::textForm(tool.slot(core::CodeNameIdValue::Value)) + "元";
 }
 
 std::optional<core::Form> CarNumberTypeView::requestForm() const {

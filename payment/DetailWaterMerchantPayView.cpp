@@ -1,6 +1,7 @@
 #include "payment/DetailWaterMerchantPayView.h"
 
 #include "core/AnswerPayload.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
 #include "kit/base/UserDefaults.h"
@@ -31,7 +32,8 @@ void DetailWaterMerchantPayView::viewDidLoad() {
 void DetailWaterMerchantPayView::startDownload(int number) {
     core::Form form{
         {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"ID", dataItem() ? core::FormValue(dataItem()->obj()) : core::FormValue()}};
+        {"ID", dataItem() ? core::FormValue(dataItem()->slot(core::MerchantPayment::ID))
+                          : core::FormValue()}};
     const char* path =
         number == kOwnOrderRequest ? "%@/Api/Order/GetCusOrder" : "%@/Api/Order/GetMercOrder";
     if (aiv())

@@ -1,6 +1,7 @@
 #include "payment/DoMerchPayView.h"
 
 #include "core/AnswerPayload.h"
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ServerUrl.h"
@@ -79,7 +80,7 @@ void DoMerchPayView::viewDidLoad() {
 void DoMerchPayView::startDownload(int number) {
     auto& defaults = kit::UserDefaults::standard();
     auto token = defaults.object("iPlanetDirectoryPro");
-    kit::OptJson merchantId = merchant_ ? merchant_->obj() : kit::OptJson();
+    kit::OptJson merchantId = merchant_ ? merchant_->slot(core::Merchant::ID) : kit::OptJson();
     if (aiv())
         aiv()->startAnimating();
     if (number == kInfoRequest) {
@@ -88,11 +89,12 @@ void DoMerchPayView::startDownload(int number) {
         return;
     }
     auto tool = payType();
-    core::Form form{{"merID", core::textForm(merchantId)},
-                    {"Payacc", core::textForm(tool ? tool->obj() : kit::OptJson())},
-                    {"pwd", formRows().text(kPasswordRow)},
-                    {"amt", formRows().text(kAmountRow)},
-                    {"iPlanetDirectoryPro", token}};
+    core::Form form{
+        {"merID", core::textForm(merchantId)},
+        {"Payacc", core::textForm(tool ? tool->slot(core::CodeNameIdValue::Code) : kit::OptJson())},
+        {"pwd", formRows().text(kPasswordRow)},
+        {"amt", formRows().text(kAmountRow)},
+        {"iPlanetDirectoryPro", token}};
     startPayment(number, "%@/Api/VelPay/DoMercPay", form);
 }
 
@@ -138,7 +140,8 @@ void DoMerchPayView::CarNumberType(const std::shared_ptr<core::HttpDataItem>& to
 
 void DoMerchPayView::HistorybClik(kit::Button&) {
     auto history = std::make_shared<MerchantPayHistory>();
-    history->setMerchantNumber(core::textForm(merchant_ ? merchant_->obj() : kit::OptJson()));
+    history->setMerchantNumber(
+        core::textForm(merchant_ ? merchant_->slot(core::Merchant::ID) : kit::OptJson()));
     if (auto nav = navigationController())
         nav->pushViewController(history, true);
 }
@@ -164,11 +167,11 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& t
     cell->setBackgroundColor(kit::Color::rgba(0.96, 0.95, 0.95));
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->BusinessNameLabel()->setText(
-        core::textForm(merchant_ ? merchant_->obj1() : kit::OptJson()));
+        core::textForm(merchant_ ? merchant_->slot(core::Merchant::Name) : kit::OptJson()));
     cell->BusinessNumberlabel()->setText(totalText());
     if (merchant_)
-        cell->lEFTImageView()->setImageWithUrl(
-            kit::escapeUrl(core::baseUrl() + core::textForm(merchant_->obj3())));
+        cell->lEFTImageView()->setImageWithUrl(kit::escapeUrl(
+            core::baseUrl() + core::textForm(merchant_->slot(core::Merchant::Logo))));
     const double wc = content.bounds().width();
     const double hc = content.bounds().height();
     auto history = std::make_shared<kit::Button>(
@@ -224,7 +227,8 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(
     auto& label = *cell->textLabel();
     cell->setBackgroundColor(kit::Color::clear());
     auto tool = payType();
-    label.setText(tool ? core::textForm(tool->obj1()) : "请选择支付类型");
+    label.setText(tool ? core::textForm(tool->slot(core::CodeNameIdValue::Name))
+                       : "请选择支付类型");
     label.setFont(kit::Font::systemFont(15));
     label.setTextColor(kit::Color::black());
     label.setTextAlignment(kit::TextAlignment::Left);
@@ -252,7 +256,8 @@ void DoMerchPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPa
     if (path.section == 1) {
         auto picker = std::make_shared<CarNumberTypeView>();
         picker->setCarNumberTypeDelegate(sharedAs<CarNumberTypeDelegate>());
-        picker->setIdString(core::textForm(merchant_ ? merchant_->obj() : kit::OptJson()));
+        picker->setIdString(
+            core::textForm(merchant_ ? merchant_->slot(core::Merchant::ID) : kit::OptJson()));
         if (auto nav = navigationController())
             nav->pushViewController(picker, true);
     } else if (path.section == 4) {

@@ -1,5 +1,6 @@
 #include "payment/MerchantListPayCell.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 
 namespace payment {
@@ -39,11 +40,12 @@ std::shared_ptr<MerchantListPayCell> MerchantListPayCell::dequeue(kit::TableView
 }
 
 void MerchantListPayCell::showMerchantOrder(const core::HttpDataItem& order) {
-    Mylabel_->setText(core::textForm(order.obj1()));
-    Youlabel_->setText(core::textForm(order.obj2()));
-    rightUpLabel_->setText(core::textForm(order.obj3()) + "元");
+    Mylabel_->setText(core::textForm(order.slot(core::MerchantPayment::Name)));
+    Youlabel_->setText(core::textForm(order.slot(core::MerchantPayment::Date)));
+    rightUpLabel_->setText(core::textForm(order.slot(core::MerchantPayment::Amt)) + "元");
     rightUpLabel_->setTextColor(kit::Color::red());
-    rightDownlabel_->setText(core::truthReading(order.obj4()) ? "支付失败" : "支付成功");
+    rightDownlabel_->setText(
+        core::truthReading(order.slot(core::MerchantPayment::Status)) ? "支付失败" : "支付成功");
     rightDownlabel_->setTextColor(kit::Color::green());
 }
 

@@ -11,13 +11,13 @@ namespace payment {
 namespace {
 
 const core::PagedListView::Traits kTraits{
-    MerchantPayHistory::kOrdersRequest,
-    "%@/Api/Order/GetMercOrders",
-    "History_Data",
-    &core::GetsJSONValues::getsHistoryMerchantCardListData,
-    false,
-    70,
-    false,  // an empty page keeps the counter
+    .number = MerchantPayHistory::kOrdersRequest,
+    .path = "%@/Api/Order/GetMercOrders",
+    .listKey = "History_Data",
+    .parse = &core::GetsJSONValues::getsHistoryMerchantCardListData,
+    .sendsAccount = false,
+    .rowHeight = 70,
+    .emptyPageStepsBack = false,
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -145,10 +146,11 @@ std::shared_ptr<kit::TableViewCell> MobilePaymentView::cellForRowAtIndexPath(
         const auto& merchant = *daArray_[static_cast<size_t>(path.row)];
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
         cell->setBackgroundColor(kit::Color::rgba(0.99, 0.99, 0.99));
-        cell->MerChantName()->setText(core::textForm(merchant.obj1()));
-        cell->MerchantMoney()->setText("商户号 ：" + core::textForm(merchant.obj2()));
+        cell->MerChantName()->setText(core::textForm(merchant.slot(core::Merchant::Name)));
+        cell->MerchantMoney()->setText("商户号 ：" +
+                                       core::textForm(merchant.slot(core::Merchant::MerAcc)));
         cell->imgeViewLeft()->setImageWithUrl(
-            kit::escapeUrl(core::baseUrl() + core::textForm(merchant.obj3())));
+            kit::escapeUrl(core::baseUrl() + core::textForm(merchant.slot(core::Merchant::Logo))));
         return cell;
     }
     auto cell = MerchantListPayCell::dequeue(table);
@@ -166,7 +168,7 @@ void MobilePaymentView::didSelectRowAtIndexPath(kit::TableView& table, const kit
         auto merchant = daArray_[static_cast<size_t>(path.row)];
         auto form = std::make_shared<DoMerchPayView>();
         form->setMerchantItem(merchant);
-        form->setMerccString(core::textForm(merchant->obj2()));
+        form->setMerccString(core::textForm(merchant->slot(core::Merchant::MerAcc)));
         if (nav)
             nav->pushViewController(form, true);
         return;

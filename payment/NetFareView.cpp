@@ -1,5 +1,6 @@
 #include "payment/NetFareView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -90,7 +91,9 @@ std::shared_ptr<kit::TableViewCell> NetFareView::formCell(kit::TableView& table,
                                                           const kit::IndexPath& path) {
     if (path.section == 0) {
         auto chosen = dataDict().item(kChosenKey);
-        auto cell = chooserRow(table, chosen ? core::textForm(chosen->obj1()) : "选择缴费类型");
+        auto cell =
+            chooserRow(table, chosen ? core::textForm(chosen->slot(core::CodeNameIdValue::Name))
+                                     : "选择缴费类型");
         // With fewer than two types the row is empty (and 0 high).
         if (!offersTypeChoice()) {
             cell->textLabel()->setText("");
@@ -203,7 +206,7 @@ void NetFareView::formDidSelect(const kit::IndexPath& path) {
             return;
         auto picker = std::make_shared<JwfTypeView>();
         if (auto chosen = dataDict().item(kChosenKey))
-            picker->setCheckmark(core::textForm(chosen->obj1()));
+            picker->setCheckmark(core::textForm(chosen->slot(core::CodeNameIdValue::Name)));
         picker->setDelegate(sharedAs<JwfTypeDelegate>());
         if (auto nav = navigationController())
             nav->pushViewController(picker, true);
@@ -227,14 +230,17 @@ core::Form NetFareView::paymentForm() const {
                     {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
     if (types.size() >= 2) {
         auto chosen = dataDict().item(kChosenKey);
-        form["paytype"] = chosen ? core::FormValue(chosen->obj()) : core::FormValue();
+        form["paytype"] =
+            chosen ? core::FormValue(chosen->slot(core::CodeNameIdValue::Code)) : core::FormValue();
         form["cardNO"] = defaults.object("snoKey");
         form["sno"] = defaults.object("snoKey");
     } else {
         // One type: its Code. No type at all (the request failed, or none was offered):
         // `paytype` is left out rather than read from an empty list.
         form["paytype"] =
-            types.empty() ? core::FormValue() : core::FormValue(core::textForm(types[0]->obj()));
+            types.empty()
+                ? core::FormValue()
+                : core::FormValue(core::textForm(types[0]->slot(core::CodeNameIdValue::Code)));
         form["account"] = defaults.object("snoKey");
     }
     return form;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -122,22 +123,22 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::cellForRowAtIndex
     kit::Color color = kit::Color::black();
     switch (path.row) {
         case 0:
-            value = core::textForm(order.obj7());
+            value = core::textForm(order.slot(core::Order::StrCreateTime));
             break;
         case 1:
-            value = "￥" + core::textForm(order.obj());
+            value = "￥" + core::textForm(order.slot(core::Order::Amount));
             color = core::FunctionOfClass::colorWithHexColor("#0000ff");
             break;
         case 2:
-            value = successOrFailure(order.obj3());
+            value = successOrFailure(order.slot(core::Order::FeeState));
             color = core::FunctionOfClass::colorWithHexColor("#ff0000");
             break;
         case 3:
-            value = successOrFailure(order.obj5());
+            value = successOrFailure(order.slot(core::Order::PayState));
             color = core::FunctionOfClass::colorWithHexColor("#ff0000");
             break;
         default:
-            value = core::textForm(order.obj4());
+            value = core::textForm(order.slot(core::Order::NameMemo));
             break;
     }
     cell->cardData()->setText(value);

@@ -1,5 +1,6 @@
 #include "payment/RoomFareView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
@@ -49,11 +50,14 @@ std::shared_ptr<kit::TableViewCell> RoomFareView::formCell(kit::TableView& table
     switch (path.section) {
         case 0: {
             auto type = feeTypeItem();
-            return chooserRow(table, type ? core::textForm(type->obj1()) : "选择缴费类型");
+            return chooserRow(table, type ? core::textForm(type->slot(core::CodeNameIdValue::Name))
+                                          : "选择缴费类型");
         }
         case 1: {
             auto campus = campusItem();
-            return chooserRow(table, campus ? core::textForm(campus->obj1()) : "选择校区");
+            return chooserRow(table, campus
+                                         ? core::textForm(campus->slot(core::CodeNameIdValue::Name))
+                                         : "选择校区");
         }
         case 2: {
             int row = path.row >= 0 && path.row < 4 ? path.row : 0;
@@ -81,8 +85,9 @@ void RoomFareView::formDidSelect(const kit::IndexPath& path) {
     auto nav = navigationController();
     if (path.section == 0) {
         auto type = feeTypeItem();
-        auto picker =
-            makeFeeTypePicker(type ? std::optional(core::textForm(type->obj1())) : std::nullopt);
+        auto picker = makeFeeTypePicker(
+            type ? std::optional(core::textForm(type->slot(core::CodeNameIdValue::Name)))
+                 : std::nullopt);
         if (nav && picker)
             nav->pushViewController(picker, true);
     } else if (path.section == 1) {
@@ -94,8 +99,8 @@ void RoomFareView::formDidSelect(const kit::IndexPath& path) {
         auto picker = std::make_shared<SchoolTypeView>();
         auto campus = campusItem();
         if (campus)
-            picker->setCheckmark(core::textForm(campus->obj1()));
-        picker->setPaytypecode(core::textForm(type->obj()));
+            picker->setCheckmark(core::textForm(campus->slot(core::CodeNameIdValue::Name)));
+        picker->setPaytypecode(core::textForm(type->slot(core::CodeNameIdValue::Code)));
         picker->setDelegate(sharedAs<SchoolTypeDelegate>());
         if (nav)
             nav->pushViewController(picker, true);
@@ -109,9 +114,12 @@ core::Form RoomFareView::paymentForm() const {
     auto campus = campusItem();
     const auto& rows = formRows();
     core::Form form{
-        {"paytypeCode", type ? core::FormValue(type->obj()) : core::FormValue()},
-        {"xiaoquName", campus ? core::FormValue(campus->obj1()) : core::FormValue("")},
-        {"xiaoqu", campus ? core::FormValue(campus->obj()) : core::FormValue("")},
+        {"paytypeCode",
+         type ? core::FormValue(type->slot(core::CodeNameIdValue::Code)) : core::FormValue()},
+        {"xiaoquName",
+         campus ? core::FormValue(campus->slot(core::CodeNameIdValue::Name)) : core::FormValue("")},
+        {"xiaoqu",
+         campus ? core::FormValue(campus->slot(core::CodeNameIdValue::Code)) : core::FormValue("")},
         {"build", ""},
         {"buildNum", rows.text(0)},
         {"room", rows.text(1)},

@@ -1,5 +1,6 @@
 #include "payment/SchoolTypeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/GetsJSONValues.h"
 #include "kit/base/UserDefaults.h"
 
@@ -20,8 +21,8 @@ core::ItemList SchoolTypeView::listFor(core::ItemList parsed) const {
         return parsed;
     auto& defaults = kit::UserDefaults::standard();
     auto school = core::HttpDataItem::make();
-    school->setObj(defaults.object("SchCode"));
-    school->setObj1(defaults.object("SchName"));
+    school->setSlot(core::CodeNameIdValue::Code, defaults.object("SchCode"));
+    school->setSlot(core::CodeNameIdValue::Name, defaults.object("SchName"));
     return {school};
 }
 

@@ -1,5 +1,6 @@
 #include "payment/TMRowView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/TextRange.h"
@@ -108,25 +109,25 @@ void TMRowView::fillTexts() {
     const core::HttpDataItem& r = *item_;
     bool orders =
         core::textForm(kit::UserDefaults::standard().object("FeeJudgeCode")) == "FeeOrders";
-    titleLabel_->setText(core::textForm(r.obj3()));
-    titleAccLabel_->setText(core::textForm(r.obj1()));
+    titleLabel_->setText(core::textForm(r.slot(core::Fanacey::FeeName)));
+    titleAccLabel_->setText(core::textForm(r.slot(core::Fanacey::Account)));
     std::string captions[3], values[3];
     if (orders) {
-        titleSectionLabel_->setText(payTimeText(textOrEmpty(r.obj4())));
+        titleSectionLabel_->setText(payTimeText(textOrEmpty(r.slot(core::PaidFee::PayTime))));
         captions[0] = "收费人";
-        values[0] = core::textForm(r.obj5());
+        values[0] = core::textForm(r.slot(core::PaidFee::Hander));
         captions[1] = "收费方式";
-        values[1] = core::textForm(r.obj6());
+        values[1] = core::textForm(r.slot(core::PaidFee::PayWay));
         captions[2] = "收费区间";
-        values[2] = core::textForm(r.obj2()) + "元";
+        values[2] = core::textForm(r.slot(core::PaidFee::Section)) + "元";
     } else {
-        titleSectionLabel_->setText(core::textForm(r.obj2()) + "元");
+        titleSectionLabel_->setText(core::textForm(r.slot(core::Fanacey::Section)) + "元");
         captions[0] = "退缴金额";
-        values[0] = core::textForm(r.obj5()) + "元";
+        values[0] = core::textForm(r.slot(core::Fanacey::TFJE)) + "元";
         captions[1] = "实缴金额";
-        values[1] = core::textForm(r.obj6()) + "元";
+        values[1] = core::textForm(r.slot(core::Fanacey::SJJE)) + "元";
         captions[2] = "欠费金额";
-        values[2] = core::textForm(r.obj7()) + "元";
+        values[2] = core::textForm(r.slot(core::Fanacey::QFJE)) + "元";
     }
     if (!subTitleView_)
         return;

@@ -1,5 +1,6 @@
 #include "payment/TeacherSalaryView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -185,8 +186,10 @@ std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
         cell->contentView()->setBackgroundColor(kit::Color::white());
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
         if (row < dataArray_.size()) {
-            cell->leftlabel()->setText(core::textForm(dataArray_[row]->obj()));
-            cell->rightLabel()->setText("￥" + core::textForm(dataArray_[row]->obj1()));
+            cell->leftlabel()->setText(
+                core::textForm(dataArray_[row]->slot(core::FianacyPay::Code)));
+            cell->rightLabel()->setText(
+                "￥" + core::textForm(dataArray_[row]->slot(core::FianacyPay::Value)));
         }
         return cell;
     }

@@ -1,5 +1,6 @@
 #include "payment/TransRecordsSearchView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -122,11 +123,11 @@ std::shared_ptr<kit::TableViewCell> TransRecordsSearchView::cellForRowAtIndexPat
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return cell;
     const auto& record = *(*list)[static_cast<size_t>(path.row)];
-    cell->Mylabel()->setText(core::textForm(record.obj3()));
-    cell->Youlabel()->setText(core::textForm(record.obj2()));
-    cell->rightUpLabel()->setText(yuanTwoPlaces(record.obj4()) + "元");
+    cell->Mylabel()->setText(core::textForm(record.slot(core::TransRecord::TradeName)));
+    cell->Youlabel()->setText(core::textForm(record.slot(core::TransRecord::TradeTime)));
+    cell->rightUpLabel()->setText(yuanTwoPlaces(record.slot(core::TransRecord::Amt)) + "元");
     cell->rightUpLabel()->setTextColor(kit::Color::green());
-    bool failed = core::truthReading(record.obj5());
+    bool failed = core::truthReading(record.slot(core::TransRecord::Status));
     cell->rightDownlabel()->setText(failed ? "支付失败" : "支付成功");
     cell->rightDownlabel()->setTextColor(failed ? kit::Color::red() : kit::Color::blue());
     return cell;

@@ -1,5 +1,6 @@
 #include "payment/TypePickerView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
 #include "kit/ui/NavigationController.h"
@@ -24,7 +25,7 @@ void TypePickerView::viewDidLoad() {
 }
 
 std::string TypePickerView::rowText(const core::HttpDataItem& item) const {
-    return core::textForm(item.obj1());
+    return core::textForm(item.slot(core::CodeNameIdValue::Name));
 }
 
 void TypePickerView::startDownLoad(int number) {
