@@ -1,5 +1,6 @@
 #include "info/AroundBusView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -92,14 +93,15 @@ std::shared_ptr<kit::TableViewCell> AroundBusView::cellForRowAtIndexPath(
     if (path.row == 0) {
         if (auto item = station(path.section)) {
             cell->imageView()->setImage(icon("table_icon_0", 25));
-            cell->textLabel()->setText(core::textForm(item->obj()));
+            cell->textLabel()->setText(core::textForm(item->slot(core::BusStation::Name)));
         }
         return cell;
     }
     if (auto item = line(path.section, path.row)) {
-        cell->textLabel()->setText(core::textForm(item->obj()));
-        cell->detailTextLabel()->setText(core::textForm(item->obj1()) + " - " +
-                                         core::textForm(item->obj2()));
+        cell->textLabel()->setText(core::textForm(item->slot(core::BusLine::Name)));
+        cell->detailTextLabel()->setText(core::textForm(item->slot(core::BusLine::StartStation)) +
+                                         " - " +
+                                         core::textForm(item->slot(core::BusLine::EndStation)));
         cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
         cell->setSelectionStyle(kit::CellSelectionStyle::Default);
     }
@@ -112,7 +114,7 @@ void AroundBusView::didSelectRowAtIndexPath(kit::TableView& table, const kit::In
     if (!item)
         return;
     auto detail = std::make_shared<BusDetailsView>();
-    detail->setId_(core::textForm(item->obj3()));
+    detail->setId_(core::textForm(item->slot(core::BusLine::ID)));
     if (auto nav = navigationController())
         nav->pushViewController(detail, true);
 }

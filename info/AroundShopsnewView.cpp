@@ -1,5 +1,6 @@
 #include "info/AroundShopsnewView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -89,7 +90,7 @@ double AroundShopsnewView::heightForRowAtIndexPath(kit::TableView&, const kit::I
     if (path.row != 1)
         return kRowHeight;
     auto item = place(path.section);
-    return addressRowHeight(item ? item->obj1() : std::nullopt);
+    return addressRowHeight(item ? item->slot(core::CampRound::Address) : std::nullopt);
 }
 
 std::shared_ptr<kit::TableViewCell> AroundShopsnewView::cellForRowAtIndexPath(
@@ -100,13 +101,14 @@ std::shared_ptr<kit::TableViewCell> AroundShopsnewView::cellForRowAtIndexPath(
         return cell;
     switch (path.row) {
         case 0:
-            cell->textLabel()->setText(core::textForm(item->obj()));
+            cell->textLabel()->setText(core::textForm(item->slot(core::CampRound::Name)));
             break;
         case 1:
-            cell->textLabel()->setText(core::textForm(item->obj1()));
+            cell->textLabel()->setText(core::textForm(item->slot(core::CampRound::Address)));
             break;
         default:
-            cell->textLabel()->setText("电话: " + core::textForm(item->obj2()));
+            cell->textLabel()->setText("电话: " +
+                                       core::textForm(item->slot(core::CampRound::Phone)));
             break;
     }
     if (path.row > 0)

@@ -1,5 +1,6 @@
 #include "info/BusDetailsView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/GroupCellBackground.h"
@@ -111,15 +112,19 @@ std::shared_ptr<kit::TableViewCell> BusDetailsView::cellForRowAtIndexPath(
     auto text = [&](const kit::OptJson& value) { return core::textForm(value); };
     switch (path.row) {
         case 0:
-            cell->textLabel()->setText(line ? text(line->obj5()) : "");
+            cell->textLabel()->setText(line ? text(line->slot(core::BusLineDetail::Name)) : "");
             break;
         case 1:
             cell->textLabel()->setText(
-                line ? "起始站点: " + text(line->obj()) + " - " + text(line->obj1()) : "");
+                line ? "起始站点: " + text(line->slot(core::BusLineDetail::StartStation)) + " - " +
+                           text(line->slot(core::BusLineDetail::EndStation))
+                     : "");
             break;
         case 2:
             cell->textLabel()->setText(
-                line ? "首末班时间 " + text(line->obj2()) + " - " + text(line->obj3()) : "");
+                line ? "首末班时间 " + text(line->slot(core::BusLineDetail::RunSTime)) + " - " +
+                           text(line->slot(core::BusLineDetail::RunETime))
+                     : "");
             break;
         case 3:
             cell->textLabel()->setText("途径站点:");
@@ -136,7 +141,8 @@ std::shared_ptr<kit::TableViewCell> BusDetailsView::cellForRowAtIndexPath(
                 label->setBackgroundColor(kit::Color::clear());
                 cell->contentView()->addSubview(label);
             }
-            kit::OptJson stations = line ? line->obj4() : std::nullopt;
+            kit::OptJson stations =
+                line ? line->slot(core::BusLineDetail::BusForLine) : std::nullopt;
             std::string stationsText = stations && !stations->is_null() ? text(stations) : "";
             double h = kit::Font::systemFont(13)
                            .sizeOfText(stationsText, 250, kit::LineBreakMode::CharWrap, 1000)

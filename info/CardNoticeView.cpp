@@ -1,5 +1,6 @@
 #include "info/CardNoticeView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -23,13 +24,13 @@ core::ItemList CardNoticeView::rowsOfAnswer(const std::string& body) const {
 }
 
 void CardNoticeView::fillCell(ListQueryCell& cell, const core::HttpDataItem& row) const {
-    cell.content()->setText(core::textForm(row.obj()));
-    cell.publisher()->setText("发布人: " + core::textForm(row.obj4()));
-    cell.time()->setText(core::textForm(row.obj1()));
+    cell.content()->setText(core::textForm(row.slot(core::CardNotice::BZ)));
+    cell.publisher()->setText("发布人: " + core::textForm(row.slot(core::CardNotice::FBZ)));
+    cell.time()->setText(core::textForm(row.slot(core::CardNotice::CJSJ)));
 }
 
 std::string CardNoticeView::detailsUrlFor(const core::HttpDataItem& row) const {
-    return "cardnotice/detail?fbxxid=" + core::textForm(row.obj3());
+    return "cardnotice/detail?fbxxid=" + core::textForm(row.slot(core::CardNotice::FBXXID));
 }
 
 }  // namespace info

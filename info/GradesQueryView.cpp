@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
@@ -112,7 +113,8 @@ std::string GradesQueryView::titleForHeaderInSection(kit::TableView&, int sectio
     if (!courses || courses->empty() || !courses->front())
         return "";
     const core::HttpDataItem& first = *courses->front();
-    return core::textForm(first.obj2()) + "\t\t\t\t\t" + core::textForm(first.obj3());
+    return core::textForm(first.slot(core::Grade::XN)) + "\t\t\t\t\t" +
+           core::textForm(first.slot(core::Grade::XQ));
 }
 
 std::shared_ptr<kit::View> GradesQueryView::viewForFooterInSection(kit::TableView&, int) {
@@ -132,8 +134,8 @@ std::shared_ptr<kit::TableViewCell> GradesQueryView::cellForRowAtIndexPath(
     if (courses && path.row >= 0 && static_cast<size_t>(path.row) < courses->size() &&
         (*courses)[static_cast<size_t>(path.row)]) {
         const core::HttpDataItem& course = *(*courses)[static_cast<size_t>(path.row)];
-        cell->textLabel()->setText(core::textForm(course.obj1()));
-        cell->cardData()->setText(core::textForm(course.obj()));
+        cell->textLabel()->setText(core::textForm(course.slot(core::Grade::KCMC)));
+        cell->cardData()->setText(core::textForm(course.slot(core::Grade::CJ)));
     }
     return cell;
 }

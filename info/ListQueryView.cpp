@@ -1,5 +1,6 @@
 #include "info/ListQueryView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
 
@@ -33,17 +34,18 @@ void ListQueryView::startDownLoad(int number) {
 }
 
 kit::OptJson ListQueryView::publisherOf(const core::HttpDataItem& row) const {
-    if (row.obj7())
-        return row.obj7();
-    if (row.obj12())
-        return row.obj12();
-    return row.obj15();
+    if (row.slot(core::Content::Name))
+        return row.slot(core::Content::Name);
+    if (row.slot(core::Content::SenderName))
+        return row.slot(core::Content::SenderName);
+    return row.slot(core::Content::Writer);
 }
 
 std::string ListQueryView::detailsUrlFor(const core::HttpDataItem& row) const {
     if (ListParameters::current().isNews())
-        return "news/detail?code=" + typeCode().value_or("") + "&id=" + core::textForm(row.obj5());
-    return "notice/detail?id=" + core::textForm(row.obj5());
+        return "news/detail?code=" + typeCode().value_or("") +
+               "&id=" + core::textForm(row.slot(core::Content::ID));
+    return "notice/detail?id=" + core::textForm(row.slot(core::Content::ID));
 }
 
 }  // namespace info

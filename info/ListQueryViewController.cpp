@@ -1,5 +1,6 @@
 #include "info/ListQueryViewController.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -86,7 +87,7 @@ void ListQueryViewController::HttpListQueryComplete(core::HttpDownLoad& request)
     if (!categories.empty()) {
         generateList(categories);
         dataDict().setList("ListCode", categories);
-        typeCode_ = core::textForm(categories.front()->obj());
+        typeCode_ = core::textForm(categories.front()->slot(core::CodeName::Code));
     } else {
         typeCode_ = "";
     }
@@ -114,7 +115,7 @@ void ListQueryViewController::generateList(const core::ItemList& categories) {
         auto button = std::make_shared<kit::Button>(kit::ButtonType::Custom,
                                                     kit::Rect{(w + 1) * i, 0, w, kBarHeight});
         button->setTag(i);
-        button->setTitle(core::textForm(categories[i]->obj1()));
+        button->setTitle(core::textForm(categories[i]->slot(core::CodeName::Name)));
         button->titleLabel()->setFont(kit::Font::named("Thonburi", 15));
         button->setTitleColor(i == 0 ? kit::Color::red() : kit::Color::black());
         button->setBackgroundImage(nullptr);
@@ -231,7 +232,7 @@ int ListQueryViewController::currentCategory() const {
 std::string ListQueryViewController::counterKey(int position) const {
     const core::ItemList* categories = dataDict().list("ListCode");
     if (categories && position >= 0 && position < static_cast<int>(categories->size()))
-        return core::textForm((*categories)[position]->obj());
+        return core::textForm((*categories)[position]->slot(core::CodeName::Code));
     return typeCode_.value_or("");
 }
 
@@ -244,17 +245,17 @@ core::ItemList ListQueryViewController::rowsOfAnswer(const std::string& body) co
 }
 
 void ListQueryViewController::fillCell(ListQueryCell& cell, const core::HttpDataItem& row) const {
-    cell.content()->setText(core::textForm(row.obj10()));
+    cell.content()->setText(core::textForm(row.slot(core::Content::Title)));
     cell.publisher()->setText("发布人: " + core::textForm(publisherOf(row)));
-    cell.time()->setText(core::textForm(row.obj14()));
+    cell.time()->setText(core::textForm(row.slot(core::Content::StrCreateTime)));
 }
 
 kit::OptJson ListQueryViewController::publisherOf(const core::HttpDataItem& row) const {
-    return row.obj15();
+    return row.slot(core::Content::Writer);
 }
 
 std::string ListQueryViewController::detailsUrlFor(const core::HttpDataItem& row) const {
-    return "notice/detail?id=" + core::textForm(row.obj5());
+    return "notice/detail?id=" + core::textForm(row.slot(core::Content::ID));
 }
 
 int ListQueryViewController::numberOfRowsInSection(kit::TableView&, int) {

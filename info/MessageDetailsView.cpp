@@ -1,5 +1,6 @@
 #include "info/MessageDetailsView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "info/Schoolcard_grtzCell.h"
 
@@ -38,11 +39,11 @@ int MessageDetailsView::numberOfRowsInSection(kit::TableView&, int) {
 double MessageDetailsView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) {
     if (path.row == 0)
         return 80;
-    if (!dataItem_ || !dataItem_->obj2())
+    if (!dataItem_ || !dataItem_->slot(core::Received::Context))
         return 20;
     return kBodyFont
-               .sizeOfText(core::textForm(dataItem_->obj2()), 250, kit::LineBreakMode::CharWrap,
-                           1000)
+               .sizeOfText(core::textForm(dataItem_->slot(core::Received::Context)), 250,
+                           kit::LineBreakMode::CharWrap, 1000)
                .height +
            20;
 }
@@ -54,9 +55,10 @@ std::shared_ptr<kit::TableViewCell> MessageDetailsView::cellForRowAtIndexPath(
     if (path.row == 0) {
         auto cell = std::make_shared<Schoolcard_grtzCell>();
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        cell->style()->setText(core::textForm(item.obj9()));
-        cell->publisher()->setText(string_ + ": " + core::textForm(item.obj6()));
-        cell->isRead()->setText(core::textForm(item.obj8()));
+        cell->style()->setText(core::textForm(item.slot(core::Received::Title)));
+        cell->publisher()->setText(string_ + ": " +
+                                   core::textForm(item.slot(core::Received::SenderName)));
+        cell->isRead()->setText(core::textForm(item.slot(core::Received::StrCreateTime)));
         cell->isRead()->setTextColor(kit::Color::lightGray());
         auto line = std::make_shared<kit::View>(kit::Rect{0, 79, cell->frame().size.width, 1});
         line->setBackgroundColor(kit::Color::lightGray());
@@ -70,7 +72,9 @@ std::shared_ptr<kit::TableViewCell> MessageDetailsView::cellForRowAtIndexPath(
     cell->textLabel()->setFont(kBodyFont);
     cell->textLabel()->setNumberOfLines(100);
     cell->textLabel()->setLineBreakMode(kit::LineBreakMode::CharWrap);
-    cell->textLabel()->setText(item.obj2() ? core::textForm(item.obj2()) : "");
+    cell->textLabel()->setText(item.slot(core::Received::Context)
+                                   ? core::textForm(item.slot(core::Received::Context))
+                                   : "");
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 
 namespace info {
@@ -14,23 +15,30 @@ constexpr int kValueTag = 2;
 
 struct Row {
     const char* caption;
-    int slot;
+    int slot;  // of core::Borrow or core::HoldBook
 };
 
 // The rows of each kind of list: caption and slot.
 const std::vector<Row>& rowsOf(int showOrder) {
     static const std::vector<Row> borrowing = {
-        {"图书名称：", 13}, {"作者：", 6},     {"版本号：", 4},  {"出版社：", 7},
-        {"出版日期：", 8},  {"页数：", 10},    {"编号：", 11},   {"售价：", 9},
-        {"借出时间：", 0},  {"限还时间：", 1}, {"借阅次数：", 2}};
+        {"图书名称：", core::Borrow::BT},   {"作者：", core::Borrow::ZZ},
+        {"版本号：", core::Borrow::BB},     {"出版社：", core::Borrow::CBS},
+        {"出版日期：", core::Borrow::CBSJ}, {"页数：", core::Borrow::YM},
+        {"编号：", core::Borrow::ID},       {"售价：", core::Borrow::JG},
+        {"借出时间：", core::Borrow::JYSJ}, {"限还时间：", core::Borrow::YHSJ},
+        {"借阅次数：", core::Borrow::XJCS}};
     static const std::vector<Row> reservation = {
-        {"图书名称：", 7}, {"分册号：", 9},   {"条形码：", 10},  {"操作员：", 4},
-        {"标准编号：", 6}, {"处理状态：", 3}, {"预约时间：", 0}, {"到书时间：", 1},
-        {"取书时间：", 2}, {"类型：", 8}};
+        {"图书名称：", core::HoldBook::BT},   {"分册号：", core::HoldBook::JCH},
+        {"条形码：", core::HoldBook::TXM},    {"操作员：", core::HoldBook::CZY},
+        {"标准编号：", core::HoldBook::ISBN}, {"处理状态：", core::HoldBook::ZT},
+        {"预约时间：", core::HoldBook::YYSJ}, {"到书时间：", core::HoldBook::DSSJ},
+        {"取书时间：", core::HoldBook::QSSJ}, {"类型：", core::HoldBook::LX}};
     static const std::vector<Row> searchResult = {
-        {"图书名称：", 13}, {"作者：", 6},      {"价格：", 9},
-        {"分册号：", 15},   {"出版社：", 7},    {"页卷数：", 10},
-        {"出版日期：", 8},  {"标准编号：", 12}, {"类型：", 14}};
+        {"图书名称：", core::Borrow::BT},   {"作者：", core::Borrow::ZZ},
+        {"价格：", core::Borrow::JG},       {"分册号：", core::Borrow::JCH},
+        {"出版社：", core::Borrow::CBS},    {"页卷数：", core::Borrow::YM},
+        {"出版日期：", core::Borrow::CBSJ}, {"标准编号：", core::Borrow::ISBN},
+        {"类型：", core::Borrow::LX}};
     static const std::vector<Row> none;
     switch (showOrder) {
         case 80:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -51,10 +52,10 @@ MyBorrowView::MyBorrowView() {
 }
 
 bool MyBorrowView::mayRenew(const core::HttpDataItem& borrowing) {
-    if (core::textForm(borrowing.obj2()) != "0")
+    if (core::textForm(borrowing.slot(core::Borrow::XJCS)) != "0")
         return false;
     long long today = dateNumber(kit::DateMath::format(kit::Clock::now(), "yyyyMMdd"));
-    return today <= dateNumber(core::textForm(borrowing.obj1()));
+    return today <= dateNumber(core::textForm(borrowing.slot(core::Borrow::YHSJ)));
 }
 
 std::shared_ptr<core::HttpDataItem> MyBorrowView::row(int index) const {
@@ -72,7 +73,7 @@ bool MyBorrowView::isButtonEnabled(int index) const {
         case kBorrowings:
             return mayRenew(*record);
         case kSearchResults:
-            return record->obj11().has_value();
+            return record->slot(core::Borrow::ID).has_value();
         default:
             return false;
     }
@@ -112,7 +113,7 @@ void MyBorrowView::startDownLoad(int number) {
         case kHold: {
             auto record = row(clickPathRow_);
             path = number == kRenewal ? "%@/Api/Library/ReBorrowBook" : "%@/Api/Library/HoldBook";
-            form = {{"bookID", record ? record->obj11() : kit::OptJson()},
+            form = {{"bookID", record ? record->slot(core::Borrow::ID) : kit::OptJson()},
                     {"iPlanetDirectoryPro", token()}};
             if (number == kHold)
                 form["keepDays"] = "30";
@@ -155,7 +156,7 @@ void MyBorrowView::downLoadComplete(core::HttpDownLoad& request) {
         kit::OptJson envelope = core::parseEnvelope(request.dataText());
         if (core::truthReading(core::member(envelope, "success"))) {
             if (auto record = row(clickPathRow_))
-                record->setSlot(2, kit::Json("1"));
+                record->setSlot(core::Borrow::XJCS, kit::Json("1"));
         }
         pendingRenewal_.reset();
         kit::Toast::show(*view(), core::textForm(core::member(envelope, "msg")));
@@ -232,17 +233,19 @@ std::shared_ptr<kit::TableViewCell> MyBorrowView::cellForRowAtIndexPath(
     auto& button = *cell->reBorrow();
     button.setTag(path.row);
     if (showOrder_ == kBorrowings) {
-        cell->title()->setText(core::textForm(r.obj13()));
-        cell->time()->setText(core::textForm(r.obj()) + "-" + core::textForm(r.obj1()));
-        cell->author()->setText("作者：" + core::textForm(r.obj6()));
+        cell->title()->setText(core::textForm(r.slot(core::Borrow::BT)));
+        cell->time()->setText(core::textForm(r.slot(core::Borrow::JYSJ)) + "-" +
+                              core::textForm(r.slot(core::Borrow::YHSJ)));
+        cell->author()->setText("作者：" + core::textForm(r.slot(core::Borrow::ZZ)));
         button.setImage(kit::Image::named("borrow_icon.png"));
         button.setBackgroundImage(nullptr);
     } else {
         bool reservation = showOrder_ == kReservations;
-        cell->title()->setText(core::textForm(reservation ? r.obj7() : r.obj13()));
-        cell->time()->setText(reservation
-                                  ? core::textForm(r.obj1()) + "-" + core::textForm(r.obj2())
-                                  : core::textForm(r.obj8()));
+        cell->title()->setText(
+            core::textForm(reservation ? r.slot(core::HoldBook::BT) : r.slot(core::Borrow::BT)));
+        cell->time()->setText(reservation ? core::textForm(r.slot(core::HoldBook::DSSJ)) + "-" +
+                                                core::textForm(r.slot(core::HoldBook::QSSJ))
+                                          : core::textForm(r.slot(core::Borrow::CBSJ)));
         cell->author()->setText("");
         button.setImage(nullptr);
         button.setBackgroundImage(kit::Image::named("elecBookOrder.png"));

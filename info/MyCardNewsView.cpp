@@ -1,5 +1,6 @@
 #include "info/MyCardNewsView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "info/PushWayChrome.h"
@@ -36,10 +37,11 @@ std::string MyCardNewsView::typeCaption(const std::string& type) {
 }
 
 double MyCardNewsView::textHeight(const core::HttpDataItem& message) {
-    if (!message.obj())
+    if (!message.slot(core::CardMessage::Context))
         return 0;
     return kTextFont
-        .sizeOfText(core::textForm(message.obj()), 300, kit::LineBreakMode::CharWrap, 2000)
+        .sizeOfText(core::textForm(message.slot(core::CardMessage::Context)), 300,
+                    kit::LineBreakMode::CharWrap, 2000)
         .height;
 }
 
@@ -106,9 +108,9 @@ std::shared_ptr<kit::TableViewCell> MyCardNewsView::cellForRowAtIndexPath(
     if (!rows || path.row < 0 || path.row >= static_cast<int>(rows->size()))
         return cell;
     const core::HttpDataItem& message = *(*rows)[path.row];
-    cell->style()->setText(typeCaption(core::textForm(message.obj2())));
-    cell->time()->setText(core::textForm(message.obj4()));
-    cell->type()->setText(core::textForm(message.obj()));
+    cell->style()->setText(typeCaption(core::textForm(message.slot(core::CardMessage::Type))));
+    cell->time()->setText(core::textForm(message.slot(core::CardMessage::ReceivedAt)));
+    cell->type()->setText(core::textForm(message.slot(core::CardMessage::Context)));
     cell->typeName()->setText("");
     cell->setTextGrowth(textHeight(message));
     return cell;

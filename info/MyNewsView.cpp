@@ -1,5 +1,6 @@
 #include "info/MyNewsView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
@@ -168,10 +169,11 @@ std::shared_ptr<kit::TableViewCell> MyNewsView::cellForRowAtIndexPath(kit::Table
     if (!rows || path.row < 0 || path.row >= static_cast<int>(rows->size()))
         return cell;
     const core::HttpDataItem& row = *(*rows)[path.row];
-    cell->style()->setText(core::textForm(row.obj9()));
-    cell->time()->setText(core::textForm(row.obj8()));
-    cell->publisher()->setText((inbox() ? "发布人: " : "收件人: ") + core::textForm(row.obj6()));
-    bool unread = core::textForm(row.obj10()) == "0";
+    cell->style()->setText(core::textForm(row.slot(core::Received::Title)));
+    cell->time()->setText(core::textForm(row.slot(core::Received::StrCreateTime)));
+    cell->publisher()->setText((inbox() ? "发布人: " : "收件人: ") +
+                               core::textForm(row.slot(core::Received::SenderName)));
+    bool unread = core::textForm(row.slot(core::Received::ReadMark)) == "0";
     cell->isRead()->setText(unread ? "阅读全文" : "已经查看");
     cell->isRead()->setTextColor(unread ? kit::Color::black() : kit::Color::lightGray());
     return cell;
@@ -188,9 +190,9 @@ void MyNewsView::didSelectRowAtIndexPath(kit::TableView& table, const kit::Index
     details->setString(inbox() ? "发布人" : "收件人");
     if (auto nav = navigationController())
         nav->pushViewController(details, true);
-    row->setObj10(kit::Json("1"));
-    if (row->obj4())
-        dataDict().setJson("Message_id", *row->obj4());
+    row->setSlot(core::Received::ReadMark, kit::Json("1"));
+    if (row->slot(core::Received::ID))
+        dataDict().setJson("Message_id", *row->slot(core::Received::ID));
     else
         dataDict().remove("Message_id");
     table.reloadData();

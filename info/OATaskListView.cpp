@@ -1,5 +1,6 @@
 #include "info/OATaskListView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/OpenSysAppUtil.h"
@@ -12,13 +13,13 @@ namespace info {
 namespace {
 
 const core::PagedListView::Traits kTraits{
-    OATaskListView::kRequestNumber,
-    "%@/Api/OASystem/GetMyOAInfo",
-    OATaskListView::kRowsKey,
-    core::GetsJSONValues::getTasksData,
-    false,  // no `account`; the token comes from addPageForm
-    60,
-    true,
+    .number = OATaskListView::kRequestNumber,
+    .path = "%@/Api/OASystem/GetMyOAInfo",
+    .listKey = OATaskListView::kRowsKey,
+    .parse = core::GetsJSONValues::getTasksData,
+    .sendsAccount = false,  // the token comes from addPageForm
+    .rowHeight = 60,
+    .emptyPageStepsBack = true,
 };
 
 }  // namespace
@@ -60,8 +61,8 @@ std::shared_ptr<kit::TableViewCell> OATaskListView::cellForRowAtIndexPath(
     cell->setBackgroundColor(kit::Color::clear());
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     if (auto item = recordAt(path.row)) {
-        cell->title()->setText(core::textForm(item->obj1()));
-        cell->time()->setText(core::textForm(item->obj2()));
+        cell->title()->setText(core::textForm(item->slot(core::Task::Title)));
+        cell->time()->setText(core::textForm(item->slot(core::Task::DateTime)));
     }
     return cell;
 }
@@ -70,8 +71,9 @@ void OATaskListView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPa
     auto item = recordAt(path.row);
     if (!item)
         return;
-    core::OpenSysAppUtil::openBrowser(itemAddress(
-        core::textForm(item->obj()), kit::UserDefaults::standard().object("iPlanetDirectoryPro")));
+    core::OpenSysAppUtil::openBrowser(
+        itemAddress(core::textForm(item->slot(core::Task::Url)),
+                    kit::UserDefaults::standard().object("iPlanetDirectoryPro")));
 }
 
 }  // namespace info

@@ -1,5 +1,6 @@
 #include "info/StatisticalAnalysisView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
@@ -34,7 +35,9 @@ constexpr TabLook kTabs[] = {
 
 // The history record's slots in caption order: NewAddUser, UserCount, SucceedCount,
 // SucceedAmount, FailCount, FailAmount.
-constexpr int kHistorySlots[] = {3, 6, 5, 4, 2, 1};
+constexpr core::HisTotal::Slot kHistorySlots[] = {
+    core::HisTotal::NewAddUser,    core::HisTotal::UserCount, core::HisTotal::SucceedCount,
+    core::HisTotal::SucceedAmount, core::HisTotal::FailCount, core::HisTotal::FailAmount};
 
 const kit::Json kCaptions = kit::Json::array(
     {"昨日新增用户数", "累计用户数", "转账账充值成功次数", "成功金额", "失败次数", "失败金额"});
@@ -133,7 +136,7 @@ void StatisticalAnalysisView::downLoadComplete(core::HttpDownLoad& request) {
         } else {
             const core::HttpDataItem& last = *records.back();
             kit::Json values = kit::Json::array();
-            for (int slot : kHistorySlots) {
+            for (core::HisTotal::Slot slot : kHistorySlots) {
                 kit::OptJson value = last.slot(slot);
                 values.push_back(value ? core::textForm(value) : std::string());
             }
@@ -224,8 +227,8 @@ std::shared_ptr<kit::TableViewCell> StatisticalAnalysisView::cellForRowAtIndexPa
     const core::ItemList* visits = dataDict().list(kVisitsKey);
     if (visits && row < visits->size() && (*visits)[row]) {
         cell->imageView()->setImage(nullptr);
-        cell->textLabel()->setText(core::textForm((*visits)[row]->obj3()));
-        cell->cardData()->setText(core::textForm((*visits)[row]->obj2()));
+        cell->textLabel()->setText(core::textForm((*visits)[row]->slot(core::ClickApp::Name)));
+        cell->cardData()->setText(core::textForm((*visits)[row]->slot(core::ClickApp::Count)));
     }
     return cell;
 }
