@@ -1,5 +1,6 @@
 #include "shell/AboutUsView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
@@ -91,7 +92,8 @@ void AboutUsView::copyright(const core::ItemList& records) {
         std::string text = kNoContact;
         if (enough && records[static_cast<size_t>(i)]) {
             const core::HttpDataItem& record = *records[static_cast<size_t>(i)];
-            text = core::textForm(record.obj2()) + " : " + core::textForm(record.obj3());
+            text = core::textForm(record.slot(core::CopyrightContact::Name)) + " : " +
+                   core::textForm(record.slot(core::CopyrightContact::Value));
         }
         double top = centerLabelOriginY_ + 30 + 50 * i;
         auto label = std::make_shared<kit::Label>(kit::Rect(40, top, W - 60, 50));

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/FormData.h"
@@ -27,7 +28,9 @@ constexpr const char* kMyCardNews = "MyCardNews";
 
 // The table a message record is stored in, by its type.
 const char* tableOf(const core::HttpDataItem& record) {
-    return core::textForm(record.obj12()) == kMyCardNews ? "MyNewsTable" : "CardMessageTable";
+    return core::textForm(record.slot(core::PersonalMessage::Source)) == kMyCardNews
+               ? "MyNewsTable"
+               : "CardMessageTable";
 }
 
 // The Clock's present moment in the device's local time, by a strftime format.
@@ -210,35 +213,36 @@ void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
 std::shared_ptr<core::HttpDataItem> AppDelegate::cardMessageRecord(const kit::Json& element) {
     using core::member;
     auto record = core::HttpDataItem::make();
-    record->setObj(member(element, "Context"));
-    record->setObj1(member(element, "Title"));
-    record->setObj2(member(element, "Type"));
-    record->setObj3(member(element, "Flag"));
-    record->setObj4(kit::Json(localTime("%Y/%m/%d %H:%M:%S")));
-    record->setObj5(kit::Json(localTime("%Y%m%d%H%M%S")));
-    record->setObj6(member(element, "ID"));
-    record->setObj7(member(element, "Sno"));
-    record->setObj8(member(element, "IsHaveSendSms"));
-    record->setObj12(kit::Json(kCardNews));
+    record->setSlot(core::CardMessage::Context, member(element, "Context"));
+    record->setSlot(core::CardMessage::Title, member(element, "Title"));
+    record->setSlot(core::CardMessage::Type, member(element, "Type"));
+    record->setSlot(core::CardMessage::Flag, member(element, "Flag"));
+    record->setSlot(core::CardMessage::ReceivedAt, kit::Json(localTime("%Y/%m/%d %H:%M:%S")));
+    record->setSlot(core::CardMessage::ReceivedStamp, kit::Json(localTime("%Y%m%d%H%M%S")));
+    record->setSlot(core::CardMessage::ID, member(element, "ID"));
+    record->setSlot(core::CardMessage::Sno, member(element, "Sno"));
+    record->setSlot(core::CardMessage::IsHaveSendSms, member(element, "IsHaveSendSms"));
+    record->setSlot(core::CardMessage::Source, kit::Json(kCardNews));
     return record;
 }
 
 std::shared_ptr<core::HttpDataItem> AppDelegate::myMessageRecord(const kit::Json& element) {
     using core::member;
     auto record = core::HttpDataItem::make();
-    record->setObj(member(element, "Context"));
-    record->setObj1(textValue(member(element, "ContentCategoryID")));
-    record->setObj2(member(element, "ContentIsRead"));
-    record->setObj3(member(element, "DepartmentName"));
-    record->setObj4(textValue(member(element, "ID")));
-    record->setObj5(textValue(member(element, "SenderID")));
-    record->setObj6(member(element, "SenderName"));
-    record->setObj7(textValue(member(element, "Status")));
-    record->setObj8(member(element, "StrCreateTime"));
-    record->setObj9(member(element, "Title"));
-    record->setObj10(kit::Json("0"));
-    record->setObj11(kit::Json("0"));
-    record->setObj12(kit::Json(kMyCardNews));
+    record->setSlot(core::PersonalMessage::Context, member(element, "Context"));
+    record->setSlot(core::PersonalMessage::ContentCategoryID,
+                    textValue(member(element, "ContentCategoryID")));
+    record->setSlot(core::PersonalMessage::ContentIsRead, member(element, "ContentIsRead"));
+    record->setSlot(core::PersonalMessage::DepartmentName, member(element, "DepartmentName"));
+    record->setSlot(core::PersonalMessage::ID, textValue(member(element, "ID")));
+    record->setSlot(core::PersonalMessage::SenderID, textValue(member(element, "SenderID")));
+    record->setSlot(core::PersonalMessage::SenderName, member(element, "SenderName"));
+    record->setSlot(core::PersonalMessage::Status, textValue(member(element, "Status")));
+    record->setSlot(core::PersonalMessage::StrCreateTime, member(element, "StrCreateTime"));
+    record->setSlot(core::PersonalMessage::Title, member(element, "Title"));
+    record->setSlot(core::PersonalMessage::ReadMark, kit::Json("0"));
+    record->setSlot(core::PersonalMessage::Spare, kit::Json("0"));
+    record->setSlot(core::PersonalMessage::Source, kit::Json(kMyCardNews));
     record->setDict(member(element, "Receivers"));
     return record;
 }
@@ -288,11 +292,12 @@ int AppDelegate::compareIntegerValues(const std::string& a, const std::string& b
 bool AppDelegate::cardMessageStorageDB(const core::ItemList& records) {
     if (records.empty())
         return true;
-    std::string type = core::textForm(records.front()->obj12());
+    std::string type = core::textForm(records.front()->slot(core::PersonalMessage::Source));
     if (!core::Database::shared().insertMessages(records, tableOf(*records.front())))
         return false;
     for (const auto& record : records)
-        propellingMovement(core::textForm(record->obj()), type, record->obj9());
+        propellingMovement(core::textForm(record->slot(core::PersonalMessage::Context)), type,
+                           record->slot(core::PersonalMessage::Title));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/LoginView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/AppDelegateBase.h"
 #include "core/Database.h"
@@ -32,7 +33,7 @@ std::string methodName(const core::HttpDataItem& record) {
 }
 
 std::string methodCode(const core::HttpDataItem& record) {
-    return core::textForm(record.obj());
+    return core::textForm(record.slot(core::CodeName::Code));
 }
 
 std::string captionFor(const core::HttpDataItem& record) {

@@ -1,5 +1,6 @@
 #include "shell/MyTabBarController.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/ClientKeys.h"
 #include "core/FunctionOfClass.h"
@@ -55,20 +56,21 @@ kit::Json MyTabBarController::toObtainTheParentFunctionPoint() {
     for (const auto& point : core::FunctionOfClass::returnsAllTheFunctionPoint()) {
         if (!point)
             continue;
-        std::string code = core::textForm(point->obj());
-        std::string id = core::textForm(point->obj2());
-        std::string parent = core::textForm(point->obj9());
+        std::string code = core::textForm(point->slot(core::StoredFunctionPoint::Code));
+        std::string id = core::textForm(point->slot(core::StoredFunctionPoint::ID));
+        std::string parent = core::textForm(point->slot(core::StoredFunctionPoint::ParentID));
         if (!isTopLevel(parent)) {
             storeGroupId(code, id);
             continue;
         }
         if (code == "CampusAround")
             continue;  // never a tab, and no group ID from the top level
-        points.push_back({{"Name", core::textForm(point->obj7())},
-                          {"ImageName", core::textForm(point->obj3())},
-                          {"ParentID", parent},
-                          {"id", id},
-                          {"Code", code}});
+        points.push_back(
+            {{"Name", core::textForm(point->slot(core::StoredFunctionPoint::Name))},
+             {"ImageName", core::textForm(point->slot(core::StoredFunctionPoint::IconName))},
+             {"ParentID", parent},
+             {"id", id},
+             {"Code", code}});
     }
     return points;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/FunctionOfClass.h"
@@ -215,9 +216,9 @@ void MyViewController::avatarDisplayInformation() {
     bool lost = false;
     if (!rows.empty() && rows.back()) {
         const auto& card = *rows.back();
-        if (card.obj5())
-            name = core::textForm(card.obj5());
-        lost = core::truthReading(card.obj8());
+        if (card.slot(core::CardAccount::name))
+            name = core::textForm(card.slot(core::CardAccount::name));
+        lost = core::truthReading(card.slot(core::CardAccount::state));
     }
     cardNameLabel_->setText(name);
     cardNameLabel_->setTextColor(kit::Color::white());
@@ -308,13 +309,14 @@ kit::Json MyViewController::accessToAata(const std::string& parentId) const {
         if (!point)
             continue;
         // Fields of a point read back from table `UI`; the permission flag comes back in obj10.
-        std::string name = core::textForm(point->obj7());
-        std::string code = core::textForm(point->obj());
-        std::string icon = core::textForm(point->obj3());
-        std::string parent = core::textForm(point->obj9());
-        std::string needLogin = core::textForm(point->obj6());
-        std::string needPermission = core::textForm(point->obj10());
-        std::string paras = core::textForm(point->obj12());
+        std::string name = core::textForm(point->slot(core::StoredFunctionPoint::Name));
+        std::string code = core::textForm(point->slot(core::StoredFunctionPoint::Code));
+        std::string icon = core::textForm(point->slot(core::StoredFunctionPoint::IconName));
+        std::string parent = core::textForm(point->slot(core::StoredFunctionPoint::ParentID));
+        std::string needLogin = core::textForm(point->slot(core::StoredFunctionPoint::IsNeedLogin));
+        std::string needPermission =
+            core::textForm(point->slot(core::StoredFunctionPoint::IsNeedPermission));
+        std::string paras = core::textForm(point->slot(core::StoredFunctionPoint::Paras));
         if (parent != parentId)
             continue;
         kit::Json entry{{"name", name},

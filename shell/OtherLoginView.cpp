@@ -1,5 +1,6 @@
 #include "shell/OtherLoginView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableViewCell.h"
@@ -22,7 +23,7 @@ void OtherLoginView::viewDidLoad() {
 }
 
 std::string OtherLoginView::nameOf(const core::HttpDataItem& record) {
-    return core::textForm(record.obj1());
+    return core::textForm(record.slot(core::CodeName::Name));
 }
 
 int OtherLoginView::numberOfRowsInSection(kit::TableView&, int) {

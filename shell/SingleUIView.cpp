@@ -1,5 +1,6 @@
 #include "shell/SingleUIView.h"
 
+#include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ScreenRegistry.h"
@@ -50,19 +51,21 @@ kit::Json SingleUIView::toObtainTheParentFunctionPoint() {
     for (const auto& point : core::FunctionOfClass::returnsAllTheFunctionPoint()) {
         if (!point)
             continue;
-        std::string parent = core::textForm(point->obj9());
+        std::string parent = core::textForm(point->slot(core::StoredFunctionPoint::ParentID));
         if (parent == "(null)" || parent == "<null>" || parent == "0")
             continue;  // a top-level point
-        std::string code = core::textForm(point->obj());
-        std::string needLogin = core::textForm(point->obj6());
-        records.push_back({{"name", core::textForm(point->obj7())},
-                           {"code", code},
-                           {"parAs", core::textForm(point->obj12())},
-                           {"id", core::textForm(point->obj2())},
-                           {"ParentID", parent},
-                           {"imageName", core::textForm(point->obj3())},
-                           {"isNeedLogin", needLogin},
-                           {"isNeedPermission", core::textForm(point->obj10())}});
+        std::string code = core::textForm(point->slot(core::StoredFunctionPoint::Code));
+        std::string needLogin = core::textForm(point->slot(core::StoredFunctionPoint::IsNeedLogin));
+        records.push_back(
+            {{"name", core::textForm(point->slot(core::StoredFunctionPoint::Name))},
+             {"code", code},
+             {"parAs", core::textForm(point->slot(core::StoredFunctionPoint::Paras))},
+             {"id", core::textForm(point->slot(core::StoredFunctionPoint::ID))},
+             {"ParentID", parent},
+             {"imageName", core::textForm(point->slot(core::StoredFunctionPoint::IconName))},
+             {"isNeedLogin", needLogin},
+             {"isNeedPermission",
+              core::textForm(point->slot(core::StoredFunctionPoint::IsNeedPermission))}});
         std::string flag = code + "login";
         defaults.setAndSynchronize(flag, needLogin);
     }
