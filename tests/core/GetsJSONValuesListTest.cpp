@@ -516,10 +516,10 @@ TEST(SlotNames, NamesOfTheOtherKinds) {
     EXPECT_EQ(keys(FunctionPoint::keys),
               (Keys{"Code", "", "ID", "IconName", "IsDisplay", "IsEnable", "IsNeedLogin", "Name",
                     "Order", "ParentID", "StartContext", "IsNeedPermission", "Paras", ""}));
-    EXPECT_EQ(FunctionPoint::ParentIDAgain, 13);
+    EXPECT_EQ(int{FunctionPoint::ParentIDAgain}, 13);
     // Read back from table `UI`, the permission flag sits where the start context was parsed.
-    EXPECT_EQ(StoredFunctionPoint::IsNeedPermission, FunctionPoint::StartContext);
-    EXPECT_EQ(StoredFunctionPoint::Paras, FunctionPoint::Paras);
+    EXPECT_EQ(int{StoredFunctionPoint::IsNeedPermission}, int{FunctionPoint::StartContext});
+    EXPECT_EQ(int{StoredFunctionPoint::Paras}, int{FunctionPoint::Paras});
     EXPECT_EQ(keys(CardAccount::keys),
               (Keys{"bankbalance", "bankno", "cardbalance", "cardno", "frozen", "name",
                     "showbankbalance", "sno", "state", "tmpbalance", "pretmpbalance",
