@@ -1,7 +1,6 @@
-// CardHolderHeader: the card-holder header of the card screens: the image "SchoolCardView",
-// 150 high across the width, with the photo centred at y 5 (90 high), the holder's name at
-// (0, 95) and the card state at (0, 120), both labels the full width, 20 high, centred, on a
-// clear background. The screens differ only in the photo's width and the label fonts.
+// CardHolderHeader: the card-holder header of the card screens: the image "SchoolCardView"
+// across the width with the holder's photo, name and card state. The screens differ only in the
+// photo's width and the label fonts.
 //
 // make() adds the header to `parent`, which owns it; the struct holds handles to its views.
 #pragma once

@@ -2,11 +2,8 @@
 // cancellation and the query-password change, each a subclass that gives its Traits (fields,
 // confirm title, request and texts) and its confirm action (the input checks and the form).
 //
-// The form: the fields one below the other in `scrollView` from y 160, 50 points apart (x 20,
-// the view's width less 40 by 40; rounded border, clear button always shown, an icon as the
-// left view, this screen as delegate), then the confirm button at (20, 360), the view's width
-// less 40 by 44, white "Futura-Medium" 20 on "SingleButton.png" in the single-page look (user
-// default `FirstPage` "0") and "Button" otherwise.
+// The form: the fields one below the other in `scrollView`, each with its icon and this screen
+// as its delegate, then the confirm button.
 //
 // sendOperation() shows the activity toast, posts the form on the operation's request and
 // closes the view to touches until the answer. The answer is read directly as JSON: an object

@@ -2,10 +2,8 @@
 // left, and five labels: the transaction name and its time on the first line, the subsidy type,
 // its amount and whether it has been collected on the second.
 //
-// The frames are computed from the cell's width when the cell is made (a new cell is 320 wide:
-// `tradeName` 124 wide, `time` at x 201 and 110 wide, `isReceive` 48 wide). All labels have a
-// clear background and lie on the cell itself. The cell makes and owns its labels; the screen
-// sets their texts and colours.
+// The frames are computed from the cell's width when the cell is made. The cell makes and owns
+// its labels; the screen sets their texts and colours.
 #pragma once
 
 #include <memory>

@@ -5,10 +5,8 @@
 // At load: the pull-up footer, the table hidden, page 1 of "%@/Api/CampRound/GetCampRounds"
 // (request number and tag 47) with `typeCode`, `pageIndex` and `pageSize` "10", without the
 // session token. Places are appended under "Campus_Merchant_Data". Each place is a section of
-// three rows: the name (44 high); the address (the height its text needs in system font 18
-// within 250 points, breaking at any character, plus 25; 25 without an address), with the icon
-// "table_icon_1"; "电话: %@" with the phone (44 high) and "table_icon_2". No row can be
-// selected. An empty page shows "没有您要查询的记录了"; a page of fewer than ten places hides the
+// three rows: the name, the address (as high as its text) and "电话: %@" with the phone. No row
+// can be selected. An empty page shows "没有您要查询的记录了"; a page of fewer than ten places hides the
 // footer; a failure steps the counter back and shows "连接失败".
 #pragma once
 

@@ -1,14 +1,7 @@
-// GetMyBorrowCell: a row of the library lists: the book icon `bookIcon` ("bookicon.png"), the
-// book's `title` (system font 15), `author` (11), the dates `time` (9, grey) and the row's
-// button `reBorrow` (renewal or reservation; the list screen sets its look and state).
-//
-// The frames are worked out once, when the cell is made, from its initial size W by H taken as
-// whole numbers (a new cell is 320 by 44 until its table places it), with whole-number
-// division except H / 1.1 and 6.5W / 8:
-//   bookIcon (W/20, H/4, W/10, H/1.1); title (W/6, H/4, 5W/8, H/2);
-//   author (W/6, 4H/5, 3W/8, 2H/5); reBorrow (6.5W/8, H/4, W/7, H/2);
-//   time (5W/8 + 10, 4H/5, 3W/9, 2H/5).
-// The cell owns its views.
+// GetMyBorrowCell: a row of the library lists: the book icon `bookIcon`, the book's `title`,
+// `author`, the dates `time` and the row's button `reBorrow` (renewal or reservation; the list
+// screen sets its look and state). The frames are worked out once, when the cell is made, from
+// its initial size. The cell owns its views.
 #pragma once
 
 #include <memory>

@@ -1,13 +1,6 @@
-// GetTaskCell: a row of the office system's item lists: the unread mark `isRead` (always the
-// image "notreadI.png"), the item's `title` (system font 18) and its `time` (system font 12,
-// grey).
-//
-// The frames are worked out once, when the cell is made, from its initial size W by H taken as
-// whole numbers (a new cell is 320 by 44 until its table places it), with whole-number
-// division except H / 1.3:
-//   isRead (W/20, H/4, W/10, H/1.3); title (W/6, H/4, 6W/8, H - 10);
-//   time (5W/8 + 10, H, 3W/9, 2H/5).
-// The cell owns its three views.
+// GetTaskCell: a row of the office system's item lists: the unread mark `isRead`, the item's
+// `title` and its `time`. The frames are worked out once, when the cell is made, from its
+// initial size. The cell owns its three views.
 #pragma once
 
 #include <memory>

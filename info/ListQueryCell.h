@@ -1,10 +1,8 @@
 // ListQueryCell: the row of the news, notice and card-notice lists: the item's title over its
 // publisher line and its time.
 //
-// `content` (system 15) at (15, 20, W - 30, 20); `publisher` at (15, 45, W - 140, 20) and `time`
-// at (W - 124, 45, 110, 20) right-aligned, both system 12 and light grey; W is the content view's
-// (the cell's) width, so the frames follow the cell whenever the table sizes it. Clear backgrounds
-// throughout. The cell owns its labels; the list fills their texts.
+// The frames follow the cell whenever the table sizes it. The cell owns its labels; the list
+// fills their texts.
 #pragma once
 
 #include <memory>

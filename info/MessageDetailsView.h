@@ -1,10 +1,9 @@
 // MessageDetailsView: one personal message, pushed by MyNewsView.
 //
-// Title "详情". A plain table over the view, without separators, with two rows: a head row
-// (a Schoolcard_grtzCell, 80 high: the title `obj9`, the person line "%@: %@" of `string` and
-// the name `obj6`, the time `obj8` in light grey, a light-grey line at y 79) and the body
-// `obj2` in system 18, wrapped at characters; its row is the body's height within a width of
-// 250 (at most 1000) plus 20. The screen holds the very record of the list's row, not a copy.
+// Title "详情". A table of two rows: the head (the message's title, the person line "%@: %@" of
+// `string` and the sender's name, the time) and the body, as high as its wrapped text. The
+// message is a core::Received record; the screen holds the very record of the list's row, not a
+// copy.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,8 @@
 // Schoolcard_KxxCell: the row of a card message.
 //
-// W being the content view's width (the cell's, outside edit mode): `style` (the type's caption,
-// system 15) at (15, 10, W - 140, 20); `time` (system 11, right-aligned) at (W - 124, 10, 110, 20);
-// `type` (the message text, system 14, red, up to five lines) at (15, 30, W - 130, 30 + g) and
-// `typeName` (no text, system 15) at (15, 30, 110, 30 + g), g being the text's measured height that
-// the screen sets with setTextGrowth (0 for a new cell). Clear backgrounds.
+// `style` (the type's caption), `time`, `type` (the message text, up to five lines) and
+// `typeName` (no text); the message text and `typeName` grow by the text's measured height that
+// the screen sets with setTextGrowth (0 for a new cell).
 #pragma once
 
 #include <memory>

@@ -1,9 +1,6 @@
 // Schoolcard_grtzCell: the row of a personal message (and the head row of its detail).
 //
-// W being the content view's width (the cell's, outside edit mode): `style` (the title, system 15)
-// at (15, 10, W - 140, 20); `time` (system 11, light grey, right-aligned) at (W - 124, 10, 110,
-// 20); `publisher` (system 13, light grey) at (15, 40, W - 140, 20); `isRead` (system 13,
-// right-aligned) at (W - 124, 40, 110, 20). Clear backgrounds; the screens fill the texts and
+// `style` (the title), `time`, `publisher` and `isRead`; the screens fill the texts and
 // `isRead`'s colour.
 #pragma once
 

@@ -2,10 +2,8 @@
 // and the bus stations): a list screen whose rows are AroundViewCell panels on the rounded
 // group-cell background, with a page counter for its paging.
 //
-// At load (after the list base's build) the page counter is 1 and the table has no separators.
-// Every section has a header 20 high and an empty footer view; rows show no selection
-// highlight, a title of up to 20 lines and a light grey subtitle in system font 14; the
-// selected background takes `selectedColor` (clear unless a subclass says otherwise).
+// At load the page counter is 1. The selected background of a row takes `selectedColor` (clear
+// unless a subclass says otherwise).
 //
 // The back button returns to the surroundings menu `CampusAroundView` when it is on the
 // navigation stack; otherwise the screen stops hiding the bottom bar, the navigation pops to

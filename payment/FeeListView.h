@@ -4,9 +4,8 @@
 // before it pushes the screen; the screen reads it at load, at every next page and at every
 // filling of a row.
 //
-// At load: `pageIndex` 1, `pageSize` 10, the table at (0, 0, 320, H - 44) (plain, clear, hidden
-// until the first rows, single-line separators in a dark grey, an empty footer view), the
-// pull-up footer, and page 1: "%@/Api/Finance/GetFeeOrders" (request number 68) for
+// At load: `pageIndex` 1, `pageSize` 10, the table hidden until the first rows, the pull-up
+// footer, and page 1: "%@/Api/Finance/GetFeeOrders" (request number 68) for
 // "FeeOrders", else "%@/Api/Finance/GetFeeList" (77), both tag 77, with the session token,
 // `pageIndex` and `pageSize`. An answer whose `success` holds (truth reading) appends its fee
 // records (`getsFanaceyListData`), shows the table and hides the footer below ten records; one
@@ -14,7 +13,7 @@
 // an empty, refused or failed page the counter steps back (never below 1), so the next pull-up
 // asks the same page again. The footer's refreshing always ends.
 //
-// Rows are FeelistsCell with a TMRowView, 70 high, 160 while open; a tap opens a row, closes the
+// Rows are FeelistsCell with a TMRowView, taller while open; a tap opens a row, closes the
 // open one, or closes itself: at most one row is open (`opendIndexPath`). Back returns to the
 // finance menu (FinanceBack). The screen owns its table, footer and records.
 #pragma once

@@ -1,11 +1,8 @@
-// MerchantListPayCell: the four-label row of a payment order: `Mylabel` and `Youlabel` the
-// first and second lines on the left (system font 16), `rightUpLabel` and `rightDownlabel` the
-// first and second lines on the right (system font 14), all black and left-aligned, placed at
-// creation from the content view's width w and height h:
-//   Mylabel (w/32, 0, 2w/3, 4h/5), Youlabel (w/32, 0.84h, 2w/3, 0.75h),
-//   rightUpLabel (0.74w, 0, 0.4w, 0.8h), rightDownlabel (0.74w, 0.84h, 0.4w, 0.75h).
-// Callers set the texts and colours, or showMerchantOrder() sets those of a merchant-payment
-// order. The cell owns its labels.
+// MerchantListPayCell: the four-label row of a payment order: `Mylabel` (the title) and
+// `Youlabel` (the time) the first and second lines on the left, `rightUpLabel` and
+// `rightDownlabel` the first and second lines on the right, placed at creation from the content
+// view's size. Callers set the texts and colours, or showMerchantOrder() sets those of a
+// merchant-payment order. The cell owns its labels.
 #pragma once
 
 #include <memory>

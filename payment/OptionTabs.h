@@ -1,11 +1,8 @@
 // OptionTabs: the tab buttons across the top of the payment screens that show their lists on
 // tabs (two or three), and the underline under the selected tab.
 //
-// For n titles and a view W points wide, button i lies at (i × (W/n + 0.25), 0, W/n − 0.25, 40),
-// so that a quarter point of the view shows between neighbours; background "#e8eaea", black
-// title, tag i, `action` on touch-up. The underline is the image "options", 5 points high at the
-// bottom edge of button 0, added above the buttons. The view owns the buttons and the underline;
-// OptionTabs keeps handles to them.
+// Button i has tag i and sends `action` on touch-up; the underline starts under button 0. The
+// view owns the buttons and the underline; OptionTabs keeps handles to them.
 #pragma once
 
 #include <memory>

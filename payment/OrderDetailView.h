@@ -3,20 +3,10 @@
 // (DetailWaterMerchantPayView). What differs between them is data (Traits) and where the order
 // comes from.
 //
-// The build (after core::schoolcardViewController's), with W and H the view's width and height:
-// the amount bar `myView` (0, 0, W, H/12) holding `label` on its left half (system font 16,
-// black, centred) and `Mylabel` on its right half (system font 18, red (0.8, 0, 0), centred);
-// the list table at (W/20, H/10, 0.9 W, Traits::tableHeight × H), taking no touches, with
-// single-line separators, a 1-point grey (0.87) border, corner radius 5, a clear background,
-// hidden; the status line `StatusLabel` (0, the table's height, W, H/12), system font 16,
-// black, centred.
-//
-// showOrder fills them: "交易金额", "%@元" of the amount, "交易失败" for a failed order else
-// "交易成功", the row values (kept under Traits::valuesKey), the table reloaded and shown, and
-// the bar and the status line filled (0, 0.1, 0) at alpha 0.05. Before it the table has no
-// rows; after it one row per caption, each H × Traits::rowHeight / 560 high: a
-// core::Schoolcard_jbxxCell with the caption and, in system font 12 at Traits::valueX of the
-// content width and half of it wide, the value of the same position.
+// The screen shows an amount bar (`myView` with `label` and `Mylabel`), the list table of the
+// captions and their values, and the status line `StatusLabel`. The table has no rows and is
+// hidden until showOrder fills them: "交易金额", "%@元" of the amount, "交易失败" for a failed
+// order else "交易成功", and the row values (kept under Traits::valuesKey), one row per caption.
 //
 // Subclasses take the order (setDataItem) and call showOrder. The screen holds its order
 // record (shared with the list) and its labels.

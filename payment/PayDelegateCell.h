@@ -1,8 +1,6 @@
 // PayDelegateCell: the item row of the agency payment form: `Mylabel`, `Youlabel`,
-// `rightUpLabel`, `rightDownlabel` (system fonts 16, 16, 14, 14, black, left-aligned) placed at
-// creation from the content view's width w and height h at (w/32, 0, 2w/3, h),
-// (w/32, h, 2w/3, h), (w/2, 0, w/2, h) and (w/2, h, w/3, h), and on the cell itself the
-// `LineLabel` (0, 2.2h, w, 1.5) of 126 underscores. The cell owns its labels.
+// `rightUpLabel`, `rightDownlabel` placed at creation from the content view's size, and the
+// underline `LineLabel`. The cell owns its labels.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,7 @@
 // PayMoveCell: the merchant header of the merchant payment form: the logo `lEFTImageView` on
 // the left and two lines beside it, `BusinessNameLabel` (the name) and `BusinessNumberlabel`
-// (the accumulated spending), placed at creation from the content view's width Wc and height
-// Hc: logo (0, Hc/8, Wc/5, Wc/5) with a grey border and corner radius 8; name
-// (1.2 Wc/5, Hc/8, Wc/2, 3 Hc/8) and spending (1.2 Wc/5, 5.5 Hc/8, Wc/2, 3 Hc/8), system font
-// 14, black, left-aligned. `HistoryButton` is declared for the form's button and not made here.
-// The cell owns its views.
+// (the accumulated spending), placed at creation from the content view's size. `HistoryButton`
+// is declared for the form's button and not made here. The cell owns its views.
 #pragma once
 
 #include <memory>

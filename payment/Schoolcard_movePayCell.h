@@ -1,9 +1,7 @@
 // Schoolcard_movePayCell: a merchant row of the mobile payment (subtitle style): the logo
 // `imgeViewLeft` on the left and, in the middle third, the name `MerChantName` over the
-// account line `MerchantMoney`, placed at creation from the content view's width W:
-// logo (W/16, 13⅓, 53⅓, 53⅓) with a grey border, corner radius 8 and the grouped-table
-// background, the image scaled to fit; name (W/3, 13⅓, W/3, 26⅔) font 16 and account
-// (W/3, 40, W/3, 26⅔) font 14, both centred and shrinking to fit. The cell owns its views.
+// account line `MerchantMoney`, placed at creation from the content view's width. The cell owns
+// its views.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,7 @@
 // TMRowView: the expandable row of the finance fee lists. A title part (`titleView`, as large as
 // the view at creation) with the fee's name (`titleLabel`), account (`titleAccLabel`) and, at the
-// right, its section or payment time (`titleSectionLabel`, system font 12); when the row is open
-// a light-grey panel `subTitleView` below it, with three captions, three values and a yellow
-// square before each caption.
+// right, its section or payment time (`titleSectionLabel`); when the row is open a panel
+// `subTitleView` below it, with three captions and three values.
 //
 // setItem holds the fee record, lays the view out for the record's `isOpen` and fills the texts
 // by the mode of the user default `FeeJudgeCode`, read at every filling: "FeeOrders" shows a fee

@@ -1,7 +1,5 @@
 // TeachersSalaryCell: a salary item row: `leftlabel` the item's name and `rightLabel` its
-// amount, laid out at construction over the content view (w by h): leftlabel (w/16, 0, 7w/16,
-// h), rightLabel (9w/16, 0, 6w/16, h), both grey 0.36 and shrinking their font to fit. The cell
-// owns its labels.
+// amount, laid out at construction over the content view. The cell owns its labels.
 #pragma once
 
 #include <memory>
