@@ -104,14 +104,6 @@ std::string typeCode(const std::shared_ptr<core::HttpDataItem>& type) {
     return type ? core::textForm(type->slot(core::CodeName::Code)) : std::string();
 }
 
-// A stored day as a text, or nullopt when none is stored.
-std::optional<std::string> storedDay(const char* key) {
-    kit::OptJson value = kit::UserDefaults::standard().object(key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return core::textForm(value);
-}
-
 // "yyyy/MM/dd" as the whole number yyyyMMdd; nullopt when the rest is not all digits.
 std::optional<long long> dayNumber(const std::string& day) {
     std::string digits;
@@ -160,17 +152,21 @@ const TrjnQueryView::Mode& TrjnQueryView::shownMode() const {
 bool TrjnQueryView::isShown(const Mode& mode) const {
     if (!mode.history)
         return !isLscxType_;
-    return isLscxType_ && historyTableView_ && historyTableView_->isHidden();
+    return isLscxType_ && historyForm_ && historyForm_->tableView()->isHidden();
 }
 
 int& TrjnQueryView::pageIndexOf(const Mode& mode) {
     return mode.history ? historyPageIndex_ : toDayPageIndex_;
 }
 
+std::shared_ptr<kit::TableView> TrjnQueryView::historyTableView() const {
+    return historyForm_ ? historyForm_->tableView() : nullptr;
+}
+
 void TrjnQueryView::viewWillAppear(bool animated) {
     SideslipViewController::viewWillAppear(animated);
-    if (historyTableView_)
-        historyTableView_->reloadData();
+    if (historyForm_)
+        historyForm_->tableView()->reloadData();
 }
 
 void TrjnQueryView::viewDidLoad() {
@@ -230,16 +226,9 @@ void TrjnQueryView::viewDidLoad() {
 
     tableView()->setFrame({0, 125, w, h - 125});
 
-    historyTableView_ =
-        std::make_shared<kit::TableView>(kit::Rect(0, 65, w, h), kit::TableStyle::Plain);
-    historyTableView_->setHidden(true);
-    historyTableView_->setDataSource(sharedAs<kit::TableViewDataSource>());
-    historyTableView_->setDelegate(sharedAs<kit::TableViewDelegate>());
-    historyTableView_->setShowsVerticalScrollIndicator(false);
-    historyTableView_->setSeparatorStyle(kit::SeparatorStyle::None);
-    historyTableView_->setBackgroundColor(kit::Color::clear());
-    historyTableView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    v.addSubview(historyTableView_);
+    historyForm_ = TrjnHistoryForm::make({0, 65, w, h}, sharedAs<TrjnHistoryForm::Owner>());
+    historyForm_->setTypeName(typeName(dataDict().item(kHistory.typeKey)));
+    v.addSubview(historyForm_->tableView());
 
     sideslipViewControllerUI();
     startDownLoad(kTypes);
@@ -427,13 +416,13 @@ void TrjnQueryView::optionsClicked(kit::Button& sender) {
             return;
         isLscxType_ = true;
         myButtonHidden(true);
-        historyTableView_->setHidden(false);
+        historyForm_->tableView()->setHidden(false);
         tableView()->setHidden(true);
         return;
     }
     isLscxType_ = false;
     myButtonHidden(false);
-    historyTableView_->setHidden(true);
+    historyForm_->tableView()->setHidden(true);
     setControlTitle(kTypeButton, typeName(dataDict().item(kToday.typeKey)));
     setControlTitle(kTimeButton, core::FunctionOfClass::returnDateDay());
     setControlTitle(kCountButton, dataDict().text(kToday.countKey).value_or(""));
@@ -452,16 +441,12 @@ int TrjnQueryView::numberOfSectionsInTableView(kit::TableView& table) {
         auto shown = tableViewData();
         return shown ? static_cast<int>(shown->size()) : 0;
     }
-    if (&table == historyTableView_.get())
-        return 3;
     return 1;
 }
 
 int TrjnQueryView::numberOfRowsInSection(kit::TableView& table, int section) {
     if (&table == tableView().get())
         return kRowsPerRecord;
-    if (&table == historyTableView_.get())
-        return section == 1 ? 2 : 1;
     if (&table == typeTableView().get()) {
         const core::ItemList* types = dataDict().list(kTypeList);
         return types ? static_cast<int>(types->size()) : 0;
@@ -472,13 +457,6 @@ int TrjnQueryView::numberOfRowsInSection(kit::TableView& table, int section) {
 double TrjnQueryView::heightForHeaderInSection(kit::TableView& table, int section) {
     if (&table == tableView().get())
         return section == 0 ? 5 : 20;
-    if (&table == historyTableView_.get()) {
-        if (section == 0)
-            return 1;
-        if (section == 1)
-            return 20;
-        return view()->bounds().height() - table.frame().minY() - 270;
-    }
     return 0;
 }
 
@@ -492,8 +470,6 @@ std::shared_ptr<kit::TableViewCell> TrjnQueryView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     if (&table == tableView().get())
         return resultCell(table, path);
-    if (&table == historyTableView_.get())
-        return formCell(table, path);
     return typeCell(table, path);
 }
 
@@ -526,38 +502,6 @@ std::shared_ptr<kit::TableViewCell> TrjnQueryView::resultCell(kit::TableView& ta
     return cell;
 }
 
-std::shared_ptr<kit::TableViewCell> TrjnQueryView::formCell(kit::TableView& table,
-                                                            const kit::IndexPath& path) {
-    auto cell = dequeueCell(table);
-    auto& value = *cell->cardData();
-    double height = cell->bounds().height();
-    if (path.section == 2) {
-        cell->textLabel()->setText("");
-        cell->setAccessoryType(kit::CellAccessory::None);
-        value.setFrame({0, 0, 300, height});
-        value.setTextAlignment(kit::TextAlignment::Center);
-        value.setTextColor(kit::Color::black());
-        value.setFont(kit::Font::systemFont(22));
-        value.setText("确 定");
-        return cell;
-    }
-    cell->textLabel()->setFont(kit::Font::systemFont(15));
-    cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
-    value.setFrame({100, 0, 150, height});
-    value.setTextAlignment(kit::TextAlignment::Right);
-    value.setTextColor(core::FunctionOfClass::colorWithHexColor("#676d6e"));
-    value.setFont(kit::Font::systemFont(16));
-    if (path.section == 0) {
-        cell->textLabel()->setText("查询类型:");
-        value.setText(typeName(dataDict().item(kHistory.typeKey)));
-    } else {
-        bool last = path.row == 1;
-        cell->textLabel()->setText(last ? "结束时间:" : "起始时间:");
-        value.setText(storedDay(last ? "endDate" : "beginDate").value_or(""));
-    }
-    return cell;
-}
-
 std::shared_ptr<kit::TableViewCell> TrjnQueryView::typeCell(kit::TableView& table,
                                                             const kit::IndexPath& path) {
     auto cell = dequeueCell(table);
@@ -571,19 +515,13 @@ std::shared_ptr<kit::TableViewCell> TrjnQueryView::typeCell(kit::TableView& tabl
 
 void TrjnQueryView::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                     const kit::IndexPath& path) {
-    bool form = &table == historyTableView_.get();
-    if (&table != tableView().get() && !form)
+    if (&table != tableView().get())
         return;
     auto position =
         core::GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    kit::Color fill = kit::Color::white();
-    if (form && path.section == 2) {
-        bool singlePage = core::textForm(kit::UserDefaults::standard().object("FirstPage")) == "0";
-        fill = core::FunctionOfClass::colorWithHexColor(singlePage ? "#266387" : "#079ade");
-    }
     cell.setBackgroundColor(kit::Color::clear());
     kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(core::GroupCellBackground::panel(position, whole, fill));
+    cell.setBackgroundView(core::GroupCellBackground::panel(position, whole, kit::Color::white()));
     cell.setSelectedBackgroundView(
         core::GroupCellBackground::selected(position, whole, kit::Color::clear()));
 }
@@ -593,16 +531,11 @@ void TrjnQueryView::didSelectRowAtIndexPath(kit::TableView& table, const kit::In
         const core::ItemList* types = dataDict().list(kTypeList);
         if (types && path.row >= 0 && static_cast<size_t>(path.row) < types->size())
             chooseType((*types)[static_cast<size_t>(path.row)]);
-        return;
     }
-    if (&table != historyTableView_.get())
-        return;
-    if (path.section == 0)
-        rightBarButtonItemClick();
-    else if (path.section == 1)
-        openPicker(path.row == 1);
-    else
-        runHistoryQuery();
+}
+
+void TrjnQueryView::historyFormTypeTapped() {
+    rightBarButtonItemClick();
 }
 
 void TrjnQueryView::chooseType(const std::shared_ptr<core::HttpDataItem>& type) {
@@ -624,9 +557,10 @@ void TrjnQueryView::chooseType(const std::shared_ptr<core::HttpDataItem>& type) 
     dataDict().setItem(mode.typeKey, type);
     setControlTitle(kTypeButton, typeName(type));
     if (mode.history) {
-        historyTableView_->reloadData();
+        historyForm_->setTypeName(typeName(type));
+        historyForm_->tableView()->reloadData();
         // Before a query the form only shows the new type.
-        if (!historyTableView_->isHidden())
+        if (!historyForm_->tableView()->isHidden())
             return;
     }
     dataDict().remove(kTableViewData);
@@ -639,16 +573,16 @@ void TrjnQueryView::chooseType(const std::shared_ptr<core::HttpDataItem>& type) 
     startDownLoad(mode.count);
 }
 
-void TrjnQueryView::openPicker(bool lastDay) {
+void TrjnQueryView::historyFormDayTapped(bool lastDay) {
     auto picker = std::make_shared<schoolcard_lscxTimeView>();
     picker->setTitle(lastDay ? "结束时间" : "起始时间");
     picker->setIsTime(lastDay);
     presentViewController(std::make_shared<kit::NavigationController>(picker), true);
 }
 
-void TrjnQueryView::runHistoryQuery() {
-    auto first = storedDay("beginDate");
-    auto last = storedDay("endDate");
+void TrjnQueryView::historyFormConfirmed() {
+    auto first = TrjnHistoryForm::storedDay(false);
+    auto last = TrjnHistoryForm::storedDay(true);
     if (!first || !last) {
         kit::Toast::show(*view(), "请选择要查询的时间段");
         return;
@@ -659,7 +593,7 @@ void TrjnQueryView::runHistoryQuery() {
         kit::Toast::show(*view(), "请选择正确的时间段");
         return;
     }
-    historyTableView_->setHidden(true);
+    historyForm_->tableView()->setHidden(true);
     setControlTitle(kTypeButton, typeName(dataDict().item(kHistory.typeKey)));
     setControlTitle(kTimeButton, *first + "--" + *last);
     setControlTitle(kCountButton, kSearching);

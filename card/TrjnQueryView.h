@@ -16,25 +16,26 @@
 // results, not the form). A failed page steps back the index of the mode that asked; an empty
 // page does not step back (the hidden footer stops further pages).
 //
-// The history form (`historyTableView`) holds the type, the first and last day (user defaults
-// `beginDate` and `endDate`, chosen on the modal picker schoolcard_lscxTimeView) and "确 定",
-// which checks the days ("请选择要查询的时间段", "请选择正确的时间段"; the same day twice is a
-// range) and runs the query from page 1. The form is reloaded whenever the screen appears.
+// The history mode starts on its form (TrjnHistoryForm, table `historyTableView`): the type, the
+// first and last day (chosen on the modal picker schoolcard_lscxTimeView) and "确 定", which
+// checks the days ("请选择要查询的时间段", "请选择正确的时间段"; the same day twice is a range)
+// and runs the query from page 1. The form is reloaded whenever the screen appears.
 //
-// The screen owns its tables, controls and records (through its view and `dataDict`).
+// The screen owns its form, tables, controls and records (through its view and `dataDict`).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "card/SideslipViewController.h"
+#include "card/TrjnHistoryForm.h"
 #include "core/HttpDataItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 
 namespace card {
 
-class TrjnQueryView : public SideslipViewController {
+class TrjnQueryView : public SideslipViewController, public TrjnHistoryForm::Owner {
 public:
     // Request numbers (each also the tag).
     static constexpr int kTypes = 700;
@@ -51,7 +52,8 @@ public:
     int historyPageIndex() const { return historyPageIndex_; }
     void setHistoryPageIndex(int index) { historyPageIndex_ = index; }
     const std::shared_ptr<kit::ImageView>& optionsImageView() const { return optionsImageView_; }
-    const std::shared_ptr<kit::TableView>& historyTableView() const { return historyTableView_; }
+    // The history form's table; null before the build.
+    std::shared_ptr<kit::TableView> historyTableView() const;
     // "TypeButton", "TimeButton", "LineButton" or "CountButton"; null before the build.
     std::shared_ptr<kit::Button> control(const std::string& key) const;
     // The records `tableView` shows ("TableViewData"); null when there are none.
@@ -96,19 +98,19 @@ private:
     void countFailed(const Mode& mode);
 
     void chooseType(const std::shared_ptr<core::HttpDataItem>& type);
-    void openPicker(bool lastDay);
-    void runHistoryQuery();
+    void historyFormTypeTapped() override;
+    void historyFormDayTapped(bool lastDay) override;
+    void historyFormConfirmed() override;
 
     std::shared_ptr<kit::TableViewCell> resultCell(kit::TableView& table,
                                                    const kit::IndexPath& path);
-    std::shared_ptr<kit::TableViewCell> formCell(kit::TableView& table, const kit::IndexPath& path);
     std::shared_ptr<kit::TableViewCell> typeCell(kit::TableView& table, const kit::IndexPath& path);
 
     bool isLscxType_ = false;
     int toDayPageIndex_ = 1;
     int historyPageIndex_ = 1;
     std::shared_ptr<kit::ImageView> optionsImageView_;
-    std::shared_ptr<kit::TableView> historyTableView_;
+    std::shared_ptr<TrjnHistoryForm> historyForm_;
 };
 
 }  // namespace card

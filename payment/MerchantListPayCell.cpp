@@ -23,8 +23,8 @@ MerchantListPayCell::MerchantListPayCell(kit::CellStyle style, const std::string
     auto& content = *contentView();
     const double w = content.bounds().width();
     const double h = content.bounds().height();
-    Mylabel_ = makeLabel(content, {w / 32, 0, 2 * w / 3, 4 * h / 5}, 16);
-    Youlabel_ = makeLabel(content, {w / 32, 0.84 * h, 2 * w / 3, 0.75 * h}, 16);
+    titleLabel_ = makeLabel(content, {w / 32, 0, 2 * w / 3, 4 * h / 5}, 16);
+    timeLabel_ = makeLabel(content, {w / 32, 0.84 * h, 2 * w / 3, 0.75 * h}, 16);
     rightUpLabel_ = makeLabel(content, {0.74 * w, 0, 0.4 * w, 0.8 * h}, 14);
     rightDownlabel_ = makeLabel(content, {0.74 * w, 0.84 * h, 0.4 * w, 0.75 * h}, 14);
 }
@@ -40,8 +40,8 @@ std::shared_ptr<MerchantListPayCell> MerchantListPayCell::dequeue(kit::TableView
 }
 
 void MerchantListPayCell::showMerchantOrder(const core::HttpDataItem& order) {
-    Mylabel_->setText(core::textForm(order.slot(core::MerchantPayment::Name)));
-    Youlabel_->setText(core::textForm(order.slot(core::MerchantPayment::Date)));
+    titleLabel_->setText(core::textForm(order.slot(core::MerchantPayment::Name)));
+    timeLabel_->setText(core::textForm(order.slot(core::MerchantPayment::Date)));
     rightUpLabel_->setText(core::textForm(order.slot(core::MerchantPayment::Amt)) + "元");
     rightUpLabel_->setTextColor(kit::Color::red());
     rightDownlabel_->setText(

@@ -31,14 +31,14 @@ public:
     // reads true, else "支付成功".
     void showMerchantOrder(const core::HttpDataItem& order);
 
-    const std::shared_ptr<kit::Label>& Mylabel() const { return Mylabel_; }
-    const std::shared_ptr<kit::Label>& Youlabel() const { return Youlabel_; }
+    const std::shared_ptr<kit::Label>& Mylabel() const { return titleLabel_; }
+    const std::shared_ptr<kit::Label>& Youlabel() const { return timeLabel_; }
     const std::shared_ptr<kit::Label>& rightUpLabel() const { return rightUpLabel_; }
     const std::shared_ptr<kit::Label>& rightDownlabel() const { return rightDownlabel_; }
 
 private:
-    std::shared_ptr<kit::Label> Mylabel_;
-    std::shared_ptr<kit::Label> Youlabel_;
+    std::shared_ptr<kit::Label> titleLabel_;
+    std::shared_ptr<kit::Label> timeLabel_;
     std::shared_ptr<kit::Label> rightUpLabel_;
     std::shared_ptr<kit::Label> rightDownlabel_;
 };

@@ -49,15 +49,15 @@ void TeacherSalaryView::viewDidLoad() {
     if (auto nav = navigationController())
         bar = nav->navigationBar()->frame().height();
 
-    vageTable_ = std::make_shared<kit::TableView>(
+    salaryTable_ = std::make_shared<kit::TableView>(
         kit::Rect{w / 24, h / 42 + 8, 11 * w / 12, 20.5 * h / 21 - bar - 28},
         kit::TableStyle::Plain);
-    vageTable_->setHidden(true);
-    vageTable_->setShowsVerticalScrollIndicator(false);
-    vageTable_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
-    vageTable_->setDataSource(sharedAs<kit::TableViewDataSource>());
-    vageTable_->setDelegate(sharedAs<kit::TableViewDelegate>());
-    basicView_->addSubview(vageTable_);
+    salaryTable_->setHidden(true);
+    salaryTable_->setShowsVerticalScrollIndicator(false);
+    salaryTable_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
+    salaryTable_->setDataSource(sharedAs<kit::TableViewDataSource>());
+    salaryTable_->setDelegate(sharedAs<kit::TableViewDelegate>());
+    basicView_->addSubview(salaryTable_);
 
     auto dropDown = [&](const kit::Rect& frame, const std::string& title, int tag, double grey) {
         auto button = std::make_shared<kit::Button>(kit::ButtonType::Custom, frame);
@@ -73,10 +73,10 @@ void TeacherSalaryView::viewDidLoad() {
         return button;
     };
     yearButton_ = dropDown({0, 0, w / 2, h / 42 + 40}, year_ + "年", kYearButtonTag, 0.81);
-    moonButton_ = dropDown({w / 2, 0, w / 2, h / 42 + 40}, month_ + "月", kMonthButtonTag, 0.91);
+    monthButton_ = dropDown({w / 2, 0, w / 2, h / 42 + 40}, month_ + "月", kMonthButtonTag, 0.91);
 
     yearTable_ = makeList({w / 12, h / 42 + 70, 5 * w / 6, 240});
-    moonTable_ = makeList({w / 12, h / 42 + 70, 5 * w / 6, 240});
+    monthTable_ = makeList({w / 12, h / 42 + 70, 5 * w / 6, 240});
 }
 
 std::shared_ptr<kit::TableView> TeacherSalaryView::makeList(const kit::Rect& frame) {
@@ -113,19 +113,19 @@ void TeacherSalaryView::setListOpen(kit::TableView& list, bool& flag, bool open)
 
 void TeacherSalaryView::BtnClick(kit::Button& sender) {
     yearTable_->reloadData();
-    moonTable_->reloadData();
+    monthTable_->reloadData();
     if (sender.tag() == kYearButtonTag) {
-        if (isMoonOrNo_)
-            setListOpen(*moonTable_, isMoonOrNo_, false);
-        setListOpen(*yearTable_, isYearOrNo_, !isYearOrNo_);
+        if (monthListOpen_)
+            setListOpen(*monthTable_, monthListOpen_, false);
+        setListOpen(*yearTable_, yearListOpen_, !yearListOpen_);
     } else if (sender.tag() == kMonthButtonTag) {
-        if (isYearOrNo_)
-            setListOpen(*yearTable_, isYearOrNo_, false);
+        if (yearListOpen_)
+            setListOpen(*yearTable_, yearListOpen_, false);
         if (yearButton_->title() == kNoYear) {
             kit::Toast::show(*view(), kNoYear);
             return;
         }
-        setListOpen(*moonTable_, isMoonOrNo_, !isMoonOrNo_);
+        setListOpen(*monthTable_, monthListOpen_, !monthListOpen_);
     }
 }
 
@@ -156,8 +156,8 @@ void TeacherSalaryView::downLoadComplete(core::HttpDownLoad& request) {
         kit::Toast::show(*view(), "没有您要查询的记录了");
         return;
     }
-    vageTable_->reloadData();
-    vageTable_->setHidden(false);
+    salaryTable_->reloadData();
+    salaryTable_->setHidden(false);
 }
 
 void TeacherSalaryView::downLoadFailed(core::HttpDownLoad&) {
@@ -170,7 +170,7 @@ void TeacherSalaryView::downLoadFailed(core::HttpDownLoad&) {
 int TeacherSalaryView::numberOfRowsInSection(kit::TableView& table, int) {
     if (&table == yearTable_.get())
         return static_cast<int>(dateArray_.size());
-    if (&table == moonTable_.get())
+    if (&table == monthTable_.get())
         return 12;
     return static_cast<int>(dataArray_.size());
 }
@@ -178,7 +178,7 @@ int TeacherSalaryView::numberOfRowsInSection(kit::TableView& table, int) {
 std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     const size_t row = static_cast<size_t>(path.row);
-    if (&table == vageTable_.get()) {
+    if (&table == salaryTable_.get()) {
         auto cell = std::dynamic_pointer_cast<TeachersSalaryCell>(
             table.dequeueReusableCellWithIdentifier("cell"));
         if (!cell)
@@ -204,7 +204,7 @@ std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
         buttonTitle = yearButton_->title();
     } else {
         text = std::to_string(path.row + 1) + "月";
-        buttonTitle = moonButton_->title();
+        buttonTitle = monthButton_->title();
     }
     cell->textLabel()->setText(text);
     cell->setAccessoryType(text == buttonTitle ? kit::CellAccessory::Checkmark
@@ -223,7 +223,7 @@ double TeacherSalaryView::heightForHeaderInSection(kit::TableView&, int) {
 std::shared_ptr<kit::View> TeacherSalaryView::viewForHeaderInSection(kit::TableView& table, int) {
     if (&table == yearTable_.get())
         return core::PickerList::header(table.bounds().width(), "请选择年份");
-    if (&table == moonTable_.get())
+    if (&table == monthTable_.get())
         return core::PickerList::header(table.bounds().width(), "请选择月份");
     return nullptr;  // the salary table's header lies under the two buttons
 }
@@ -234,12 +234,12 @@ void TeacherSalaryView::didSelectRowAtIndexPath(kit::TableView& table, const kit
             return;
         year_ = dateArray_[static_cast<size_t>(path.row)];
         yearButton_->setTitle(year_ + "年");
-        setListOpen(*yearTable_, isYearOrNo_, false);
-    } else if (&table == moonTable_.get()) {
-        moonButton_->setTitle(std::to_string(path.row + 1) + "月");
+        setListOpen(*yearTable_, yearListOpen_, false);
+    } else if (&table == monthTable_.get()) {
+        monthButton_->setTitle(std::to_string(path.row + 1) + "月");
         month_ = std::to_string(path.row + 1);
-        setListOpen(*moonTable_, isMoonOrNo_, false);
-        vageTable_->setHidden(true);
+        setListOpen(*monthTable_, monthListOpen_, false);
+        salaryTable_->setHidden(true);
         startDownload(kSalaryRequest);
     }
 }

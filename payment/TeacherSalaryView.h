@@ -46,13 +46,13 @@ public:
     const std::string& month() const { return month_; }
     const std::vector<std::string>& dateArray() const { return dateArray_; }
     const std::vector<std::string>& monthDateArray() const { return monthDateArray_; }
-    bool isYearOrNo() const { return isYearOrNo_; }
-    bool isMoonOrNo() const { return isMoonOrNo_; }
+    bool isYearOrNo() const { return yearListOpen_; }
+    bool isMoonOrNo() const { return monthListOpen_; }
     const std::shared_ptr<kit::Button>& YearButton() const { return yearButton_; }
-    const std::shared_ptr<kit::Button>& MoonButton() const { return moonButton_; }
+    const std::shared_ptr<kit::Button>& MoonButton() const { return monthButton_; }
     const std::shared_ptr<kit::TableView>& YearTableVeiw() const { return yearTable_; }
-    const std::shared_ptr<kit::TableView>& MoonTableVeiw() const { return moonTable_; }
-    const std::shared_ptr<kit::TableView>& VageTableVeiw() const { return vageTable_; }
+    const std::shared_ptr<kit::TableView>& MoonTableVeiw() const { return monthTable_; }
+    const std::shared_ptr<kit::TableView>& VageTableVeiw() const { return salaryTable_; }
     const std::shared_ptr<kit::ScrollView>& BasicView() const { return basicView_; }
     const core::ItemList& dataArray() const { return dataArray_; }
 
@@ -82,13 +82,13 @@ private:
     std::string month_;
     std::vector<std::string> dateArray_;
     std::vector<std::string> monthDateArray_;
-    bool isYearOrNo_ = false;
-    bool isMoonOrNo_ = false;
+    bool yearListOpen_ = false;
+    bool monthListOpen_ = false;
     std::shared_ptr<kit::Button> yearButton_;
-    std::shared_ptr<kit::Button> moonButton_;
+    std::shared_ptr<kit::Button> monthButton_;
     std::shared_ptr<kit::TableView> yearTable_;
-    std::shared_ptr<kit::TableView> moonTable_;
-    std::shared_ptr<kit::TableView> vageTable_;
+    std::shared_ptr<kit::TableView> monthTable_;
+    std::shared_ptr<kit::TableView> salaryTable_;
     std::shared_ptr<kit::ScrollView> basicView_;
     core::ItemList dataArray_;
 };
