@@ -39,6 +39,16 @@ std::optional<std::string> TrjnHistoryForm::storedDay(bool lastDay) {
     return core::textForm(value);
 }
 
+std::shared_ptr<core::Schoolcard_jbxxCell> TrjnHistoryForm::dequeueCell(kit::TableView& table) {
+    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
+        table.dequeueReusableCellWithIdentifier(kCellId));
+    if (!cell)
+        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Subtitle, kCellId);
+    cell->setSelectionStyle(kit::CellSelectionStyle::None);
+    cell->setBackgroundColor(kit::Color::clear());
+    return cell;
+}
+
 int TrjnHistoryForm::numberOfSectionsInTableView(kit::TableView&) {
     return 3;
 }
@@ -71,12 +81,7 @@ std::shared_ptr<kit::View> TrjnHistoryForm::viewForFooterInSection(kit::TableVie
 
 std::shared_ptr<kit::TableViewCell> TrjnHistoryForm::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Subtitle, kCellId);
-    cell->setSelectionStyle(kit::CellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::clear());
+    auto cell = dequeueCell(table);
     auto& value = *cell->cardData();
     double height = cell->bounds().height();
     if (path.section == kConfirmSection) {

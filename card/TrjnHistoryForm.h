@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Schoolcard_jbxxCell.h"
 #include "kit/ui/TableView.h"
 
 namespace card {
@@ -37,6 +38,9 @@ public:
 
     // The first (or last) day chosen, as stored; nullopt when none is.
     static std::optional<std::string> storedDay(bool lastDay);
+    // The cell of the query's tables (the form, the results, the types), reused under
+    // "Schoolcard_jbxxCell": clear, with no selection look.
+    static std::shared_ptr<core::Schoolcard_jbxxCell> dequeueCell(kit::TableView& table);
 
     int numberOfSectionsInTableView(kit::TableView& table) override;
     int numberOfRowsInSection(kit::TableView& table, int section) override;

@@ -72,7 +72,6 @@ constexpr const char* kLineButton = "LineButton";
 constexpr const char* kCountButton = "CountButton";
 constexpr const char* kSearching = "正在查询...";
 constexpr const char* kCountFailed = "条数信息获取失败";
-constexpr const char* kCellId = "Schoolcard_jbxxCell";
 
 constexpr int kRowsPerRecord = 5;
 // The rows of one record: its caption in "LscxDataName" and the slot shown.
@@ -444,7 +443,7 @@ int TrjnQueryView::numberOfSectionsInTableView(kit::TableView& table) {
     return 1;
 }
 
-int TrjnQueryView::numberOfRowsInSection(kit::TableView& table, int section) {
+int TrjnQueryView::numberOfRowsInSection(kit::TableView& table, int) {
     if (&table == tableView().get())
         return kRowsPerRecord;
     if (&table == typeTableView().get()) {
@@ -473,23 +472,9 @@ std::shared_ptr<kit::TableViewCell> TrjnQueryView::cellForRowAtIndexPath(
     return typeCell(table, path);
 }
 
-namespace {
-
-std::shared_ptr<core::Schoolcard_jbxxCell> dequeueCell(kit::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Subtitle, kCellId);
-    cell->setSelectionStyle(kit::CellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::clear());
-    return cell;
-}
-
-}  // namespace
-
 std::shared_ptr<kit::TableViewCell> TrjnQueryView::resultCell(kit::TableView& table,
                                                               const kit::IndexPath& path) {
-    auto cell = dequeueCell(table);
+    auto cell = TrjnHistoryForm::dequeueCell(table);
     auto shown = tableViewData();
     if (!shown || path.section < 0 || static_cast<size_t>(path.section) >= shown->size() ||
         path.row < 0 || path.row >= kRowsPerRecord)
@@ -504,7 +489,7 @@ std::shared_ptr<kit::TableViewCell> TrjnQueryView::resultCell(kit::TableView& ta
 
 std::shared_ptr<kit::TableViewCell> TrjnQueryView::typeCell(kit::TableView& table,
                                                             const kit::IndexPath& path) {
-    auto cell = dequeueCell(table);
+    auto cell = TrjnHistoryForm::dequeueCell(table);
     const core::ItemList* types = dataDict().list(kTypeList);
     cell->textLabel()->setTextColor(kit::Color::white());
     cell->textLabel()->setFont(kit::Font::systemFont(15));
