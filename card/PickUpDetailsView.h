@@ -3,10 +3,8 @@
 // telephone, in three sections under bold headers ("失卡人信息", "失卡认领处", "捡卡人信息").
 //
 // Requests nothing: it shows the record it is given before it is pushed (held, shared with the
-// list), the text form of each slot in a Schoolcard_jbxxCell ("(null)" for a missing member).
-// Where cells have a tint colour (system 7 and later) each row gets the tinted rounded
-// background: the outline 11 points in, 1 point from the top and bottom at rounded ends, no
-// separators, a clear selected look. The screen owns its table.
+// list, a core::NFixCard record), the text form of each slot ("(null)" for a missing member), on
+// rounded row panels. The screen owns its table.
 #pragma once
 
 #include <memory>

@@ -1,13 +1,10 @@
 // BusDetailsView: the detail of one campus bus line, opened from a station's line in
 // AroundBusView with the line's ID `id_`.
 //
-// At load (after the base build, its spinner running): a plain table at 8/560 of the view's
-// width and 8/320 of its height, as wide as the view less 16/560 of it and as high as the view
-// less 15 (the width over 560 and the height over 320 here), hidden, without separators, then
+// At load (its spinner running) the table is hidden until the answer of
 // "%@/Api/CampRound/GetBusLineByID" (request number and tag 49) with `id`. The first line
-// record fills five rows on the rounded group-cell background: the line's name; "起始站点: %@ -
-// %@"; "首末班时间 %@ - %@"; "途径站点:"; and a last row as high as the table less 88 whose own
-// label shows the stations the line passes (Arial 13, up to 28 lines). An empty answer shows
+// record (core::BusLineDetail) fills five rows: the line's name; "起始站点: %@ - %@";
+// "首末班时间 %@ - %@"; "途径站点:"; and the stations the line passes. An empty answer shows
 // "没有您要查询的记录了"; a failure the base's "连接失败".
 //
 // The screen owns its table (through its view) and its request objects (through `dataDict`).
