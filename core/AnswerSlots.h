@@ -28,6 +28,8 @@
                       "an answer record has seventeen slots");                      \
     }
 
+// The slot lists are laid out by hand: clang-format settles on no one layout for them.
+// clang-format off
 namespace core {
 
 // getsLoginTypeData, getsCardTypeData, TrjnTypeData: a choice of a list.
@@ -39,72 +41,56 @@ CORE_ANSWER_SLOTS(CodeName, CORE_CODE_NAME);
 CORE_ANSWER_SLOTS(CodeNameIdValue, CORE_CODE_NAME_ID_VALUE);
 
 // getsEaccInfoData: an electronic account of the card holder.
-#define CORE_EACC_INFO(KEY, SET)                                                       \
-    KEY(IsBanlace)                                                                     \
-    KEY(IsCardMoney)                                                                   \
-    KEY(IsDisable)                                                                     \
-    KEY(IsGood)                                                                        \
-    KEY(IsLock) KEY(IsSpecial) KEY(accamt) KEY(accinfo_flag) KEY(account) KEY(acctype) \
-        KEY(acctype_flag) KEY(createdatetime) KEY(name)
+#define CORE_EACC_INFO(KEY, SET)                                                                   \
+    KEY(IsBanlace) KEY(IsCardMoney) KEY(IsDisable) KEY(IsGood) KEY(IsLock) KEY(IsSpecial)          \
+    KEY(accamt) KEY(accinfo_flag) KEY(account) KEY(acctype) KEY(acctype_flag) KEY(createdatetime)  \
+    KEY(name)
 CORE_ANSWER_SLOTS(EaccInfo, CORE_EACC_INFO);
 
 // getsAweekAndHistoryData: a transaction of the card (amounts in fen).
-#define CORE_TRJN(KEY, SET)                                                         \
-    KEY(AccAmt)                                                                     \
-    KEY(AccTypeName)                                                                \
-    KEY(Account)                                                                    \
-    KEY(CardBalance)                                                                \
-    KEY(ConsumeType) KEY(EffectDate) KEY(FromJnNumber) KEY(JnDateTime) KEY(PosCode) \
-        KEY(MercAccount) KEY(MercName) KEY(SysCode) KEY(SysName) KEY(TranAmt) KEY(TranName)
+#define CORE_TRJN(KEY, SET)                                                                        \
+    KEY(AccAmt) KEY(AccTypeName) KEY(Account) KEY(CardBalance) KEY(ConsumeType) KEY(EffectDate)    \
+    KEY(FromJnNumber) KEY(JnDateTime) KEY(PosCode) KEY(MercAccount) KEY(MercName) KEY(SysCode)     \
+    KEY(SysName) KEY(TranAmt) KEY(TranName)
 CORE_ANSWER_SLOTS(Trjn, CORE_TRJN);
 
 // getsCardNoticeListData: a card notice.
-#define CORE_CARD_NOTICE(KEY, SET) \
+#define CORE_CARD_NOTICE(KEY, SET)                                                                 \
     KEY(BZ) KEY(CJSJ) KEY(FBJG) KEY(FBXXID) KEY(FBZ) KEY(FWCS) KEY(NR)
 CORE_ANSWER_SLOTS(CardNotice, CORE_CARD_NOTICE);
 
 // getsNFixCardListData: a found card (a null ToName reads "无").
-#define CORE_NFIX_CARD(KEY, SET) \
-    KEY(Addr)                    \
-    KEY(DATETIME) KEY(Email) KEY(FromCardID) KEY(FromName) KEY(Sno) KEY(Tel) KEY(ToIDNo) KEY(ToName)
+#define CORE_NFIX_CARD(KEY, SET)                                                                   \
+    KEY(Addr) KEY(DATETIME) KEY(Email) KEY(FromCardID) KEY(FromName) KEY(Sno) KEY(Tel)             \
+    KEY(ToIDNo) KEY(ToName)
 CORE_ANSWER_SLOTS(NFixCard, CORE_NFIX_CARD);
 
 // getsAllSubsidyTrjnData: a subsidy (SubAmt in fen).
-#define CORE_SUBSIDY_TRJN(KEY, SET)                                                    \
-    KEY(AccType)                                                                       \
-    KEY(FromAccount)                                                                   \
-    KEY(JndateTime)                                                                    \
-    KEY(SchCode)                                                                       \
-    KEY(SubAmt) KEY(SubType) KEY(Subjnstatus) KEY(SysCode) KEY(SysName) KEY(ToAccount) \
-        KEY(TranCode) KEY(TranName)
+#define CORE_SUBSIDY_TRJN(KEY, SET)                                                                \
+    KEY(AccType) KEY(FromAccount) KEY(JndateTime) KEY(SchCode) KEY(SubAmt) KEY(SubType)            \
+    KEY(Subjnstatus) KEY(SysCode) KEY(SysName) KEY(ToAccount) KEY(TranCode) KEY(TranName)
 CORE_ANSWER_SLOTS(SubsidyTrjn, CORE_SUBSIDY_TRJN);
 
 // getsContentsData: a news item or notice (a null DepartmentName or SenderName reads ""). `Mark`
 // is "0" in every record.
-#define CORE_CONTENT(KEY, SET)                                                         \
-    KEY(ContentCategoryID)                                                             \
-    KEY(Context)                                                                       \
-    KEY(CreateTime)                                                                    \
-    KEY(DepartmentName)                                                                \
-    KEY(FireTime) KEY(ID) KEY(KeyWord) KEY(Name) KEY(OverTime) KEY(PicAddr) KEY(Title) \
-        KEY(SenderID) KEY(SenderName) SET(Mark) KEY(StrCreateTime) KEY(Writer)
+#define CORE_CONTENT(KEY, SET)                                                                     \
+    KEY(ContentCategoryID) KEY(Context) KEY(CreateTime) KEY(DepartmentName) KEY(FireTime) KEY(ID)  \
+    KEY(KeyWord) KEY(Name) KEY(OverTime) KEY(PicAddr) KEY(Title) KEY(SenderID) KEY(SenderName)     \
+    SET(Mark) KEY(StrCreateTime) KEY(Writer)
 CORE_ANSWER_SLOTS(Content, CORE_CONTENT);
 
 // getsOrderListData: a payment order.
-#define CORE_ORDER(KEY, SET) \
-    KEY(Amount)              \
-    KEY(Code) KEY(CreateTime) KEY(FeeState) KEY(NameMemo) KEY(PayState) KEY(SN) KEY(StrCreateTime)
+#define CORE_ORDER(KEY, SET)                                                                       \
+    KEY(Amount) KEY(Code) KEY(CreateTime) KEY(FeeState) KEY(NameMemo) KEY(PayState) KEY(SN)        \
+    KEY(StrCreateTime)
 CORE_ANSWER_SLOTS(Order, CORE_ORDER);
 
 // getsReceiveListData: a personal message (its receivers in `dict`). `ReadMark` starts at "0"
 // and is "1" once the message was opened on its screen; `Spare` is "0" and read by nobody.
-#define CORE_RECEIVED(KEY, SET)                                                                   \
-    KEY(ContentCategoryID)                                                                        \
-    KEY(ContentIsRead)                                                                            \
-    KEY(Context)                                                                                  \
-    KEY(DepartmentName)                                                                           \
-    KEY(ID) KEY(SenderID) KEY(SenderName) KEY(Status) KEY(StrCreateTime) KEY(Title) SET(ReadMark) \
-        SET(Spare)
+#define CORE_RECEIVED(KEY, SET)                                                                    \
+    KEY(ContentCategoryID) KEY(ContentIsRead) KEY(Context) KEY(DepartmentName) KEY(ID)             \
+    KEY(SenderID) KEY(SenderName) KEY(Status) KEY(StrCreateTime) KEY(Title) SET(ReadMark)          \
+    SET(Spare)
 CORE_ANSWER_SLOTS(Received, CORE_RECEIVED);
 
 // getsCopyrightContactData: a contact of the card office.
@@ -142,17 +128,18 @@ CORE_ANSWER_SLOTS(MerchantPayment, CORE_MERCHANT_PAYMENT);
 CORE_ANSWER_SLOTS(FianacyPay, CORE_FIANACY_PAY);
 
 // getsUnCallData: an agency fee due.
-#define CORE_UN_CALL(KEY, SET) \
+#define CORE_UN_CALL(KEY, SET)                                                                     \
     KEY(FeeTermID) KEY(ID) KEY(Name) KEY(RawAmount) KEY(RealAmount) KEY(FeeIermID) KEY(Amount)
 CORE_ANSWER_SLOTS(UnCall, CORE_UN_CALL);
 
 // getsFanaceyListData: a fee order. An element that has none of the four order amounts is a paid
 // fee, and its slots from obj4 on hold the members of PaidFee instead.
-#define CORE_FANACEY(KEY, SET) \
+#define CORE_FANACEY(KEY, SET)                                                                     \
     KEY(ID) KEY(Account) KEY(Section) KEY(FeeName) KEY(YJJE) KEY(TFJE) KEY(SJJE) KEY(QFJE)
 CORE_ANSWER_SLOTS(Fanacey, CORE_FANACEY);
-#define CORE_PAID_FEE(KEY, SET) \
-    SET(ID) SET(Account) SET(Section) SET(FeeName) KEY(PayTime) KEY(Hander) KEY(PayWay) KEY(Amount)
+#define CORE_PAID_FEE(KEY, SET)                                                                    \
+    SET(ID) SET(Account) SET(Section) SET(FeeName) KEY(PayTime) KEY(Hander) KEY(PayWay)            \
+    KEY(Amount)
 CORE_ANSWER_SLOTS(PaidFee, CORE_PAID_FEE);
 
 // getsJiaoFeeTypeData: a kind of fee.
@@ -165,30 +152,25 @@ CORE_ANSWER_SLOTS(Task, CORE_TASK);
 
 // getMyBorrowData: a borrowed book. getQueryBookData fills the book part only, ZZ on (obj6 on).
 #define CORE_BORROW(KEY, SET)                                                                      \
-    KEY(JYSJ)                                                                                      \
-    KEY(YHSJ)                                                                                      \
-    KEY(XJCS)                                                                                      \
-    KEY(FJ)                                                                                        \
-    KEY(BB) KEY(DZZH) KEY(ZZ) KEY(CBS) KEY(CBSJ) KEY(JG) KEY(YM) KEY(ID) KEY(ISBN) KEY(BT) KEY(LX) \
-        KEY(JCH)
+    KEY(JYSJ) KEY(YHSJ) KEY(XJCS) KEY(FJ) KEY(BB) KEY(DZZH) KEY(ZZ) KEY(CBS) KEY(CBSJ) KEY(JG)     \
+    KEY(YM) KEY(ID) KEY(ISBN) KEY(BT) KEY(LX) KEY(JCH)
 CORE_ANSWER_SLOTS(Borrow, CORE_BORROW);
 
 // getMyHoldBookData: a reserved book.
-#define CORE_HOLD_BOOK(KEY, SET) \
-    KEY(YYSJ)                    \
-    KEY(DSSJ) KEY(QSSJ) KEY(ZT) KEY(CZY) KEY(ID) KEY(ISBN) KEY(BT) KEY(LX) KEY(JCH) KEY(TXM)
+#define CORE_HOLD_BOOK(KEY, SET)                                                                   \
+    KEY(YYSJ) KEY(DSSJ) KEY(QSSJ) KEY(ZT) KEY(CZY) KEY(ID) KEY(ISBN) KEY(BT) KEY(LX) KEY(JCH)      \
+    KEY(TXM)
 CORE_ANSWER_SLOTS(HoldBook, CORE_HOLD_BOOK);
 
 // getsTransRecordData: a transfer of a merchant.
-#define CORE_TRANS_RECORD(KEY, SET) \
+#define CORE_TRANS_RECORD(KEY, SET)                                                                \
     KEY(RecName) KEY(TradeWay) KEY(TradeTime) KEY(TradeName) KEY(Amt) KEY(Status) KEY(Jnl)
 CORE_ANSWER_SLOTS(TransRecord, CORE_TRANS_RECORD);
 
 // getsHisTotalData: the totals of a statistics day.
-#define CORE_HIS_TOTAL(KEY, SET) \
-    KEY(DownLoadTime)            \
-    KEY(FailAmount)              \
-    KEY(FailCount) KEY(NewAddUser) KEY(SucceedAmount) KEY(SucceedCount) KEY(UserCount)
+#define CORE_HIS_TOTAL(KEY, SET)                                                                   \
+    KEY(DownLoadTime) KEY(FailAmount) KEY(FailCount) KEY(NewAddUser) KEY(SucceedAmount)            \
+    KEY(SucceedCount) KEY(UserCount)
 CORE_ANSWER_SLOTS(HisTotal, CORE_HIS_TOTAL);
 
 // TransferInfoData: what a transfer top-up asks for.
@@ -196,64 +178,51 @@ CORE_ANSWER_SLOTS(HisTotal, CORE_HIS_TOTAL);
 CORE_ANSWER_SLOTS(TransferInfo, CORE_TRANSFER_INFO);
 
 // BusLineByIDData: a bus line in detail.
-#define CORE_BUS_LINE_DETAIL(KEY, SET) \
-    KEY(StartStation)                  \
-    KEY(EndStation)                    \
-    KEY(RunSTime) KEY(RunETime) KEY(BusForLine) KEY(Name) KEY(BusStationID) KEY(ID) KEY(Remark)
+#define CORE_BUS_LINE_DETAIL(KEY, SET)                                                             \
+    KEY(StartStation) KEY(EndStation) KEY(RunSTime) KEY(RunETime) KEY(BusForLine) KEY(Name)        \
+    KEY(BusStationID) KEY(ID) KEY(Remark)
 CORE_ANSWER_SLOTS(BusLineDetail, CORE_BUS_LINE_DETAIL);
 
 // getsUIData: a function point as parsed. obj1 stays absent; `ParentIDAgain` is ParentID read a
 // second time.
-#define CORE_FUNCTION_POINT(KEY, SET)                                                \
-    KEY(Code)                                                                        \
-    SET(Unused)                                                                      \
-    KEY(ID)                                                                          \
-    KEY(IconName)                                                                    \
-    KEY(IsDisplay) KEY(IsEnable) KEY(IsNeedLogin) KEY(Name) KEY(Order) KEY(ParentID) \
-        KEY(StartContext) KEY(IsNeedPermission) KEY(Paras) SET(ParentIDAgain)
+#define CORE_FUNCTION_POINT(KEY, SET)                                                              \
+    KEY(Code) SET(Unused) KEY(ID) KEY(IconName) KEY(IsDisplay) KEY(IsEnable) KEY(IsNeedLogin)      \
+    KEY(Name) KEY(Order) KEY(ParentID) KEY(StartContext) KEY(IsNeedPermission) KEY(Paras)          \
+    SET(ParentIDAgain)
 CORE_ANSWER_SLOTS(FunctionPoint, CORE_FUNCTION_POINT);
 
 // A function point as table `UI` gives it back (FunctionOfClass::returnsAllTheFunctionPoint):
 // the start context is not kept, and the permission flag comes back in obj10, where the menus
 // read it.
-#define CORE_STORED_FUNCTION_POINT(KEY, SET)                                         \
-    SET(Code)                                                                        \
-    SET(Unused)                                                                      \
-    SET(ID)                                                                          \
-    SET(IconName)                                                                    \
-    SET(IsDisplay) SET(IsEnable) SET(IsNeedLogin) SET(Name) SET(Order) SET(ParentID) \
-        SET(IsNeedPermission) SET(Unused11) SET(Paras) SET(ParentIDAgain)
+#define CORE_STORED_FUNCTION_POINT(KEY, SET)                                                       \
+    SET(Code) SET(Unused) SET(ID) SET(IconName) SET(IsDisplay) SET(IsEnable) SET(IsNeedLogin)      \
+    SET(Name) SET(Order) SET(ParentID) SET(IsNeedPermission) SET(Unused11) SET(Paras)              \
+    SET(ParentIDAgain)
 CORE_ANSWER_SLOTS(StoredFunctionPoint, CORE_STORED_FUNCTION_POINT);
 
 // getsInfoData: the card-account record (its electronic accounts as they came in `array`);
 // table `InfoTable` keeps obj ... obj12 of it. Amounts in fen.
-#define CORE_CARD_ACCOUNT(KEY, SET)                                                      \
-    KEY(bankbalance)                                                                     \
-    KEY(bankno)                                                                          \
-    KEY(cardbalance)                                                                     \
-    KEY(cardno)                                                                          \
-    KEY(frozen) KEY(name) KEY(showbankbalance) KEY(sno) KEY(state) KEY(tmpbalance)       \
-        KEY(pretmpbalance) KEY(standingname) KEY(deptname) KEY(cardtype) KEY(showbankno) \
-            KEY(showusertype)
+#define CORE_CARD_ACCOUNT(KEY, SET)                                                                \
+    KEY(bankbalance) KEY(bankno) KEY(cardbalance) KEY(cardno) KEY(frozen) KEY(name)                \
+    KEY(showbankbalance) KEY(sno) KEY(state) KEY(tmpbalance) KEY(pretmpbalance) KEY(standingname)  \
+    KEY(deptname) KEY(cardtype) KEY(showbankno) KEY(showusertype)
 CORE_ANSWER_SLOTS(CardAccount, CORE_CARD_ACCOUNT);
 
 // Records the client makes itself: the messages of the background poll (shell/AppDelegate), kept
 // in table `CardMessageTable` (obj ... obj7) and `MyNewsTable` (obj ... obj7) and read by the
 // message screens. `Source` ("CardNews" or "MyCardNews") says which kind a record is and stays in
 // memory. A card message has no title.
-#define CORE_CARD_MESSAGE(KEY, SET)                                                            \
-    SET(Context)                                                                               \
-    SET(Title)                                                                                 \
-    SET(Type) SET(Flag) SET(ReceivedAt) SET(ReceivedStamp) SET(ID) SET(Sno) SET(IsHaveSendSms) \
-        SET(NoTitle) SET(Unused10) SET(Unused11) SET(Source)
+#define CORE_CARD_MESSAGE(KEY, SET)                                                                \
+    SET(Context) SET(Title) SET(Type) SET(Flag) SET(ReceivedAt) SET(ReceivedStamp) SET(ID)         \
+    SET(Sno) SET(IsHaveSendSms) SET(NoTitle) SET(Unused10) SET(Unused11) SET(Source)
 CORE_ANSWER_SLOTS(CardMessage, CORE_CARD_MESSAGE);
-#define CORE_PERSONAL_MESSAGE(KEY, SET)                                                      \
-    SET(Context)                                                                             \
-    SET(ContentCategoryID)                                                                   \
-    SET(ContentIsRead) SET(DepartmentName) SET(ID) SET(SenderID) SET(SenderName) SET(Status) \
-        SET(StrCreateTime) SET(Title) SET(ReadMark) SET(Spare) SET(Source)
+#define CORE_PERSONAL_MESSAGE(KEY, SET)                                                            \
+    SET(Context) SET(ContentCategoryID) SET(ContentIsRead) SET(DepartmentName) SET(ID)             \
+    SET(SenderID) SET(SenderName) SET(Status) SET(StrCreateTime) SET(Title) SET(ReadMark)          \
+    SET(Spare) SET(Source)
 CORE_ANSWER_SLOTS(PersonalMessage, CORE_PERSONAL_MESSAGE);
 static_assert(int{CardMessage::Source} == int{PersonalMessage::Source});
 static_assert(int{CardMessage::NoTitle} == int{PersonalMessage::Title});
 
 }  // namespace core
+// clang-format on

@@ -6,8 +6,8 @@
 // (request number and tag 47) with `typeCode`, `pageIndex` and `pageSize` "10", without the
 // session token. Places are appended under "Campus_Merchant_Data". Each place is a section of
 // three rows: the name, the address (as high as its text) and "电话: %@" with the phone. No row
-// can be selected. An empty page shows "没有您要查询的记录了"; a page of fewer than ten places hides the
-// footer; a failure steps the counter back and shows "连接失败".
+// can be selected. An empty page shows "没有您要查询的记录了"; a page of fewer than ten places
+// hides the footer; a failure steps the counter back and shows "连接失败".
 #pragma once
 
 #include <string>
