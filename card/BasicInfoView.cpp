@@ -11,6 +11,8 @@
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ScreenChrome.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/TabBarController.h"
@@ -20,8 +22,6 @@ namespace card {
 
 namespace {
 
-constexpr const char* kSessionToken = "iPlanetDirectoryPro";
-constexpr const char* kQuerySnoKey = "querysnoKey";
 constexpr const char* kCellId = "Schoolcard_jbxxCell";
 constexpr double kRowHeight = 44;
 
@@ -49,11 +49,11 @@ void BasicInfoView::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     auto& defaults = kit::UserDefaults::standard();
     if (sno_)
-        defaults.set(kQuerySnoKey, *sno_);
-    else if (auto own = defaults.object("snoKey"))
-        defaults.set(kQuerySnoKey, *own);
+        defaults.set(core::keys::QuerySno, *sno_);
+    else if (auto own = defaults.object(core::keys::Sno))
+        defaults.set(core::keys::QuerySno, *own);
     else
-        defaults.remove(kQuerySnoKey);
+        defaults.remove(core::keys::QuerySno);
 
     auto& v = *view();
     double w = v.bounds().width();
@@ -106,8 +106,7 @@ void BasicInfoView::backAction() {
 void BasicInfoView::startDownload(int number) {
     aiv_->startAnimating();
     auto& defaults = kit::UserDefaults::standard();
-    core::Form form{{kSessionToken, defaults.object(kSessionToken)},
-                    {"sno", defaults.object(kQuerySnoKey)}};
+    core::Form form{core::Session::tokenField(), {"sno", defaults.object(core::keys::QuerySno)}};
     myDataDict_.startRequest(number, sharedAs<core::HttpDownLoadDelegate>(),
                              core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
 }
@@ -164,7 +163,7 @@ void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
 
 void BasicInfoView::startImageDownLoad() {
     auto& defaults = kit::UserDefaults::standard();
-    std::string number = defaults.string(kQuerySnoKey).value_or("");
+    std::string number = defaults.string(core::keys::QuerySno).value_or("");
     if (core::Helper::loadLocalImage(number, *headImage_))
         return;
     auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
@@ -174,12 +173,12 @@ void BasicInfoView::startImageDownLoad() {
     }
     download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
     download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
-    download->downloadImage(core::Form{{kSessionToken, defaults.object(kSessionToken)},
-                                       {"sno", defaults.object(kQuerySnoKey)}});
+    download->downloadImage(
+        core::Form{core::Session::tokenField(), {"sno", defaults.object(core::keys::QuerySno)}});
 }
 
 void BasicInfoView::imageDownloadComplete(core::ImageDownLoad&) {
-    std::string number = kit::UserDefaults::standard().string(kQuerySnoKey).value_or("");
+    std::string number = kit::UserDefaults::standard().string(core::keys::QuerySno).value_or("");
     if (!core::Helper::loadLocalImage(number, *headImage_))
         headImage_->setImage(kit::Image::named("headImage.png"));
 }

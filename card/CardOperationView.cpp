@@ -3,6 +3,8 @@
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Toast.h"
@@ -36,7 +38,7 @@ void CardOperationView::viewDidLoad() {
     confirmButton_->setTitle(traits_.confirmTitle);
     confirmButton_->setTitleColor(kit::Color::white());
     confirmButton_->titleLabel()->setFont(kit::Font::named("Futura-Medium", 20));
-    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+    bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
     confirmButton_->setBackgroundImage(
         kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
     confirmButton_->addTarget(this, &CardOperationView::confirm);
@@ -46,7 +48,7 @@ void CardOperationView::viewDidLoad() {
 void CardOperationView::sendOperation(core::Form form) {
     auto& v = *view();
     kit::Toast::showActivity(v, traits_.busyText);
-    form["iPlanetDirectoryPro"] = kit::UserDefaults::standard().object("iPlanetDirectoryPro");
+    core::Session::addSessionFields(form);
     auto request = dataDict().request(traits_.requestNumber);
     request->setDelegate(sharedAs<core::HttpDownLoadDelegate>());
     request->downLoadWithUrl(core::serverUrl(traits_.path), form, traits_.requestNumber);

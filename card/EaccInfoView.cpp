@@ -6,6 +6,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
@@ -30,11 +31,8 @@ void EaccInfoView::viewDidLoad() {
 }
 
 void EaccInfoView::startDownLoad(int number) {
-    auto& defaults = kit::UserDefaults::standard();
     startRequest(number, core::serverUrl("%@/Api/Card/GetEaccInfo"),
-                 core::Form{{"account", defaults.object("accountKey")},
-                            {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}},
-                 number);
+                 core::Form{core::Session::accountField(), core::Session::tokenField()}, number);
 }
 
 void EaccInfoView::downLoadComplete(core::HttpDownLoad& request) {

@@ -1,6 +1,7 @@
 #include "card/ModifyPwdView.h"
 
 #include "core/FunctionOfClass.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/TextRange.h"
 #include "kit/ui/Toast.h"
@@ -40,9 +41,7 @@ void ModifyPwdView::schoolcardXykgsSureButtonClicked() {
         kit::Toast::show(*view(), *failed);
         return;
     }
-    sendOperation({{"account", kit::UserDefaults::standard().object("accountKey")},
-                   {"newPwd", repeated},
-                   {"oldPwd", current}});
+    sendOperation({core::Session::accountField(), {"newPwd", repeated}, {"oldPwd", current}});
 }
 
 }  // namespace card

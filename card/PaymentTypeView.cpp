@@ -4,6 +4,7 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Toast.h"
@@ -41,11 +42,8 @@ void PaymentTypeView::viewDidLoad() {
 }
 
 void PaymentTypeView::startDownLoad(int number) {
-    auto& defaults = kit::UserDefaults::standard();
     startRequest(number, core::serverUrl("%@/Api/Card/GetEaccInfo"),
-                 core::Form{{"account", defaults.object("accountKey")},
-                            {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}},
-                 number);
+                 core::Form{core::Session::accountField(), core::Session::tokenField()}, number);
 }
 
 void PaymentTypeView::downLoadComplete(core::HttpDownLoad& request) {

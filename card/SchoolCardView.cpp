@@ -10,6 +10,8 @@
 #include "core/Helper.h"
 #include "core/ScreenChrome.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -20,7 +22,6 @@ namespace card {
 namespace {
 
 constexpr const char* kInfoTable = "InfoTable";
-constexpr const char* kSessionToken = "iPlanetDirectoryPro";
 
 }  // namespace
 
@@ -74,7 +75,7 @@ void SchoolCardView::setTitle(const std::string& title) {
 
 void SchoolCardView::startImageDownLoad() {
     auto& defaults = kit::UserDefaults::standard();
-    std::string sno = defaults.string("snoKey").value_or("");
+    std::string sno = defaults.string(core::keys::Sno).value_or("");
     if (core::Helper::loadLocalImage(sno, *headImage_))
         return;
     auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
@@ -84,12 +85,12 @@ void SchoolCardView::startImageDownLoad() {
     }
     download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
     download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
-    download->downloadImage(core::Form{{"sno", defaults.object("snoKey")},
-                                       {kSessionToken, defaults.object(kSessionToken)}});
+    download->downloadImage(
+        core::Form{{"sno", defaults.object(core::keys::Sno)}, core::Session::tokenField()});
 }
 
 void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {
-    std::string sno = kit::UserDefaults::standard().string("snoKey").value_or("");
+    std::string sno = kit::UserDefaults::standard().string(core::keys::Sno).value_or("");
     if (core::Helper::loadLocalImage(sno, *headImage_)) {
         headImage_->setHidden(false);
         return;
@@ -100,9 +101,7 @@ void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {
 }
 
 void SchoolCardView::startInfoDownLoad(int number) {
-    auto& defaults = kit::UserDefaults::standard();
-    core::Form form{{"account", defaults.object("accountKey")},
-                    {kSessionToken, defaults.object(kSessionToken)}};
+    core::Form form{core::Session::accountField(), core::Session::tokenField()};
     auto request = dataDict_.request(number);
     request->setInfoDelegate(sharedAs<core::HttpInfoDelegate>());
     request->downLoadWithUrl(core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);

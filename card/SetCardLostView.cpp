@@ -1,5 +1,6 @@
 #include "card/SetCardLostView.h"
 
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
@@ -22,8 +23,7 @@ void SetCardLostView::schoolcardXykgsSureButtonClicked() {
         kit::Toast::show(*view(), "请输入密码");
         return;
     }
-    sendOperation({{"account", kit::UserDefaults::standard().object("accountKey")},
-                   {"password", field.text()}});
+    sendOperation({core::Session::accountField(), {"password", field.text()}});
 }
 
 }  // namespace card

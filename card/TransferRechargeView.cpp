@@ -10,6 +10,8 @@
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -82,9 +84,8 @@ void TransferRechargeView::startDownLoad(int number) {
                      number);
         return;
     }
-    auto& defaults = kit::UserDefaults::standard();
     auto target = dataDict().item(kCardTypeKey);
-    core::Form form{{"account", defaults.object("accountKey")},
+    core::Form form{core::Session::accountField(),
                     {"toaccount", target ? core::textForm(target->slot(core::EaccInfo::acctype))
                                          : std::string("card")},
                     {"amount", valueOf(Row::Amount)},
@@ -92,7 +93,7 @@ void TransferRechargeView::startDownLoad(int number) {
                     {"bankno", valueOf(Row::BankNumber)},
                     {"bankpass", valueOf(Row::BankPassword)},
                     {"clientType", "IOS"},
-                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+                    core::Session::tokenField()};
     startRequest(number, core::serverUrl("%@/Api/Card/BankTransfer"), form, number);
 }
 
@@ -276,7 +277,7 @@ std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
             break;
         }
         default: {
-            bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+            bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
             auto background = std::make_shared<kit::ImageView>();
             background->setImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
             cell->setBackgroundView(background);

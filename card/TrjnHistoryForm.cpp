@@ -4,6 +4,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/GroupCellBackground.h"
 #include "core/Schoolcard_jbxxCell.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 
 namespace card {
@@ -33,7 +34,8 @@ std::shared_ptr<TrjnHistoryForm> TrjnHistoryForm::make(const kit::Rect& frame,
 }
 
 std::optional<std::string> TrjnHistoryForm::storedDay(bool lastDay) {
-    kit::OptJson value = kit::UserDefaults::standard().object(lastDay ? "endDate" : "beginDate");
+    kit::OptJson value =
+        kit::UserDefaults::standard().object(lastDay ? core::keys::EndDate : core::keys::BeginDate);
     if (!value || value->is_null())
         return std::nullopt;
     return core::textForm(value);
@@ -117,7 +119,8 @@ void TrjnHistoryForm::willDisplayCell(kit::TableView& table, kit::TableViewCell&
         core::GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
     kit::Color fill = kit::Color::white();
     if (path.section == kConfirmSection) {
-        bool singlePage = core::textForm(kit::UserDefaults::standard().object("FirstPage")) == "0";
+        bool singlePage =
+            core::textForm(kit::UserDefaults::standard().object(core::keys::FirstPage)) == "0";
         fill = core::FunctionOfClass::colorWithHexColor(singlePage ? "#266387" : "#079ade");
     }
     cell.setBackgroundColor(kit::Color::clear());

@@ -14,6 +14,8 @@
 #include "core/GroupCellBackground.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -247,13 +249,12 @@ void TrjnQueryView::startDownLoad(int number) {
     if (!mode)
         return;
     auto type = dataDict().item(mode->typeKey);
-    core::FormValue first =
-        mode->history ? core::FormValue(defaults.object("beginDate")) : core::FormValue("");
+    core::FormValue first = mode->history ? core::FormValue(defaults.object(core::keys::BeginDate))
+                                          : core::FormValue("");
     core::FormValue last =
-        mode->history ? core::FormValue(defaults.object("endDate")) : core::FormValue("");
-    core::Form form{{"account", defaults.object("accountKey")},
-                    {"trancode", typeCode(type)},
-                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+        mode->history ? core::FormValue(defaults.object(core::keys::EndDate)) : core::FormValue("");
+    core::Form form{
+        core::Session::accountField(), {"trancode", typeCode(type)}, core::Session::tokenField()};
     if (number == mode->page) {
         form.emplace("pageIndex", pageIndexOf(*mode));
         form.emplace("pageSize", std::to_string(kPageSize));

@@ -1,5 +1,6 @@
 #include "card/schoolcard_lscxTimeView.h"
 
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -33,7 +34,7 @@ void schoolcard_lscxTimeView::switchedToMonth(kit::CalendarView& view, int month
 
 void schoolcard_lscxTimeView::dateSelected(kit::CalendarView&, const kit::CalendarDate& date) {
     auto& defaults = kit::UserDefaults::standard();
-    defaults.set(isTime_ ? "endDate" : "beginDate", date.text());
+    defaults.set(isTime_ ? core::keys::EndDate : core::keys::BeginDate, date.text());
     dismissViewControllerAnimated(true);
     defaults.synchronize();
 }

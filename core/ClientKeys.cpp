@@ -2,29 +2,34 @@
 
 #include <set>
 
+#include "core/UserDefaultKeys.h"
+
 namespace core {
 
 namespace {
 
 const std::set<std::string>& clientKeys() {
-    static const std::set<std::string> keys = {
+    static const std::set<std::string> names = {
         // the server host and the session token
-        "Server", "iPlanetDirectoryPro",
+        keys::Server, keys::SessionToken,
         // the signed-in user
-        "snoKey", "UserIdKey", "accountKey", "AccessFunctionKey", "userName", "phoneKey",
+        keys::Sno, keys::UserId, keys::Account, keys::AccessFunctions, keys::UserName, keys::Phone,
         // start-up marks
-        "firstStart", "viewWill", "new", "welcomeImageUrl", "MyImgageUrlNumber",
+        keys::FirstStart, keys::ViewWill, keys::NewVersion, keys::WelcomeImageUrl,
+        keys::BannerImages,
         // read marks of the message poll
-        "flag", "MyNewsRead",
+        keys::CardMessageMark, keys::MyNewsMark,
         // what screens keep for themselves
-        "ParAsKey", "FeeJudgeCode", "OAJudgeCode", "querysnoKey", "beginDate", "endDate"};
-    return keys;
+        keys::ParAs, keys::FeeJudgeCode, keys::OAJudgeCode, keys::QuerySno, keys::BeginDate,
+        keys::EndDate};
+    return names;
 }
 
 const std::set<std::string>& configurationKeys() {
-    static const std::set<std::string> keys = {"Vesion",  "IsMustUpgrade", "Remark",   "FunVesion",
-                                               "SchCode", "SchName",       "FirstPage"};
-    return keys;
+    static const std::set<std::string> names = {
+        keys::Version,    keys::IsMustUpgrade, keys::Remark,   keys::FunctionListVersion,
+        keys::SchoolCode, keys::SchoolName,    keys::FirstPage};
+    return names;
 }
 
 bool endsWith(const std::string& text, const std::string& end) {

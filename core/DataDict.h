@@ -11,7 +11,7 @@
 //
 // The screen owns its dictionary and the dictionary owns its entries: dropping it (the screen's
 // teardown) releases the request objects and so cancels their running requests. Main thread
-// only, or a DispatchQueue::sync task that the main thread waits for.
+// only.
 #pragma once
 
 #include <any>

@@ -10,6 +10,7 @@
 #include "core/OpenSysAppUtil.h"
 #include "core/ScreenRegistry.h"
 #include "core/SignInScreen.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Settings.h"
 #include "kit/base/UserDefaults.h"
@@ -190,15 +191,15 @@ std::string FunctionOfClass::screenClassName(const std::string& code, OAList oaL
     std::string name = code + "View";
     if (code == "FeeOrders") {
         name = "FeeListView";
-        kit::UserDefaults::standard().setAndSynchronize("FeeJudgeCode", "FeeOrders");
+        kit::UserDefaults::standard().setAndSynchronize(keys::FeeJudgeCode, "FeeOrders");
     } else if (code == "FeeList") {
-        kit::UserDefaults::standard().setAndSynchronize("FeeJudgeCode", "FeeList");
+        kit::UserDefaults::standard().setAndSynchronize(keys::FeeJudgeCode, "FeeList");
     }
     const auto& list = oaList == OAList::Dispatcher ? kDispatcherOA : kContinuationOA;
     for (const char* oa : list) {
         if (code == oa) {
             name = "OAChildrenView";
-            kit::UserDefaults::standard().setAndSynchronize("OAJudgeCode", code);
+            kit::UserDefaults::standard().setAndSynchronize(keys::OAJudgeCode, code);
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "core/AnswerValue.h"
 #include "core/Database.h"
 #include "core/RecordRule.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 
 namespace core {
@@ -307,15 +308,15 @@ bool GetsJSONValues::userInfoAndFuncsData(const std::string& body) {
     std::string phone = textForm(member(*user, "phone"));
 
     auto& defaults = kit::UserDefaults::standard();
-    for (const char* key :
-         {"snoKey", "UserIdKey", "accountKey", "AccessFunctionKey", "userName", "phoneKey"})
+    for (const char* key : {keys::Sno, keys::UserId, keys::Account, keys::AccessFunctions,
+                            keys::UserName, keys::Phone})
         defaults.remove(key);
-    defaults.set("snoKey", sno);
-    defaults.set("UserIdKey", id);
-    defaults.set("accountKey", cardno);
-    defaults.set("AccessFunctionKey", myfuncs);
-    defaults.set("userName", name);
-    defaults.set("phoneKey", phone);
+    defaults.set(keys::Sno, sno);
+    defaults.set(keys::UserId, id);
+    defaults.set(keys::Account, cardno);
+    defaults.set(keys::AccessFunctions, myfuncs);
+    defaults.set(keys::UserName, name);
+    defaults.set(keys::Phone, phone);
     defaults.synchronize();
 
     const std::string missing = textForm(std::nullopt);

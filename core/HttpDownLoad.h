@@ -7,9 +7,7 @@
 // transfer, so a screen that has gone gets no call. Any completed HTTP exchange is an answer,
 // whatever its status code. A failure keeps its kind (failureKind) until the next request
 // starts, so screens and tests can tell a time-out from a refused or cut connection; the debug
-// log names the kind and the tag, never the form. Main thread only, or a DispatchQueue::sync
-// task that the main thread waits for (the main thread touches nothing meanwhile); create it
-// with make().
+// log names the kind and the tag, never the form. Main thread only; create it with make().
 #pragma once
 
 #include <cstdint>

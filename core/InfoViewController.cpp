@@ -8,6 +8,7 @@
 #include "core/ScreenChrome.h"
 #include "core/ScreenRegistry.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -47,8 +48,8 @@ void InfoViewController::setTitle(const std::string& title) {
 }
 
 void InfoViewController::startInfoDownLoad(int number) {
-    auto token = kit::UserDefaults::standard().string("iPlanetDirectoryPro");
-    Form form{{"account", ""}, {"iPlanetDirectoryPro", token ? *token : std::string()}};
+    // The token is sent empty when none is stored.
+    Form form{{"account", ""}, {Session::kTokenField, Session::token().value_or("")}};
     auto request = dataDict().request(number);
     request->setInfoDelegate(sharedAs<HttpInfoDelegate>());
     request->downLoadWithUrl(serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);

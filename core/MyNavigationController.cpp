@@ -1,5 +1,6 @@
 #include "core/MyNavigationController.h"
 
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 
@@ -14,7 +15,7 @@ MyNavigationController::MyNavigationController(std::shared_ptr<kit::ViewControll
 }
 
 const char* MyNavigationController::barImageName() {
-    return kit::UserDefaults::standard().string("FirstPage") == "0" ? "LumoTopNavib" : "topbar";
+    return kit::UserDefaults::standard().string(keys::FirstPage) == "0" ? "LumoTopNavib" : "topbar";
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/PagedListView.h"
 
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Toast.h"
@@ -52,11 +53,10 @@ void PagedListView::viewDidLoad() {
 }
 
 void PagedListView::startDownLoad(int number) {
-    auto& defaults = kit::UserDefaults::standard();
     Form form{{"pageIndex", pageIndex_}, {"pageSize", std::to_string(kPageSize)}};
     if (traits_.sendsAccount) {
-        form.emplace("account", defaults.object("accountKey"));
-        form.emplace("iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro"));
+        form.insert(Session::accountField());
+        Session::addSessionFields(form);
     }
     addPageForm(form);
     startRequest(number, serverUrl(traits_.path), form, number);

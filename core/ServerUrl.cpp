@@ -1,11 +1,12 @@
 #include "core/ServerUrl.h"
 
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 
 namespace core {
 
 std::string baseUrl() {
-    return "http://" + kit::UserDefaults::standard().text("Server") + ":8070";
+    return "http://" + kit::UserDefaults::standard().text(keys::Server) + ":8070";
 }
 
 std::string serverUrl(std::string_view pathFormat) {

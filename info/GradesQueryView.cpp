@@ -7,6 +7,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
@@ -37,7 +38,7 @@ void GradesQueryView::startDownLoad(int number) {
         {"xq", ""},
         {"pageIndex", std::to_string(pageIndex_)},
         {"pageSize", "1"},
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
+        core::Session::tokenField(),
     };
     startRequest(number, core::serverUrl("%@/Api/Score/Query"), form, number);
 }

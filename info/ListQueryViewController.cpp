@@ -5,8 +5,8 @@
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "info/DetailsView.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Toast.h"
@@ -31,7 +31,7 @@ ListParameters ListParameters::split(const std::string& text) {
 }
 
 ListParameters ListParameters::current() {
-    kit::OptJson value = kit::UserDefaults::standard().object("ParAsKey");
+    kit::OptJson value = kit::UserDefaults::standard().object(core::keys::ParAs);
     if (!value)
         return {};
     return split(value->is_string() ? value->get<std::string>() : core::textForm(value));
@@ -91,7 +91,7 @@ void ListQueryViewController::HttpListQueryComplete(core::HttpDownLoad& request)
     } else {
         typeCode_ = "";
     }
-    startDownLoadThroughHandOff(kRowRequestBase);
+    startDownLoad(kRowRequestBase);
 }
 
 void ListQueryViewController::HttpListQueryFailed(core::HttpDownLoad&) {
@@ -174,7 +174,7 @@ void ListQueryViewController::listButtonClicked(kit::Button& button) {
         } else {
             aiv()->startAnimating();
             table->setHidden(true);
-            startDownLoadThroughHandOff(kRowRequestBase + position);
+            startDownLoad(kRowRequestBase + position);
         }
     }
     if (footer())
@@ -214,15 +214,7 @@ void ListQueryViewController::downLoadFailed(core::HttpDownLoad& request) {
 
 void ListQueryViewController::schoolCardStartDownLoadData() {
     FunctionOfClass::pageIndex(pageCounters_, counterKey(currentCategory()), true);
-    startDownLoadThroughHandOff(std::stoi(listDataKey_) - 100);
-}
-
-void ListQueryViewController::startDownLoadThroughHandOff(int number) {
-    // The task runs while this thread waits, so it may use the screen's objects; it only starts
-    // the request, whose answer comes back through the main run loop.
-    kit::DispatchQueue::global(kit::DispatchQueue::Priority::Low).sync([this, number] {
-        startDownLoad(number);
-    });
+    startDownLoad(std::stoi(listDataKey_) - 100);
 }
 
 int ListQueryViewController::currentCategory() const {

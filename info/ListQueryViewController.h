@@ -11,11 +11,8 @@
 // switch still lands with the category that asked. The footer, the table's visibility and the
 // spinner follow an answer only while its category is current.
 //
-// The first page, a switch's page and the next page start through a synchronous hand-off: a
-// task on the low-priority global DispatchQueue that calls startDownLoad() while the main
-// thread waits. The task only reads the parameters, builds the form and starts the request; it
-// shows nothing and never waits for the main thread, and the answer arrives on the main run
-// loop like every other.
+// The first page, a switch's page and the next page start on the main thread, as every
+// request does; the answer arrives on the main run loop.
 //
 // The function's parameter text is the user default `ParAsKey`, read afresh whenever needed
 // and split at every "=", blank and "&" (each a separator of its own): the list kind is the
@@ -121,9 +118,6 @@ public:
     std::string currentPageIndex();
 
 protected:
-    // Runs startDownLoad(number) as a task on the low-priority global queue and waits for it.
-    void startDownLoadThroughHandOff(int number);
-
     // The rows of a row answer: getsContentsData here.
     virtual core::ItemList rowsOfAnswer(const std::string& body) const;
     // The texts of a row's cell: title `obj10`, "发布人: " with publisherOf(), time `obj14`.

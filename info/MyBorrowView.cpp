@@ -6,6 +6,7 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "info/MyBorrowDetailsView.h"
 #include "kit/base/Clock.h"
 #include "kit/base/DateMath.h"
@@ -34,10 +35,6 @@ long long dateNumber(const std::string& text) {
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-kit::OptJson token() {
-    return kit::UserDefaults::standard().object("iPlanetDirectoryPro");
 }
 
 bool isPage(int number) {
@@ -103,7 +100,7 @@ void MyBorrowView::startDownLoad(int number) {
                                          : "%@/Api/Library/GetMyHoldBook";
             form = {{"pageIndex", std::to_string(pageIndex_)},
                     {"pageSize", std::to_string(kPageSize)},
-                    {"iPlanetDirectoryPro", token()}};
+                    core::Session::tokenField()};
             break;
         case kSearchResults:
             path = "%@/Api/Library/QueryBook";
@@ -114,7 +111,7 @@ void MyBorrowView::startDownLoad(int number) {
             auto record = row(clickPathRow_);
             path = number == kRenewal ? "%@/Api/Library/ReBorrowBook" : "%@/Api/Library/HoldBook";
             form = {{"bookID", record ? record->slot(core::Borrow::ID) : kit::OptJson()},
-                    {"iPlanetDirectoryPro", token()}};
+                    core::Session::tokenField()};
             if (number == kHold)
                 form["keepDays"] = "30";
             break;

@@ -3,6 +3,7 @@
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/Database.h"
+#include "core/UserDefaultKeys.h"
 #include "info/PushWayChrome.h"
 #include "info/Schoolcard_KxxCell.h"
 #include "kit/base/UserDefaults.h"
@@ -66,7 +67,7 @@ void MyCardNewsView::viewDidLoad() {
 
 void MyCardNewsView::toExtractDataFromTheDatabase() {
     core::ItemList messages;
-    if (auto sno = kit::UserDefaults::standard().object("snoKey"))
+    if (auto sno = kit::UserDefaults::standard().object(core::keys::Sno))
         messages =
             core::Database::shared().readNewestItems(core::textForm(sno), kMaxMessages, kTable);
     bool none = messages.empty();

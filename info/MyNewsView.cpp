@@ -5,6 +5,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "info/MessageDetailsView.h"
 #include "info/PushWayChrome.h"
 #include "info/Schoolcard_grtzCell.h"
@@ -66,7 +67,7 @@ void MyNewsView::viewDidLoad() {
 }
 
 void MyNewsView::startDownLoad(int number) {
-    kit::OptJson userId = kit::UserDefaults::standard().object("UserIdKey");
+    kit::OptJson userId = kit::UserDefaults::standard().object(core::keys::UserId);
     switch (number) {
         case kReceiveList:
             startRequest(

@@ -4,6 +4,7 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/OpenSysAppUtil.h"
+#include "core/Session.h"
 #include "info/GetTaskCell.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -48,8 +49,7 @@ void OATaskListView::viewWillAppear(bool) {}
 
 void OATaskListView::addPageForm(core::Form& form) const {
     form.emplace("oaType", oaType());
-    form.emplace("iPlanetDirectoryPro",
-                 kit::UserDefaults::standard().object("iPlanetDirectoryPro"));
+    core::Session::addSessionFields(form);
 }
 
 std::shared_ptr<kit::TableViewCell> OATaskListView::cellForRowAtIndexPath(
@@ -72,8 +72,7 @@ void OATaskListView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPa
     if (!item)
         return;
     core::OpenSysAppUtil::openBrowser(
-        itemAddress(core::textForm(item->slot(core::Task::Url)),
-                    kit::UserDefaults::standard().object("iPlanetDirectoryPro")));
+        itemAddress(core::textForm(item->slot(core::Task::Url)), core::Session::token()));
 }
 
 }  // namespace info

@@ -3,6 +3,8 @@
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/PickerList.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "info/MyBorrowView.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
@@ -70,7 +72,8 @@ void QuerySubscribeView::initView() {
     queryButton_->setTitle("查    询");
     queryButton_->titleLabel()->setFont(kit::Font::named("Futura-Medium", 20));
     queryButton_->setTitleColor(kit::Color::white());
-    bool single = core::textForm(kit::UserDefaults::standard().object("FirstPage")) == "0";
+    bool single =
+        core::textForm(kit::UserDefaults::standard().object(core::keys::FirstPage)) == "0";
     queryButton_->setBackgroundImage(kit::Image::named(single ? "SingleButton.png" : "Button"));
     queryButton_->addTarget(this, &QuerySubscribeView::queryClick);
     v.addSubview(queryButton_);
@@ -144,15 +147,10 @@ std::string QuerySubscribeView::param(int tag) const {
 
 core::Form QuerySubscribeView::queryForm() const {
     std::string pubdate = yearText_ + std::to_string(monthText_);
-    return {
-        {"title", param(0)},
-        {"author", param(1)},
-        {"barcode", param(2)},
-        {"pubdate", pubdate},
-        {"publisher", param(4)},
-        {"isbn", param(5)},
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-    };
+    core::Form form{{"title", param(0)},  {"author", param(1)},    {"barcode", param(2)},
+                    {"pubdate", pubdate}, {"publisher", param(4)}, {"isbn", param(5)}};
+    core::Session::addSessionFields(form);
+    return form;
 }
 
 void QuerySubscribeView::queryClick() {

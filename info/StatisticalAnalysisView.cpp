@@ -5,6 +5,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -117,8 +118,7 @@ std::vector<std::shared_ptr<kit::TableView>> StatisticalAnalysisView::tables() c
 }
 
 void StatisticalAnalysisView::startDownLoad(int number) {
-    core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")}};
+    core::Form form{core::Session::tokenField()};
     if (number == kHistoryNumber)
         startRequest(number, core::serverUrl("%@/Api/Statistics/GetHisTotal"), form, number);
     else

@@ -3,6 +3,8 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -80,9 +82,8 @@ void AgentDetailView::viewDidLoad() {
 void AgentDetailView::startDownload(int number) {
     if (aiv())
         aiv()->startAnimating();
-    core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"ID", feeID_ ? core::FormValue(*feeID_) : core::FormValue()}};
+    core::Form form{core::Session::tokenField(),
+                    {"ID", feeID_ ? core::FormValue(*feeID_) : core::FormValue()}};
     const char* path = number == kMustDetailRequest ? "%@/Api/Tolvane/GetFeeTermDetail"
                                                     : "%@/Api/Tolvane/GetSelectFeeDetail";
     startRequest(number, core::serverUrl(path), form, kDetailTag);
@@ -139,7 +140,7 @@ std::shared_ptr<kit::TableViewCell> AgentDetailView::cellForRowAtIndexPath(
             label->setAdjustsFontSizeToFitWidth(true);
             cell->contentView()->addSubview(label);
         }
-        bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+        bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
         if (auto image =
                 std::dynamic_pointer_cast<kit::ImageView>(cell->contentView()->viewWithTag(1)))
             image->setImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));

@@ -6,6 +6,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Image.h"
@@ -116,9 +117,7 @@ void AgentFeeView::startDownload(int number) {
         return;
     if (aiv())
         aiv()->startAnimating();
-    core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"pageIndex", pages_[static_cast<size_t>(tab)]}};
+    core::Form form{core::Session::tokenField(), {"pageIndex", pages_[static_cast<size_t>(tab)]}};
     startRequest(number, core::serverUrl(kTabs[tab].path), form, number);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
@@ -16,10 +17,9 @@ AgentPayTypeView::AgentPayTypeView()
                       .listKey = "payTypedata"}) {}
 
 std::optional<core::Form> AgentPayTypeView::requestForm() const {
-    return core::Form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"payType", mustOrChoose_ == "1" ? "bs" : "xs"},
-        {"itemId", idString_}};
+    return core::Form{core::Session::tokenField(),
+                      {"payType", mustOrChoose_ == "1" ? "bs" : "xs"},
+                      {"itemId", idString_}};
 }
 
 bool AgentPayTypeView::acceptAnswer(const std::string& body) {

@@ -8,6 +8,7 @@
 #include "core/GroupCellBackground.h"
 #include "core/ScreenChrome.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
@@ -100,12 +101,10 @@ void AgentPayView::viewWillAppear(bool animated) {
 }
 
 void AgentPayView::startDownload(int number) {
-    auto& defaults = kit::UserDefaults::standard();
-    auto token = defaults.object("iPlanetDirectoryPro");
     auto tool = payType();
     kit::OptJson code = tool ? tool->slot(core::JiaoFeeType::V) : kit::OptJson();
     if (number == kBalanceRequest) {
-        core::Form form{{"payType", core::textForm(code)}, {"iPlanetDirectoryPro", token}};
+        core::Form form{{"payType", core::textForm(code)}, core::Session::tokenField()};
         startRequest(number, core::serverUrl("%@/Api/Card/GetPayToolsSimpleInfo"), form, number);
         return;
     }
@@ -119,7 +118,7 @@ void AgentPayView::startDownload(int number) {
                     {"accType", core::member(balance, "V")},
                     {"clientType", "ios"},
                     {"payType", payTypeCode()},
-                    {"iPlanetDirectoryPro", token}};
+                    core::Session::tokenField()};
     startPayment(number, "%@/Api/VelPay/DoTolvanePay", form);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 
 namespace payment {
@@ -20,10 +21,7 @@ std::string CarNumberTypeView::toolText(const core::HttpDataItem& tool) {
 }
 
 std::optional<core::Form> CarNumberTypeView::requestForm() const {
-    return core::Form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"payType", ""},
-        {"itemId", idString_}};
+    return core::Form{core::Session::tokenField(), {"payType", ""}, {"itemId", idString_}};
 }
 
 void CarNumberTypeView::report(const std::shared_ptr<core::HttpDataItem>& tool) {

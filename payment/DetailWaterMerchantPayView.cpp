@@ -4,6 +4,7 @@
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 
@@ -30,10 +31,9 @@ void DetailWaterMerchantPayView::viewDidLoad() {
 }
 
 void DetailWaterMerchantPayView::startDownload(int number) {
-    core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
-        {"ID", dataItem() ? core::FormValue(dataItem()->slot(core::MerchantPayment::ID))
-                          : core::FormValue()}};
+    core::Form form{core::Session::tokenField(),
+                    {"ID", dataItem() ? core::FormValue(dataItem()->slot(core::MerchantPayment::ID))
+                                      : core::FormValue()}};
     const char* path =
         number == kOwnOrderRequest ? "%@/Api/Order/GetCusOrder" : "%@/Api/Order/GetMercOrder";
     if (aiv())

@@ -5,6 +5,7 @@
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/Image.h"
@@ -78,13 +79,11 @@ void DoMerchPayView::viewDidLoad() {
 }
 
 void DoMerchPayView::startDownload(int number) {
-    auto& defaults = kit::UserDefaults::standard();
-    auto token = defaults.object("iPlanetDirectoryPro");
     kit::OptJson merchantId = merchant_ ? merchant_->slot(core::Merchant::ID) : kit::OptJson();
     if (aiv())
         aiv()->startAnimating();
     if (number == kInfoRequest) {
-        core::Form form{{"merID", core::textForm(merchantId)}, {"iPlanetDirectoryPro", token}};
+        core::Form form{{"merID", core::textForm(merchantId)}, core::Session::tokenField()};
         startRequest(number, core::serverUrl("%@/Api/Order/GetMercInfo"), form, number);
         return;
     }
@@ -94,7 +93,7 @@ void DoMerchPayView::startDownload(int number) {
         {"Payacc", core::textForm(tool ? tool->slot(core::CodeNameIdValue::Code) : kit::OptJson())},
         {"pwd", formRows().text(kPasswordRow)},
         {"amt", formRows().text(kAmountRow)},
-        {"iPlanetDirectoryPro", token}};
+        core::Session::tokenField()};
     startPayment(number, "%@/Api/VelPay/DoMercPay", form);
 }
 

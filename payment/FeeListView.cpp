@@ -5,6 +5,8 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Toast.h"
 #include "payment/FeelistsCell.h"
@@ -26,8 +28,8 @@ FeeListView::~FeeListView() {
 }
 
 int FeeListView::requestNumber() {
-    bool orders =
-        core::textForm(kit::UserDefaults::standard().object("FeeJudgeCode")) == "FeeOrders";
+    bool orders = core::textForm(kit::UserDefaults::standard().object(core::keys::FeeJudgeCode)) ==
+                  "FeeOrders";
     return orders ? kOrdersRequest : kListRequest;
 }
 
@@ -57,7 +59,7 @@ void FeeListView::startDownload(int number) {
     const char* path =
         number == kOrdersRequest ? "%@/Api/Finance/GetFeeOrders" : "%@/Api/Finance/GetFeeList";
     core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
+        core::Session::tokenField(),
         {"pageIndex", std::to_string(pageIndex_)},
         {"pageSize", std::to_string(pageSize_)},
     };

@@ -1,6 +1,7 @@
 #include "payment/MerchantPayHistory.h"
 
 #include "core/GetsJSONValues.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "payment/DetailWaterMerchantPayView.h"
@@ -34,8 +35,7 @@ void MerchantPayHistory::viewDidLoad() {
 // The merchant's orders are asked with the session token but without the user's account.
 void MerchantPayHistory::addPageForm(core::Form& form) const {
     form.emplace("merID", merchantNumber_);
-    form.emplace("iPlanetDirectoryPro",
-                 kit::UserDefaults::standard().object("iPlanetDirectoryPro"));
+    core::Session::addSessionFields(form);
 }
 
 void MerchantPayHistory::backAction() {

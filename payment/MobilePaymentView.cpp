@@ -6,6 +6,8 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/NavigationController.h"
@@ -42,13 +44,13 @@ void MobilePaymentView::startDownload(int number) {
     auto& defaults = kit::UserDefaults::standard();
     if (number == kMerchantsRequest) {
         startRequest(number, core::serverUrl("%@/Api/Order/GetMerchants"),
-                     core::Form{{"schoolcode", defaults.object("SchCode")}}, number);
+                     core::Form{{"schoolcode", defaults.object(core::keys::SchoolCode)}}, number);
     } else if (number == kOrdersRequest) {
         core::Form form{{"startDate", ""},
                         {"endDate", ""},
                         {"pageIndex", pageIndex()},
                         {"pageSize", std::to_string(kPageSize)},
-                        {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+                        core::Session::tokenField()};
         startRequest(number, core::serverUrl("%@/Api/Order/GetMyOrders"), form, number);
     }
 }

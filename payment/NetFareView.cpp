@@ -4,6 +4,8 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -22,7 +24,7 @@ constexpr int kAmountRow = 1;
 constexpr int kPasswordRow = 2;
 
 bool amountButtonsShown() {
-    return kit::UserDefaults::standard().text("FirstPage") == "1";
+    return kit::UserDefaults::standard().text(core::keys::FirstPage) == "1";
 }
 
 }  // namespace
@@ -107,7 +109,7 @@ std::shared_ptr<kit::TableViewCell> NetFareView::formCell(kit::TableView& table,
 
     int row = path.row >= 0 && path.row < 3 ? path.row : 0;
     if (row == kAccountRow)
-        mutableFormRows().setText(kAccountRow, kit::UserDefaults::standard().text("snoKey"));
+        mutableFormRows().setText(kAccountRow, kit::UserDefaults::standard().text(core::keys::Sno));
     auto cell = textFieldRow(table, row, kPlaceholders[row], kIcons[row]);
     auto& field = *cell->textField();
     if (row == kAccountRow) {
@@ -223,17 +225,17 @@ core::Form NetFareView::paymentForm() const {
     auto& defaults = kit::UserDefaults::standard();
     const auto types = feeTypes();
     const auto& rows = formRows();
-    core::Form form{{"xiaoquName", defaults.object("SchName")},
-                    {"xiaoqu", defaults.object("SchCode")},
+    core::Form form{{"xiaoquName", defaults.object(core::keys::SchoolName)},
+                    {"xiaoqu", defaults.object(core::keys::SchoolCode)},
                     {"amount", rows.text(kAmountRow)},
                     {"pwd", rows.text(kPasswordRow)},
-                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+                    core::Session::tokenField()};
     if (types.size() >= 2) {
         auto chosen = dataDict().item(kChosenKey);
         form["paytype"] =
             chosen ? core::FormValue(chosen->slot(core::CodeNameIdValue::Code)) : core::FormValue();
-        form["cardNO"] = defaults.object("snoKey");
-        form["sno"] = defaults.object("snoKey");
+        form["cardNO"] = defaults.object(core::keys::Sno);
+        form["sno"] = defaults.object(core::keys::Sno);
     } else {
         // One type: its Code. No type at all (the request failed, or none was offered):
         // `paytype` is left out rather than read from an empty list.
@@ -241,7 +243,7 @@ core::Form NetFareView::paymentForm() const {
             types.empty()
                 ? core::FormValue()
                 : core::FormValue(core::textForm(types[0]->slot(core::CodeNameIdValue::Code)));
-        form["account"] = defaults.object("snoKey");
+        form["account"] = defaults.object(core::keys::Sno);
     }
     return form;
 }

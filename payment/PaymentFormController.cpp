@@ -4,6 +4,7 @@
 
 #include "core/AnswerValue.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -56,7 +57,7 @@ std::shared_ptr<kit::TableViewCell> PaymentFormController::confirmButtonRow(
         cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::None);
-    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+    bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
     cell->setBackgroundView(std::make_shared<kit::ImageView>(
         kit::Image::named(singlePage ? "SingleButton.png" : buttonImage)));
     auto& label = *cell->textLabel();

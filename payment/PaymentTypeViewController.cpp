@@ -9,6 +9,8 @@
 #include "core/GroupCellBackground.h"
 #include "core/Schoolcard_jbxxCell.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
@@ -211,13 +213,13 @@ void PaymentTypeViewController::didSelectRowAtIndexPath(kit::TableView& table,
 
 core::Form PaymentTypeViewController::ordersForm() const {
     auto& defaults = kit::UserDefaults::standard();
-    core::Form form{{"sno", defaults.object("snoKey")},
+    core::Form form{{"sno", defaults.object(core::keys::Sno)},
                     {"feeType", feeType()},
                     {"startDate", ""},
                     {"endDate", ""},
                     {"pageIndex", pageIndex_},
                     {"pageSize", std::to_string(kPageSize)},
-                    {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")}};
+                    core::Session::tokenField()};
     if (ordersSendClientType())
         form["clientType"] = "IOS";
     return form;

@@ -2,6 +2,7 @@
 
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 
@@ -125,7 +126,7 @@ core::Form RoomFareView::paymentForm() const {
         {"room", rows.text(1)},
         {"amount", rows.text(2)},
         {"pwd", rows.text(3)},
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")}};
+        core::Session::tokenField()};
     if (traits_.sendsClientType)
         form["clientType"] = "IOS";
     return form;

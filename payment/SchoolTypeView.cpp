@@ -2,6 +2,7 @@
 
 #include "core/AnswerSlots.h"
 #include "core/GetsJSONValues.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 
 namespace payment {
@@ -21,8 +22,8 @@ core::ItemList SchoolTypeView::listFor(core::ItemList parsed) const {
         return parsed;
     auto& defaults = kit::UserDefaults::standard();
     auto school = core::HttpDataItem::make();
-    school->setSlot(core::CodeNameIdValue::Code, defaults.object("SchCode"));
-    school->setSlot(core::CodeNameIdValue::Name, defaults.object("SchName"));
+    school->setSlot(core::CodeNameIdValue::Code, defaults.object(core::keys::SchoolCode));
+    school->setSlot(core::CodeNameIdValue::Name, defaults.object(core::keys::SchoolName));
     return {school};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/TextRange.h"
 
@@ -107,8 +108,8 @@ void TMRowView::fillTexts() {
     if (!item_)
         return;
     const core::HttpDataItem& r = *item_;
-    bool orders =
-        core::textForm(kit::UserDefaults::standard().object("FeeJudgeCode")) == "FeeOrders";
+    bool orders = core::textForm(kit::UserDefaults::standard().object(core::keys::FeeJudgeCode)) ==
+                  "FeeOrders";
     titleLabel_->setText(core::textForm(r.slot(core::Fanacey::FeeName)));
     titleAccLabel_->setText(core::textForm(r.slot(core::Fanacey::Account)));
     std::string captions[3], values[3];

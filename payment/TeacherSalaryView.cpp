@@ -6,6 +6,7 @@
 #include "core/GetsJSONValues.h"
 #include "core/PickerList.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/Clock.h"
 #include "kit/base/DateMath.h"
 #include "kit/base/UserDefaults.h"
@@ -135,7 +136,7 @@ void TeacherSalaryView::startDownload(int number) {
     if (aiv())
         aiv()->startAnimating();
     core::Form form{
-        {"iPlanetDirectoryPro", kit::UserDefaults::standard().object("iPlanetDirectoryPro")},
+        core::Session::tokenField(),
         {"year", year_},
         {"month", month_},
     };

@@ -4,6 +4,7 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -67,8 +68,7 @@ void TransRecordsSearchView::viewDidLoad() {
 }
 
 void TransRecordsSearchView::startDownload(int number) {
-    auto& defaults = kit::UserDefaults::standard();
-    core::Form form{{"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")},
+    core::Form form{core::Session::tokenField(),
                     {"startDate", startTimeString_},
                     {"endDate", endTimeString_},
                     {"PageIndex", pageIndex_},

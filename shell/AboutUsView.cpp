@@ -4,6 +4,7 @@
 #include "core/AnswerValue.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Font.h"
@@ -50,7 +51,7 @@ void AboutUsView::viewDidLoad() {
     logo->setImage(kit::Image::named("icon-school.png"));
     scrollView_->addSubview(logo);
 
-    std::string school = kit::UserDefaults::standard().string("SchName").value_or("");
+    std::string school = kit::UserDefaults::standard().string(core::keys::SchoolName).value_or("");
     scrollView_->addSubview(pageLabel({0, 184, W, 60}, 25, kit::Color::blue(), school));
 
     auto version = pageLabel({(W - 120) / 2, 254, 120, 60}, 16, kit::Color::orange(),

@@ -12,6 +12,7 @@
 #include "core/PushWayScreen.h"
 #include "core/ScreenRegistry.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/Clock.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Application.h"
@@ -55,7 +56,7 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 
 std::shared_ptr<kit::ViewController> AppDelegate::makeHomeRoot() {
     auto& registry = core::ScreenRegistry::shared();
-    if (kit::UserDefaults::standard().string("FirstPage") == "0") {
+    if (kit::UserDefaults::standard().string(core::keys::FirstPage) == "0") {
         auto single = registry.make("SingleUIView");
         if (!single)
             return nullptr;
@@ -81,9 +82,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& app, const kit
 
     // Every run starts signed out; the user's number, name and message marks stay.
     auto& defaults = kit::UserDefaults::standard();
-    defaults.remove("iPlanetDirectoryPro");
-    defaults.remove("UserIdKey");
-    defaults.remove("AccessFunctionKey");
+    defaults.remove(core::keys::SessionToken);
+    defaults.remove(core::keys::UserId);
+    defaults.remove(core::keys::AccessFunctions);
     defaults.synchronize();
 
     setMbool(false);
@@ -152,13 +153,14 @@ void AppDelegate::getResults() {
     auto request = httpDict_.request(kPollRequest);
     request->setDelegate(std::dynamic_pointer_cast<core::HttpDownLoadDelegate>(shared_from_this()));
     core::Form form;
-    form["sno"] = defaults.object("snoKey");
-    form["sysUserID"] = defaults.object("UserIdKey");
-    form["bigContentID"] = defaults.contains("MyNewsRead")
-                               ? core::FormValue(defaults.object("MyNewsRead"))
+    form["sno"] = defaults.object(core::keys::Sno);
+    form["sysUserID"] = defaults.object(core::keys::UserId);
+    form["bigContentID"] = defaults.contains(core::keys::MyNewsMark)
+                               ? core::FormValue(defaults.object(core::keys::MyNewsMark))
                                : core::FormValue("0");
-    form["bigNotiID"] =
-        defaults.contains("flag") ? core::FormValue(defaults.object("flag")) : core::FormValue("0");
+    form["bigNotiID"] = defaults.contains(core::keys::CardMessageMark)
+                            ? core::FormValue(defaults.object(core::keys::CardMessageMark))
+                            : core::FormValue("0");
     form["trancode"] = "";
     request->downLoadWithUrl(core::serverUrl("%@/Api/VelNotice/GetMyMsg"), form, kPollTag);
 }
@@ -182,7 +184,7 @@ void AppDelegate::downLoadComplete(core::HttpDownLoad& request) {
 void AppDelegate::downLoadFailed(core::HttpDownLoad&) {}
 
 void AppDelegate::takeMessages(const kit::Json& list, bool cardMessages) {
-    const std::string markKey = cardMessages ? "flag" : "MyNewsRead";
+    const std::string markKey = cardMessages ? core::keys::CardMessageMark : core::keys::MyNewsMark;
     auto& defaults = kit::UserDefaults::standard();
     std::optional<std::string> mark = defaults.string(markKey);
     core::ItemList fresh;

@@ -5,6 +5,8 @@
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -47,14 +49,14 @@ void ChangeTelView::viewDidLoad() {
 
     v.addSubview(formLabel({22 * sx, 20 * sy, 60 * sx, 15 * sy}, "姓  名:", kit::Color::black()));
     v.addSubview(formLabel({22 * sx, 40 * sy, 60 * sx, 15 * sy}, "学工号:", kit::Color::black()));
-    v.addSubview(formLabel({140 * sx, 20 * sy, 120 * sx, 15 * sy}, defaultText("userName"),
-                           kit::Color::gray()));
-    v.addSubview(formLabel({140 * sx, 40 * sy, 120 * sx, 15 * sy}, defaultText("snoKey"),
+    v.addSubview(formLabel({140 * sx, 20 * sy, 120 * sx, 15 * sy},
+                           defaultText(core::keys::UserName), kit::Color::gray()));
+    v.addSubview(formLabel({140 * sx, 40 * sy, 120 * sx, 15 * sy}, defaultText(core::keys::Sno),
                            kit::Color::gray()));
 
     userTextField_ =
         makeField({20 * sx, 72 * sy, 280 * sx, 40 * sy}, "请输入手机号", "form_ico_user");
-    userTextField_->setText(defaultText("phoneKey"));
+    userTextField_->setText(defaultText(core::keys::Phone));
     v.addSubview(userTextField_);
 
     double passTop = userTextField_->frame().maxY() + 14 * sy;
@@ -68,7 +70,7 @@ void ChangeTelView::viewDidLoad() {
     bind->setTitle("绑定手机号");
     bind->setTitleColor(kit::Color::white());
     bind->titleLabel()->setFont(kit::Font::named("Futura-Medium", 20));
-    bool singlePage = defaultText("FirstPage") == "0";
+    bool singlePage = defaultText(core::keys::FirstPage) == "0";
     bind->setBackgroundImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
     bind->addTarget(this, &ChangeTelView::ButtonClicked);
     v.addSubview(bind);
@@ -106,10 +108,10 @@ void ChangeTelView::startDownload(int number) {
         aiv()->startAnimating();
     auto& defaults = kit::UserDefaults::standard();
     core::Form form{
-        {"iPlanetDirectoryPro", defaults.object("iPlanetDirectoryPro")},
+        core::Session::tokenField(),
         {"phone", userTextField_->text()},
         {"password", passTextField_->text()},
-        {"systemUserID", defaults.object("UserIdKey")},
+        {"systemUserID", defaults.object(core::keys::UserId)},
     };
     startRequest(number, core::serverUrl("%@/Api/Account/UpdatePhone"), form, kBindTag);
 }

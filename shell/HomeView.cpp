@@ -1,6 +1,7 @@
 #include "shell/HomeView.h"
 
 #include "core/AnswerValue.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -65,7 +66,7 @@ void HomeView::viewWillAppear(bool animated) {
     MyViewController::viewWillAppear(animated);
     auto parent = kit::UserDefaults::standard().string("CardManage");
     avatarDisplayInformation();
-    std::string look = kit::UserDefaults::standard().string("FirstPage").value_or("");
+    std::string look = kit::UserDefaults::standard().string(core::keys::FirstPage).value_or("");
     if (look == "1" || look == "2") {
         setAllFunctionArray(accessToAata("Home"));
         tableView()->setHidden(true);

@@ -8,6 +8,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "core/desuntil.h"
 #include "kit/base/Lifetime.h"
 #include "kit/base/UserDefaults.h"
@@ -22,7 +23,6 @@ namespace shell {
 namespace {
 
 constexpr const char* kTypeKey = "Type";
-constexpr const char* kTokenKey = "iPlanetDirectoryPro";
 // Shown when the server's answer cannot be used.
 constexpr const char* kBadServerData = "服务端数据有误...";
 // Shown for a refusal that carries no message of its own.
@@ -124,10 +124,10 @@ void LoginView::signInAnswered(const std::string& body) {
 
     // On success `msg` is the session token.
     auto& defaults = kit::UserDefaults::standard();
-    defaults.remove(kTokenKey);
+    defaults.remove(core::keys::SessionToken);
     kit::OptJson token = core::member(*answer, "msg");
     if (token && !token->is_null())
-        defaults.set(kTokenKey, *token);
+        defaults.set(core::keys::SessionToken, *token);
     defaults.synchronize();
 
     bool userComplete = core::GetsJSONValues::userInfoAndFuncsData(body);
@@ -191,7 +191,7 @@ void LoginView::setLoginType() {
     sure->setTitle("登 录");
     sure->setTitleColor(kit::Color::white());
     sure->titleLabel()->setFont(kit::Font::named("Futura-Medium", 20));
-    bool singlePage = kit::UserDefaults::standard().text("FirstPage") == "0";
+    bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
     sure->setBackgroundImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
     sure->addTarget(this, &LoginView::loginViewSureButtonClicked);
     v.addSubview(sure);

@@ -6,6 +6,7 @@
 #include "core/AppDelegateBase.h"
 #include "core/FunctionOfClass.h"
 #include "core/ScreenRegistry.h"
+#include "core/Session.h"
 #include "core/SignInScreen.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
@@ -26,7 +27,7 @@ void showNotComplete() {
 bool mustSignInFirst(const std::string& code) {
     auto& defaults = kit::UserDefaults::standard();
     bool needsSignIn = core::truthReading(defaults.object(code + "login"));
-    bool session = defaults.contains("iPlanetDirectoryPro") && core::AppDelegateBase::isSignedIn();
+    bool session = core::Session::hasToken() && core::AppDelegateBase::isSignedIn();
     return needsSignIn && !session;
 }
 

@@ -6,6 +6,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/MyNavigationController.h"
 #include "core/ScreenRegistry.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Image.h"
@@ -77,7 +78,7 @@ kit::Json MyTabBarController::toObtainTheParentFunctionPoint() {
 
 void MyTabBarController::build() {
     auto& defaults = kit::UserDefaults::standard();
-    if (defaults.string("FirstPage").value_or("") == "0")
+    if (defaults.string(core::keys::FirstPage).value_or("") == "0")
         return;
 
     kit::Json points = toObtainTheParentFunctionPoint();

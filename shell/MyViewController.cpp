@@ -9,6 +9,8 @@
 #include "core/FunctionOfClass.h"
 #include "core/Helper.h"
 #include "core/ServerUrl.h"
+#include "core/Session.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -21,7 +23,6 @@ namespace shell {
 
 namespace {
 
-constexpr const char* kSessionToken = "iPlanetDirectoryPro";
 constexpr const char* kInfoTable = "InfoTable";
 constexpr double kSimulatorBarRoom = 49;
 
@@ -38,7 +39,7 @@ kit::Json record(const char* name, const char* code, const char* imageName, cons
 // The permitted function codes: the text of `AccessFunctionKey` cut at every open parenthesis,
 // blank, line feed and comma. Empty pieces are kept; they match no code.
 std::vector<std::string> permittedCodes() {
-    auto stored = kit::UserDefaults::standard().string("AccessFunctionKey");
+    auto stored = kit::UserDefaults::standard().string(core::keys::AccessFunctions);
     if (!stored || *stored == "<null>" || *stored == "(null)")
         return {};
     std::vector<std::string> pieces(1);
@@ -70,12 +71,12 @@ void MyViewController::viewDidLoad() {
     label->setTextColor(kit::Color::white());
     label->setBackgroundColor(kit::Color::clear());
     label->setTextAlignment(kit::TextAlignment::Center);
-    label->setText(defaultText("SchName"));
+    label->setText(defaultText(core::keys::SchoolName));
     navigationItem().setTitleView(label);
     setTitleLabel(label);
 
     // The banner list is read once: pictures stored later show in menus built afterwards.
-    kit::OptJson pictures = kit::UserDefaults::standard().object("MyImgageUrlNumber");
+    kit::OptJson pictures = kit::UserDefaults::standard().object(core::keys::BannerImages);
     pictureArray_ = pictures && pictures->is_array() ? *pictures : kit::Json::array();
     if (!pictureArray_.empty())
         buildCarousel(W, H);
@@ -174,9 +175,9 @@ void MyViewController::viewWillAppear(bool animated) {
         cardNameLabel_->setHidden(true);
         cardStatusLabel_->setHidden(true);
     };
-    if (defaultText("SchCode") == "XSC")
+    if (defaultText(core::keys::SchoolCode) == "XSC")
         hideHeader();
-    if (defaultText("SchName") == "青岚大学")
+    if (defaultText(core::keys::SchoolName) == "青岚大学")
         hideHeader();
 }
 
@@ -207,8 +208,8 @@ void MyViewController::avatarDisplayInformation() {
         return;
     core::ItemList rows = core::Database::shared().readItem(0, 100, kInfoTable);
     auto& defaults = kit::UserDefaults::standard();
-    auto sno = defaults.string("snoKey");
-    auto token = defaults.string(kSessionToken);
+    auto sno = defaults.string(core::keys::Sno);
+    auto token = defaults.string(core::keys::SessionToken);
     if (!sno || !token)
         return;
 
@@ -232,14 +233,14 @@ void MyViewController::avatarDisplayInformation() {
     }
     download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
     download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
-    download->downloadImage(core::Form{{"sno", *sno}, {kSessionToken, *token}});
+    download->downloadImage(core::Form{{"sno", *sno}, {core::Session::kTokenField, *token}});
 }
 
 void MyViewController::imageDownloadComplete(core::ImageDownLoad&) {
     if (!headImage_)
         return;
     std::shared_ptr<kit::Image> photo;
-    if (auto sno = kit::UserDefaults::standard().string("snoKey"))
+    if (auto sno = kit::UserDefaults::standard().string(core::keys::Sno))
         if (auto file = core::Helper::md5ByStr(*sno))
             photo = kit::Image::fromFile(*file);
     headImage_->setImage(photo);
@@ -252,7 +253,7 @@ void MyViewController::imageDownloadComplete(core::ImageDownLoad&) {
 void MyViewController::startDownLoad(int number) {
     auto request = dataDict().request(number);
     request->setDelegate(sharedAs<core::HttpDownLoadDelegate>());
-    core::Form form{{kSessionToken, kit::UserDefaults::standard().object(kSessionToken)}};
+    core::Form form{core::Session::tokenField()};
     request->downLoadWithUrl(core::serverUrl("%@/Api/Account/IsSignIn"), form, kSignInCheckNumber);
 }
 
@@ -294,7 +295,7 @@ kit::Json MyViewController::campusFunctionList() {
 }
 
 kit::Json MyViewController::accessToAata(const std::string& parentId) const {
-    std::string look = defaultText("FirstPage");
+    std::string look = defaultText(core::keys::FirstPage);
     if (parentId == "Home" && look == "2")
         return cardFunctionList();
     if (parentId == "Home" && look == "1")
@@ -378,11 +379,11 @@ double MyViewController::heightForRowAtIndexPath(kit::TableView&, const kit::Ind
 }
 
 bool MyViewController::hasSessionToken() {
-    return kit::UserDefaults::standard().contains(kSessionToken);
+    return core::Session::hasToken();
 }
 
 void MyViewController::storeParAs(const kit::Json& record) {
-    kit::UserDefaults::standard().setAndSynchronize(kParAsKey,
+    kit::UserDefaults::standard().setAndSynchronize(core::keys::ParAs,
                                                     core::textForm(core::member(record, "parAs")));
 }
 

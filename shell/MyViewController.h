@@ -59,8 +59,6 @@ public:
     static constexpr double kPageWidth = 320;
     // The `dataDict` key of the photo request.
     static constexpr const char* kImageDownLoadKey = "ImageDownLoad";
-    // The user default that hands a function's `parAs` to the screen it opens.
-    static constexpr const char* kParAsKey = "ParAsKey";
 
     MyViewController();
     ~MyViewController() override;

@@ -5,6 +5,7 @@
 #include "core/AnswerValue.h"
 #include "core/FunctionOfClass.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -108,7 +109,7 @@ void QuestionAndFeedbackView::submitClick(kit::Button&) {
 
 void QuestionAndFeedbackView::startDownLoad(int number) {
     core::Form form{
-        {"id", kit::UserDefaults::standard().object("UserIdKey")},
+        {"id", kit::UserDefaults::standard().object(core::keys::UserId)},
         {"question", textView_->text()},
         {"clienttype", "IOS"},
     };

@@ -8,6 +8,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/GroupCellBackground.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/Application.h"
@@ -40,13 +41,13 @@ kit::UserDefaults& defaults() {
 }
 
 bool singlePageLook() {
-    return defaults().string("FirstPage").value_or("") == "0";
+    return defaults().string(core::keys::FirstPage).value_or("") == "0";
 }
 
 void storeNew(const char* value) {
     auto& d = defaults();
-    d.remove("new");
-    d.set("new", value);
+    d.remove(core::keys::NewVersion);
+    d.set(core::keys::NewVersion, value);
     d.synchronize();
 }
 
@@ -199,7 +200,7 @@ std::shared_ptr<kit::TableViewCell> SystemSetView::cellForRowAtIndexPath(
         cell->imageView()->setImage(kit::Image::named("setup_4"));
         cell->textLabel()->setText(kVersionText);
         if (auto badge = badgeView()) {
-            badge->setHidden(defaults().text("new") != "1");
+            badge->setHidden(defaults().text(core::keys::NewVersion) != "1");
             cell->contentView()->addSubview(badge);
         }
         return cell;
@@ -338,7 +339,8 @@ void SystemSetView::clickedButtonAtIndex(kit::AlertView& alert, int index) {
         kit::Application::shared().terminate(0);
         return;
     }
-    if (alert.tag() == kVersionAlertTag && index == 0 && defaults().text("new") == "1")
+    if (alert.tag() == kVersionAlertTag && index == 0 &&
+        defaults().text(core::keys::NewVersion) == "1")
         openUpdatePage();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/UpdatesView.h"
 
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Image.h"
@@ -10,7 +11,7 @@ namespace shell {
 
 UpdatesView::UpdatesView() {
     auto& defaults = kit::UserDefaults::standard();
-    defaults.set("viewWill", true);
+    defaults.set(core::keys::ViewWill, true);
     defaults.synchronize();
 }
 

@@ -7,6 +7,7 @@
 #include "core/FunctionOfClass.h"
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
+#include "core/UserDefaultKeys.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Lifetime.h"
@@ -41,7 +42,7 @@ bool isPicturePath(const kit::OptJson& path) {
 }  // namespace
 
 WelcomeView::WelcomeView() {
-    defaults().set("viewWill", false);
+    defaults().set(core::keys::ViewWill, false);
     defaults().synchronize();
     isDownLoadDict_ = {{kConfigStep, false}, {kFunctionStep, false}, {kPictureStep, false}};
 }
@@ -62,7 +63,7 @@ void WelcomeView::viewDidLoad() {
     backgroundImage_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     // On a first run there is no welcome picture yet: the placeholder stays, and nothing is
     // asked of a server address that is not known.
-    if (auto path = defaults().object("welcomeImageUrl"); isPicturePath(path))
+    if (auto path = defaults().object(core::keys::WelcomeImageUrl); isPicturePath(path))
         backgroundImage_->setImageWithUrl(welcomePictureUrl(path), placeholder_);
     else
         backgroundImage_->setImage(placeholder_);
@@ -83,9 +84,9 @@ void WelcomeView::viewDidLoad() {
     });
 
     // The start-up always runs against the client's own server host.
-    defaults().set("Server", kit::Settings::shared().serverHost());
+    defaults().set(core::keys::Server, kit::Settings::shared().serverHost());
     defaults().synchronize();
-    tempFunVersion_ = defaults().object("FunVesion");
+    tempFunVersion_ = defaults().object(core::keys::FunctionListVersion);
     startDownLoad(kConfigRequest);
 }
 
@@ -94,7 +95,7 @@ void WelcomeView::viewWillAppear(bool animated) {
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true);
     // Back from the optional update page: ask for the configuration again.
-    if (defaults().boolValue("viewWill"))
+    if (defaults().boolValue(core::keys::ViewWill))
         thatJudgeDidNotRequestTheDownloadIsComplete();
 }
 
@@ -119,13 +120,13 @@ void WelcomeView::startDownLoad(unsigned long number) {
     request->setDelegate(sharedAs<core::HttpDownLoadDelegate>());
     auto& d = defaults();
     if (number == kConfigRequest) {
-        core::Form form{{"ServerIP", d.object("Server")}, {"ClientType", "Ios"}};
+        core::Form form{{"ServerIP", d.object(core::keys::Server)}, {"ClientType", "Ios"}};
         request->downLoadWithUrl(core::serverUrl(kConfigStep), form, kConfigTag);
     } else if (number == kFunctionRequest) {
-        core::Form form{{"type", "ios"}, {"schoolcode", d.object("SchCode")}};
+        core::Form form{{"type", "ios"}, {"schoolcode", d.object(core::keys::SchoolCode)}};
         request->downLoadWithUrl(core::serverUrl(kFunctionStep), form, kFunctionTag);
     } else {
-        core::Form form{{"code", d.object("SchCode")}};
+        core::Form form{{"code", d.object(core::keys::SchoolCode)}};
         request->downLoadWithUrl(core::serverUrl(kPictureStep), form, kPictureTag);
     }
 }
@@ -171,7 +172,7 @@ void WelcomeView::configurationAnswer(const std::string& body) {
         d.synchronize();
     }
 
-    auto schCode = d.object("SchCode");
+    auto schCode = d.object(core::keys::SchoolCode);
     judgmentUpdate();
     std::string code = core::textForm(schCode);
     if (schCode && !code.empty() && code != "<null>") {
@@ -191,7 +192,8 @@ void WelcomeView::configurationAnswer(const std::string& body) {
 bool WelcomeView::functionListWanted() const {
     if (functionListFailed_)
         return true;
-    if (core::textForm(defaults().object("FunVesion")) != core::textForm(tempFunVersion_))
+    if (core::textForm(defaults().object(core::keys::FunctionListVersion)) !=
+        core::textForm(tempFunVersion_))
         return true;
     // The version is stored with the configuration, before the list: a list that never came
     // (a failed request, a run ended early) is fetched again. Read as the tab bar and the menus
@@ -202,24 +204,24 @@ bool WelcomeView::functionListWanted() const {
 void WelcomeView::judgmentUpdate() {
     auto& d = defaults();
     std::string client = kit::Bundle::shortVersion();
-    auto vesion = d.object("Vesion");
+    auto vesion = d.object(core::keys::Version);
     std::string server = vesion ? core::textForm(vesion) : kDefaultServerVersion;
     if (client == server || server == "<null>") {
-        d.remove("new");
+        d.remove(core::keys::NewVersion);
         d.synchronize();
         markDone(kConfigStep);
         return;
     }
     // The note of the update; a configuration without one shows no "(null)".
-    auto remark = d.object("Remark");
+    auto remark = d.object(core::keys::Remark);
     std::string message = remark ? core::textForm(remark) : "";
-    auto must = d.object("IsMustUpgrade");
+    auto must = d.object(core::keys::IsMustUpgrade);
     std::string mustText = core::textForm(must);
     auto target = sharedAs<kit::AlertViewDelegate>();
     if (must && (mustText == "0" || mustText == "(null)")) {
         core::FunctionOfClass::alertViewWithTitle(
             "有版本更新", message, "立即更新", std::string("稍后更新"), target, kOptionalUpdateTag);
-        d.set("new", "1");
+        d.set(core::keys::NewVersion, "1");
         d.synchronize();
     } else {
         core::FunctionOfClass::alertViewWithTitle("有版本更新", message, "立即更新", std::nullopt,
@@ -233,7 +235,7 @@ void WelcomeView::functionListAnswer(const std::string& body) {
         if (functionListFailed_) {
             functionListFailed_ = false;
             if (offeredFunVersion_)  // the stored list is the offered one now
-                d.set("FunVesion", *offeredFunVersion_);
+                d.set(core::keys::FunctionListVersion, *offeredFunVersion_);
             d.synchronize();
         }
         markDone(kFunctionStep);
@@ -244,11 +246,11 @@ void WelcomeView::functionListAnswer(const std::string& body) {
     // the list again.
     if (!functionListFailed_) {
         functionListFailed_ = true;
-        offeredFunVersion_ = d.object("FunVesion");
+        offeredFunVersion_ = d.object(core::keys::FunctionListVersion);
         if (tempFunVersion_)
-            d.set("FunVesion", *tempFunVersion_);
+            d.set(core::keys::FunctionListVersion, *tempFunVersion_);
         else
-            d.remove("FunVesion");
+            d.remove(core::keys::FunctionListVersion);
         d.synchronize();
     }
     downLoadData("功能点数据获取失败");
@@ -281,7 +283,7 @@ void WelcomeView::picturesLogoHaveBeen(const kit::OptJson& answer) {
                 banners.push_back(item);
         } else if (type == "WelPic") {
             auto path = core::member(item, "PicPath");
-            d.set("welcomeImageUrl", *path);
+            d.set(core::keys::WelcomeImageUrl, *path);
             // The picture already shown or on its way from this address is not fetched and
             // decoded a second time.
             std::string url = welcomePictureUrl(path);
@@ -291,7 +293,7 @@ void WelcomeView::picturesLogoHaveBeen(const kit::OptJson& answer) {
             }
         }
     }
-    d.set("MyImgageUrlNumber", banners);
+    d.set(core::keys::BannerImages, banners);
     d.synchronize();
 }
 
@@ -341,7 +343,7 @@ void WelcomeView::clickedButtonAtIndex(kit::AlertView& alert, int index) {
             break;
         case kOptionalUpdateTag:
             if (index == 0) {
-                defaults().set("viewWill", false);
+                defaults().set(core::keys::ViewWill, false);
                 defaults().synchronize();
                 auto page = std::make_shared<UpdatesView>();
                 page->setMIsmlag(true);
@@ -399,8 +401,8 @@ void WelcomeView::goToHome() {
         alertView_.reset();
     }
     auto& d = defaults();
-    if (!d.boolValue("firstStart")) {
-        d.set("firstStart", true);
+    if (!d.boolValue(core::keys::FirstStart)) {
+        d.set(core::keys::FirstStart, true);
         d.synchronize();
         window->setRootViewController(std::make_shared<BootScreenView>());
         window->makeKeyAndVisible();

@@ -327,8 +327,8 @@ TEST_F(ListQueryTest, LateAnswerStepsBackTheCounterOfTheCategoryThatAsked) {
     }
 }
 
-// The first page, a switch and the next page start inside a synchronous hand-off onto a
-// background queue; a server that answers at once must not make the main thread wait for it.
+// The first page, a switch and the next page start on the main thread; a server that answers at
+// once must not make it wait.
 TEST_F(ListQueryTest, HandOffNeverDeadlocksAndTheSwitchStepsComeFirst) {
     infotest::Watchdog watchdog(60);
     defaults().set("ParAsKey", kNotices);
