@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kit/base/Text.h"
 #include "sampleserver/RouteKit.h"
 
 namespace sampleserver {
@@ -36,8 +37,8 @@ std::string textOf(const json& object, const std::string& key) {
 void page(httplib::Response& res, int status, const std::string& title, const std::string& body) {
     res.status = status;
     res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-                        route::escapeHtml(title) + "</title></head><body><h1>" +
-                        route::escapeHtml(title) + "</h1>" + body + "</body></html>",
+                        kit::htmlEscaped(title) + "</title></head><body><h1>" +
+                        kit::htmlEscaped(title) + "</h1>" + body + "</body></html>",
                     "text/html; charset=utf-8");
 }
 
@@ -96,7 +97,7 @@ void installNews(httplib::Server& server, const std::shared_ptr<const InfoBook>&
                    for (const auto& [code, list] : book->news.at("cardNotices").items()) {
                        if (const json* item = findItem(list, "FBXXID", id)) {
                            page(res, 200, textOf(*item, "BZ"),
-                                "<p>" + route::escapeHtml(textOf(*item, "NR")) + "</p>");
+                                "<p>" + kit::htmlEscaped(textOf(*item, "NR")) + "</p>");
                            return;
                        }
                    }

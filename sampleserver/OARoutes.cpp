@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "kit/base/Text.h"
 #include "sampleserver/RouteKit.h"
 
 namespace sampleserver {
@@ -42,7 +43,7 @@ void installOARoutes(httplib::Server& server, const SampleData& data, SchoolStat
         res.set_content(
             "<html><head><meta charset=\"utf-8\"><title>办公事项</title>"
             "</head><body><h1>办公事项</h1><p id=\"user\">" +
-                route::escapeHtml(who) + "</p></body></html>",
+                kit::htmlEscaped(who) + "</p></body></html>",
             "text/html; charset=utf-8");
     });
 }

@@ -71,9 +71,6 @@ struct PageFields {
 nlohmann::json pageOf(const nlohmann::json& list, const httplib::Request& req,
                       const PageFields& fields = {});
 
-// `text` with &, <, > and " escaped for an HTML page.
-std::string escapeHtml(const std::string& text);
-
 // The server's time zone is read once, by readTimeZone() at start-up before any worker runs;
 // from then on local times are worked out with localtime_r alone and days are counted on the
 // calendar, so that workers never touch the C library's time-zone state at once.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/base/Text.h"
 #include "sampleserver/RouteKit.h"
 #include "sampleserver/SampleData.h"
 
@@ -62,8 +63,8 @@ std::string text(const nlohmann::json& object, const char* key) {
 // paragraphs, picture, table and link that info/pages.json gives it.
 std::string itemPage(const std::string& id, const nlohmann::json& item,
                      const nlohmann::json& page) {
-    using route::escapeHtml;
-    std::string title = escapeHtml(text(item, "Title"));
+    using kit::htmlEscaped;
+    std::string title = htmlEscaped(text(item, "Title"));
     std::string who = text(item, "Writer");
     if (who.empty())
         who = text(item, "DepartmentName");
@@ -73,21 +74,21 @@ std::string itemPage(const std::string& id, const nlohmann::json& item,
         "<title>" +
         title + "</title>\n<style>\n" + kItemStyle + "</style>\n</head>\n<body>\n";
     html += "<h1>" + title + "</h1>\n";
-    html += "<p class=\"meta\">发布人: " + escapeHtml(who) + " " +
-            escapeHtml(text(item, "StrCreateTime")) + "</p>\n";
+    html += "<p class=\"meta\">发布人: " + htmlEscaped(who) + " " +
+            htmlEscaped(text(item, "StrCreateTime")) + "</p>\n";
     const auto& paragraphs = page.value("paragraphs", nlohmann::json());
     if (!paragraphs.is_array() || paragraphs.empty())
         badPage(id, "needs a list of paragraphs");
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         if (!paragraphs[i].is_string())
             badPage(id, "a paragraph is a text");
-        html += "<p>" + escapeHtml(paragraphs[i].get<std::string>()) + "</p>\n";
+        html += "<p>" + htmlEscaped(paragraphs[i].get<std::string>()) + "</p>\n";
         // The picture follows the first paragraph.
         if (i == 0 && page.contains("picture")) {
             std::string picture = text(page, "picture");
             if (picture.rfind("/pictures/", 0) != 0)
                 badPage(id, "a picture is a path under /pictures/");
-            html += "<div class=\"picture\"><img src=\"" + escapeHtml(picture) +
+            html += "<div class=\"picture\"><img src=\"" + htmlEscaped(picture) +
                     "\" width=\"280\" height=\"140\" alt=\"" + title + "\"></div>\n";
         }
     }
@@ -103,7 +104,7 @@ std::string itemPage(const std::string& id, const nlohmann::json& item,
             html += "<tr>";
             for (const auto& value : rows[r])
                 html += std::string("<") + cell + ">" +
-                        escapeHtml(value.is_string() ? value.get<std::string>() : value.dump()) +
+                        htmlEscaped(value.is_string() ? value.get<std::string>() : value.dump()) +
                         "</" + cell + ">";
             html += "</tr>\n";
         }
@@ -114,8 +115,8 @@ std::string itemPage(const std::string& id, const nlohmann::json& item,
         std::string href = link.is_object() ? text(link, "href") : "";
         if (href.rfind("/infopub/", 0) != 0 && href.rfind("https://", 0) != 0)
             badPage(id, "a link goes to /infopub/ or https://");
-        html += "<p>相关链接: <a href=\"" + escapeHtml(href) + "\">" +
-                escapeHtml(text(link, "text")) + "</a></p>\n";
+        html += "<p>相关链接: <a href=\"" + htmlEscaped(href) + "\">" +
+                htmlEscaped(text(link, "text")) + "</a></p>\n";
     }
     return html + "</body>\n</html>\n";
 }

@@ -4,15 +4,11 @@
 #include <cctype>
 #include <vector>
 
+#include "kit/base/Text.h"
+
 namespace kit {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string trimmed(const std::string& s) {
     size_t a = 0, b = s.size();

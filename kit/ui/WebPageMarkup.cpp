@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "kit/base/Text.h"
 #include "kit/ui/WebView.h"
 
 namespace kit {
@@ -27,13 +28,6 @@ bool isLetter(char c) {
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = lowerAscii(c);
-    return out;
 }
 
 bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -327,27 +321,6 @@ long nonNegative(const std::string& value, long cap) {
     return n;
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += inAttribute ? "<" : "&lt;";
-                break;
-            case '>':
-                out += inAttribute ? ">" : "&gt;";
-                break;
-            case '"':
-                out += inAttribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 std::string tagNameOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
@@ -439,7 +412,7 @@ public:
                     if (!names_.empty() && keptRaw(names_.back()))
                         out += text;
                     else
-                        appendEscaped(out, text, false);
+                        appendHtmlEscaped(out, text, HtmlEscape::Text);
                     break;
                 }
                 default:  // comments and templates
@@ -479,7 +452,7 @@ private:
             out += ' ';
             out += attribute;
             out += "=\"";
-            appendEscaped(out, value, true);
+            appendHtmlEscaped(out, value, HtmlEscape::Attribute);
             out += '"';
         }
         out += '>';
@@ -517,7 +490,7 @@ private:
 
 std::string escapeText(const std::string& text) {
     std::string out;
-    appendEscaped(out, text, false);
+    appendHtmlEscaped(out, text, HtmlEscape::Text);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
+#include "kit/base/Text.h"
 #include "kit/net/Url.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebPageMarkup.h"
@@ -13,12 +14,6 @@
 namespace kit {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void appendUtf8(std::string& out, unsigned long cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
