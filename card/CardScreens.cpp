@@ -22,19 +22,19 @@ void registerCardScreens(core::ScreenRegistry& registry) {
     (void)registry;
 
     // Transactions, subsidies and found cards.
-    registry.registerClass<TrjnQueryView>("TrjnQueryView");
-    registry.registerClass<AllSubsidyTrjnView>("AllSubsidyTrjnView");
-    registry.registerClass<NfixCard_ContentView>("NfixCard_ContentView");
+    CAMPUSCARD_REGISTER_CLASS(registry, TrjnQueryView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AllSubsidyTrjnView);
+    CAMPUSCARD_REGISTER_CLASS(registry, NfixCard_ContentView);
 
     // Card operations, holder information, top-up. The base SchoolCardView is opened by no
     // function itself; the top-up's account picker is pushed by the top-up directly.
-    registry.registerClass<SetCardLostView>("SetCardLostView");
-    registry.registerClass<SetCardUnLostView>("SetCardUnLostView");
-    registry.registerClass<ModifyPwdView>("ModifyPwdView");
-    registry.registerClass<BasicInfoView>("BasicInfoView");
-    registry.registerClass<SerchUserView>("SerchUserView");
-    registry.registerClass<EaccInfoView>("EaccInfoView");
-    registry.registerClass<TransferRechargeView>("TransferRechargeView");
+    CAMPUSCARD_REGISTER_CLASS(registry, SetCardLostView);
+    CAMPUSCARD_REGISTER_CLASS(registry, SetCardUnLostView);
+    CAMPUSCARD_REGISTER_CLASS(registry, ModifyPwdView);
+    CAMPUSCARD_REGISTER_CLASS(registry, BasicInfoView);
+    CAMPUSCARD_REGISTER_CLASS(registry, SerchUserView);
+    CAMPUSCARD_REGISTER_CLASS(registry, EaccInfoView);
+    CAMPUSCARD_REGISTER_CLASS(registry, TransferRechargeView);
 }
 
 }  // namespace card

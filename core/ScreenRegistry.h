@@ -18,6 +18,10 @@
 
 #include "kit/ui/ViewController.h"
 
+// Registers class `Class` under the name it is declared with, spelled once:
+// CAMPUSCARD_REGISTER_CLASS(registry, TrjnQueryView) registers TrjnQueryView as "TrjnQueryView".
+#define CAMPUSCARD_REGISTER_CLASS(registry, Class) (registry).registerClass<Class>(#Class)
+
 namespace core {
 
 class ScreenRegistry {

@@ -27,30 +27,30 @@ namespace info {
 
 void registerInfoScreens(core::ScreenRegistry& registry) {
     // The office system: the to-do list, a category's items, an office page.
-    registry.registerClass<OASystemView>("OASystemView");
-    registry.registerClass<OAChildrenView>("OAChildrenView");
-    registry.registerClass<OADetailView>("OADetailView");
+    CAMPUSCARD_REGISTER_CLASS(registry, OASystemView);
+    CAMPUSCARD_REGISTER_CLASS(registry, OAChildrenView);
+    CAMPUSCARD_REGISTER_CLASS(registry, OADetailView);
 
     // The library: borrowings, reservations, the catalogue search.
-    registry.registerClass<MyBorrowView>("MyBorrowView");
-    registry.registerClass<MyHoldeBookView>("MyHoldeBookView");
-    registry.registerClass<QuerySubscribeView>("QuerySubscribeView");
+    CAMPUSCARD_REGISTER_CLASS(registry, MyBorrowView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MyHoldeBookView);
+    CAMPUSCARD_REGISTER_CLASS(registry, QuerySubscribeView);
 
     // Campus surroundings and bus lines; grades and usage statistics.
-    registry.registerClass<AroundShopsnewView>("AroundShopsnewView");
-    registry.registerClass<AroundFoodsnewView>("AroundFoodsnewView");
-    registry.registerClass<AroundHotelsnewView>("AroundHotelsnewView");
-    registry.registerClass<AroundBusView>("AroundBusView");
-    registry.registerClass<BusDetailsView>("BusDetailsView");
-    registry.registerClass<GradesQueryView>("GradesQueryView");
-    registry.registerClass<StatisticalAnalysisView>("StatisticalAnalysisView");
+    CAMPUSCARD_REGISTER_CLASS(registry, AroundShopsnewView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AroundFoodsnewView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AroundHotelsnewView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AroundBusView);
+    CAMPUSCARD_REGISTER_CLASS(registry, BusDetailsView);
+    CAMPUSCARD_REGISTER_CLASS(registry, GradesQueryView);
+    CAMPUSCARD_REGISTER_CLASS(registry, StatisticalAnalysisView);
 
     // News, notices and messages.
-    registry.registerClass<ListQueryView>("ListQueryView");
-    registry.registerClass<NewsView>("NewsView");
-    registry.registerClass<CardNoticeView>("CardNoticeView");
-    registry.registerClass<MyNewsView>("MyNewsView");
-    registry.registerClass<MyCardNewsView>("MyCardNewsView");
+    CAMPUSCARD_REGISTER_CLASS(registry, ListQueryView);
+    CAMPUSCARD_REGISTER_CLASS(registry, NewsView);
+    CAMPUSCARD_REGISTER_CLASS(registry, CardNoticeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MyNewsView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MyCardNewsView);
 }
 
 }  // namespace info

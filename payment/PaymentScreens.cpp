@@ -15,16 +15,16 @@ namespace payment {
 
 void registerPaymentScreens(core::ScreenRegistry& registry) {
     // Finance: the staff salary query, the fee orders and fee lists.
-    registry.registerClass<TeacherSalaryView>("TeacherSalaryView");
-    registry.registerClass<FeeListView>("FeeListView");
+    CAMPUSCARD_REGISTER_CLASS(registry, TeacherSalaryView);
+    CAMPUSCARD_REGISTER_CLASS(registry, FeeListView);
     // Utility fees, merchant payment, order records and agency fees.
-    registry.registerClass<PowerFareView>("PowerFareView");
-    registry.registerClass<WaterView>("WaterView");
-    registry.registerClass<NetFareView>("NetFareView");
-    registry.registerClass<MobilePaymentView>("MobilePaymentView");
-    registry.registerClass<TransRecordsView>("TransRecordsView");
-    registry.registerClass<AgentFeeView>("AgentFeeView");
-    registry.registerClass<AgentPamentView>("AgentPamentView");
+    CAMPUSCARD_REGISTER_CLASS(registry, PowerFareView);
+    CAMPUSCARD_REGISTER_CLASS(registry, WaterView);
+    CAMPUSCARD_REGISTER_CLASS(registry, NetFareView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MobilePaymentView);
+    CAMPUSCARD_REGISTER_CLASS(registry, TransRecordsView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AgentFeeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AgentPamentView);
 }
 
 }  // namespace payment

@@ -78,35 +78,35 @@ void registerNotEnabledScreens(core::ScreenRegistry& registry) {
 
 void registerClientScreens(core::ScreenRegistry& registry) {
     // Start-up, guide and update pages.
-    registry.registerClass<WelcomeView>("WelcomeView");
-    registry.registerClass<BootScreenView>("BootScreenView");
-    registry.registerClass<UpdatesView>("UpdatesView");
+    CAMPUSCARD_REGISTER_CLASS(registry, WelcomeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, BootScreenView);
+    CAMPUSCARD_REGISTER_CLASS(registry, UpdatesView);
 
     // Sign-in.
-    registry.registerClass<LoginView>("LoginView");
-    registry.registerClass<OtherLoginView>("OtherLoginView");
+    CAMPUSCARD_REGISTER_CLASS(registry, LoginView);
+    CAMPUSCARD_REGISTER_CLASS(registry, OtherLoginView);
 
     // Tab bar, home screens and function menus. The tab bar makes its More list itself.
     registry.registerScreen("MyTabBarController", [] { return MyTabBarController::make(); });
-    registry.registerClass<HomeView>("HomeView");
-    registry.registerClass<SingleUIView>("SingleUIView");
-    registry.registerClass<NoticeView>("NoticeView");
-    registry.registerClass<AppCenterView>("AppCenterView");
-    registry.registerClass<AutoPayView>("AutoPayView");
-    registry.registerClass<ElecLibraryView>("ElecLibraryView");
-    registry.registerClass<OAOfficeView>("OAOfficeView");
-    registry.registerClass<FinanceAppView>("FinanceAppView");
-    registry.registerClass<MyFinanceInformView>("MyFinanceInformView");
-    registry.registerClass<CampusAroundView>("CampusAroundView");
-    registry.registerClass<CardManageView>("CardManageView");
-    registry.registerClass<MySubView>("MySubView");
+    CAMPUSCARD_REGISTER_CLASS(registry, HomeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, SingleUIView);
+    CAMPUSCARD_REGISTER_CLASS(registry, NoticeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AppCenterView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AutoPayView);
+    CAMPUSCARD_REGISTER_CLASS(registry, ElecLibraryView);
+    CAMPUSCARD_REGISTER_CLASS(registry, OAOfficeView);
+    CAMPUSCARD_REGISTER_CLASS(registry, FinanceAppView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MyFinanceInformView);
+    CAMPUSCARD_REGISTER_CLASS(registry, CampusAroundView);
+    CAMPUSCARD_REGISTER_CLASS(registry, CardManageView);
+    CAMPUSCARD_REGISTER_CLASS(registry, MySubView);
     registerNotEnabledScreens(registry);
 
     // Settings and its functions.
-    registry.registerClass<SystemSetView>("SystemSetView");
-    registry.registerClass<ChangeTelView>("ChangeTelView");
-    registry.registerClass<AboutUsView>("AboutUsView");
-    registry.registerClass<QuestionAndFeedbackView>("QuestionAndFeedbackView");
+    CAMPUSCARD_REGISTER_CLASS(registry, SystemSetView);
+    CAMPUSCARD_REGISTER_CLASS(registry, ChangeTelView);
+    CAMPUSCARD_REGISTER_CLASS(registry, AboutUsView);
+    CAMPUSCARD_REGISTER_CLASS(registry, QuestionAndFeedbackView);
 
     // The screen families keep their own tables.
     card::registerCardScreens(registry);
