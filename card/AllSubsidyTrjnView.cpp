@@ -32,10 +32,7 @@ AllSubsidyTrjnView::AllSubsidyTrjnView() : core::PagedListView(kTraits) {}
 std::shared_ptr<kit::TableViewCell> AllSubsidyTrjnView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "Schoolcard_bzlsCell";
-    auto reused = table.dequeueReusableCellWithIdentifier(kReuse);
-    auto cell = std::dynamic_pointer_cast<Schoolcard_bzlsCell>(reused);
-    if (!cell)
-        cell = std::make_shared<Schoolcard_bzlsCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<Schoolcard_bzlsCell>(kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     auto record = recordAt(path.row);

@@ -195,10 +195,7 @@ int BasicInfoView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> BasicInfoView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellId);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kCellId);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     const auto& captionList = captions_;
     const auto& valueList = values_;

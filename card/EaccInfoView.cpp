@@ -71,10 +71,7 @@ int EaccInfoView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> EaccInfoView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellId);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kCellId);
     kit::OptJson captions = dataDict().json(kCaptionsKey);
     std::string caption;
     if (captions && captions->is_array() && path.row < static_cast<int>(captions->size()))

@@ -26,9 +26,7 @@ NfixCard_ContentView::NfixCard_ContentView() : core::PagedListView(kTraits) {}
 std::shared_ptr<kit::TableViewCell> NfixCard_ContentView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
     auto record = recordAt(path.row);

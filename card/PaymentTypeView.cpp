@@ -74,9 +74,7 @@ int PaymentTypeView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> PaymentTypeView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kCellId);
+    auto cell = table.dequeue(kCellId);
     const core::ItemList* list = dataDict().list(kListKey);
     std::string name;
     if (list && path.row < static_cast<int>(list->size()) && (*list)[path.row])

@@ -80,10 +80,7 @@ int PickUpDetailsView::numberOfRowsInSection(kit::TableView&, int section) {
 std::shared_ptr<kit::TableViewCell> PickUpDetailsView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "Schoolcard_jbxxCell";
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kReuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     const Row* row = rowAt(path);
     cell->textLabel()->setText(row ? row->caption : "");
@@ -115,15 +112,8 @@ void PickUpDetailsView::willDisplayCell(kit::TableView& table, kit::TableViewCel
                                         const kit::IndexPath& path) {
     if (kit::Device::systemMajorVersion() < 7)
         return;
-    auto position =
-        core::GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    auto style = core::GroupCellBackground::Style::tinted();
-    cell.setBackgroundColor(kit::Color::clear());
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(
-        core::GroupCellBackground::panel(position, whole, kit::Color::white(), style));
-    cell.setSelectedBackgroundView(
-        core::GroupCellBackground::selected(position, whole, kit::Color::clear(), style));
+    core::GroupCellBackground::dress(cell, table, path,
+                                     {.style = core::GroupCellBackground::Style::tinted()});
 }
 
 }  // namespace card

@@ -215,10 +215,7 @@ std::shared_ptr<kit::View> TransferRechargeView::viewForFooterInSection(kit::Tab
 std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     if (path.section == kForm) {
-        auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
-            table.dequeueReusableCellWithIdentifier(kFieldCellId));
-        if (!cell)
-            cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, kFieldCellId);
+        auto cell = table.dequeue<core::TextFieldCell>(kFieldCellId);
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
         cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());
         auto& field = *cell->textField();
@@ -234,9 +231,7 @@ std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
         return cell;
     }
 
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kCellId);
+    auto cell = table.dequeue(kCellId);
     // The plain cells are shared by three sections: each sets everything it shows.
     cell->setBackgroundColor(kit::Color::clear());
     cell->setBackgroundView(nullptr);

@@ -42,10 +42,7 @@ std::optional<std::string> TrjnHistoryForm::storedDay(bool lastDay) {
 }
 
 std::shared_ptr<core::Schoolcard_jbxxCell> TrjnHistoryForm::dequeueCell(kit::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Subtitle, kCellId);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kCellId, kit::CellStyle::Subtitle);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->setBackgroundColor(kit::Color::clear());
     return cell;
@@ -115,19 +112,13 @@ std::shared_ptr<kit::TableViewCell> TrjnHistoryForm::cellForRowAtIndexPath(
 
 void TrjnHistoryForm::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                       const kit::IndexPath& path) {
-    auto position =
-        core::GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
     kit::Color fill = kit::Color::white();
     if (path.section == kConfirmSection) {
         bool singlePage =
             core::textForm(kit::UserDefaults::standard().object(core::keys::FirstPage)) == "0";
         fill = core::FunctionOfClass::colorWithHexColor(singlePage ? "#266387" : "#079ade");
     }
-    cell.setBackgroundColor(kit::Color::clear());
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(core::GroupCellBackground::panel(position, whole, fill));
-    cell.setSelectedBackgroundView(
-        core::GroupCellBackground::selected(position, whole, kit::Color::clear()));
+    core::GroupCellBackground::dress(cell, table, path, {.fill = fill});
 }
 
 void TrjnHistoryForm::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& path) {

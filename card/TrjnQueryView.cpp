@@ -503,13 +503,7 @@ void TrjnQueryView::willDisplayCell(kit::TableView& table, kit::TableViewCell& c
                                     const kit::IndexPath& path) {
     if (&table != tableView().get())
         return;
-    auto position =
-        core::GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    cell.setBackgroundColor(kit::Color::clear());
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(core::GroupCellBackground::panel(position, whole, kit::Color::white()));
-    cell.setSelectedBackgroundView(
-        core::GroupCellBackground::selected(position, whole, kit::Color::clear()));
+    core::GroupCellBackground::dress(cell, table, path, {});
 }
 
 void TrjnQueryView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {

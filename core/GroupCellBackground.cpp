@@ -53,6 +53,17 @@ GroupCellBackground::Position GroupCellBackground::positionOf(int row, int rowCo
     return Position::Middle;
 }
 
+void GroupCellBackground::dress(kit::TableViewCell& cell, kit::TableView& table,
+                                const kit::IndexPath& path, const Look& look) {
+    Position position = positionOf(path.row, table.numberOfRowsInSection(path.section));
+    cell.setBackgroundColor(kit::Color::clear());
+    kit::Rect whole = cell.bounds();
+    cell.setBackgroundView(std::make_shared<GroupCellBackground>(
+        position, whole, look.fill, look.stroke.value_or(lineColor()), false, look.style));
+    cell.setSelectedBackgroundView(
+        selected(position, whole, look.selected, look.style, look.selectedLook));
+}
+
 std::shared_ptr<GroupCellBackground> GroupCellBackground::panel(Position position,
                                                                 const kit::Rect& frame,
                                                                 kit::Color fill,

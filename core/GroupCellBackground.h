@@ -15,15 +15,17 @@
 // the one above. The selected look is either filled (fill and outline in one colour) or outlined
 // (outline in the colour over a clear fill).
 //
-// The view records its drawing into its display list, at its current size. MyTableView puts one
-// into every cell it is given; screens that draw this background with code of their own use it
-// with a fill colour and style of their choosing.
+// The view records its drawing into its display list, at its current size. MyTableView dresses
+// every cell it is given with dress(); screens that draw this background themselves call dress()
+// from their willDisplayCell with a fill colour, selected look and style of their choosing.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "kit/ui/Color.h"
 #include "kit/ui/Path.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
 
 namespace core {
@@ -63,6 +65,21 @@ public:
     static std::shared_ptr<GroupCellBackground> selected(Position position, const kit::Rect& frame,
                                                          kit::Color color, const Style& style = {},
                                                          SelectedLook look = SelectedLook::Filled);
+
+    // How dress() draws a cell: the panel's fill and outline (lineColor() when none is given),
+    // the selected look's colour and kind, and the shape.
+    struct Look {
+        kit::Color fill = kit::Color::white();
+        std::optional<kit::Color> stroke;
+        kit::Color selected = kit::Color::clear();
+        SelectedLook selectedLook = SelectedLook::Filled;
+        Style style;
+    };
+    // Dresses `cell`, shown at `path` of `table`, as a row of its section: a clear cell colour,
+    // the panel as its background view and the selected look as its selected background, both
+    // at the cell's bounds, shaped by the row's position in the section.
+    static void dress(kit::TableViewCell& cell, kit::TableView& table, const kit::IndexPath& path,
+                      const Look& look);
 
     GroupCellBackground(Position position, const kit::Rect& frame, kit::Color fill,
                         kit::Color stroke, bool selectedLook, const Style& style = {});

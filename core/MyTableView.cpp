@@ -16,12 +16,7 @@ MyTableView::MyTableView(const kit::Rect& frame, kit::TableStyle style)
 
 void MyTableView::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                   const kit::IndexPath& path) {
-    auto position =
-        GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    cell.setBackgroundColor(kit::Color::clear());
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundView(GroupCellBackground::panel(position, whole));
-    cell.setSelectedBackgroundView(GroupCellBackground::selected(position, whole, selectedColor_));
+    GroupCellBackground::dress(cell, table, path, {.selected = selectedColor_});
 }
 
 }  // namespace core

@@ -32,9 +32,7 @@ int schoolcardViewController::numberOfRowsInSection(kit::TableView&, int) {
 std::shared_ptr<kit::TableViewCell> schoolcardViewController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath&) {
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     return cell;
 }
 

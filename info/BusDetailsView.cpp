@@ -102,9 +102,7 @@ std::shared_ptr<kit::TableViewCell> BusDetailsView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     bool stationsRow = path.row == kStationsRow;
     std::string reuse = stationsRow ? kStationsReuse : AroundViewCell::kReuseIdentifier;
-    auto cell = table.dequeueReusableCellWithIdentifier(reuse);
-    if (!cell)
-        cell = std::make_shared<AroundViewCell>(reuse);
+    auto cell = table.dequeue<AroundViewCell>(reuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->textLabel()->setFont(kit::Font::systemFont(15));
     cell->imageView()->setImage(rowIcon(path.row));
@@ -157,13 +155,7 @@ std::shared_ptr<kit::TableViewCell> BusDetailsView::cellForRowAtIndexPath(
 
 void BusDetailsView::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                      const kit::IndexPath& path) {
-    using core::GroupCellBackground;
-    auto position =
-        GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundColor(kit::Color::clear());
-    cell.setBackgroundView(GroupCellBackground::panel(position, whole));
-    cell.setSelectedBackgroundView(GroupCellBackground::selected(position, whole, selectedColor_));
+    core::GroupCellBackground::dress(cell, table, path, {.selected = selectedColor_});
 }
 
 }  // namespace info

@@ -18,9 +18,7 @@ void DetailsView::viewDidLoad() {
     webView_->setScalesPageToFit(true);
     webView_->setBackgroundColor(kit::Color::clear());
     webView_->setDelegate(sharedAs<kit::WebViewDelegate>());
-    v.addSubview(webView_);
-    if (aiv() && aiv()->superview() == &v)
-        v.bringSubviewToFront(*aiv());
+    addBelowIndicator(v, webView_);
     webView_->loadRequest(core::baseUrl() + "/infopub/" + detailsUrl_);
 }
 

@@ -126,10 +126,7 @@ std::shared_ptr<kit::View> GradesQueryView::viewForFooterInSection(kit::TableVie
 
 std::shared_ptr<kit::TableViewCell> GradesQueryView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kCellReuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     const core::ItemList* courses = term(path.section);
     if (courses && path.row >= 0 && static_cast<size_t>(path.row) < courses->size() &&

@@ -261,10 +261,7 @@ double ListQueryViewController::heightForRowAtIndexPath(kit::TableView&, const k
 
 std::shared_ptr<kit::TableViewCell> ListQueryViewController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<ListQueryCell>(
-        table.dequeueReusableCellWithIdentifier(ListQueryCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<ListQueryCell>();
+    auto cell = table.dequeue<ListQueryCell>(ListQueryCell::kReuseIdentifier);
     const core::ItemList* rows = dataDict().list(listDataKey_);
     if (rows && path.row >= 0 && path.row < static_cast<int>(rows->size()))
         fillCell(*cell, *(*rows)[path.row]);

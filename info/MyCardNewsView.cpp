@@ -100,10 +100,7 @@ double MyCardNewsView::heightForRowAtIndexPath(kit::TableView&, const kit::Index
 
 std::shared_ptr<kit::TableViewCell> MyCardNewsView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<Schoolcard_KxxCell>(
-        table.dequeueReusableCellWithIdentifier(Schoolcard_KxxCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<Schoolcard_KxxCell>();
+    auto cell = table.dequeue<Schoolcard_KxxCell>(Schoolcard_KxxCell::kReuseIdentifier);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     const core::ItemList* rows = dataDict().list(kListKey);
     if (!rows || path.row < 0 || path.row >= static_cast<int>(rows->size()))

@@ -41,14 +41,14 @@ void MyNewsView::viewDidLoad() {
         button->setTitle(titles[i]);
         button->setTitleColor(kit::Color::black());
         button->addTarget(this, &MyNewsView::buttonClicked);
-        v.addSubview(button);
+        addBelowIndicator(v, button);
         if (i == 0)
             inboxButton = button;
     }
     kit::Rect under = inboxButton->frame();
     optionsImageView_ = std::make_shared<kit::ImageView>(kit::Image::named("options"));
     optionsImageView_->setFrame({under.origin.x, under.maxY() - 5, under.size.width, 5});
-    v.addSubview(optionsImageView_);
+    addBelowIndicator(v, optionsImageView_);
 
     auto table = tableView();
     kit::Rect frame = table->frame();
@@ -56,8 +56,6 @@ void MyNewsView::viewDidLoad() {
     table->setSeparatorStyle(kit::SeparatorStyle::SingleLine);
     table->setHidden(true);
     addFooter();
-    if (aiv() && aiv()->superview() == &v)
-        v.bringSubviewToFront(*aiv());
 
     if (isFromPushWay())
         PushWayChrome::apply(*this, "我的消息");
@@ -162,10 +160,7 @@ double MyNewsView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath
 
 std::shared_ptr<kit::TableViewCell> MyNewsView::cellForRowAtIndexPath(kit::TableView& table,
                                                                       const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<Schoolcard_grtzCell>(
-        table.dequeueReusableCellWithIdentifier(Schoolcard_grtzCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<Schoolcard_grtzCell>();
+    auto cell = table.dequeue<Schoolcard_grtzCell>(Schoolcard_grtzCell::kReuseIdentifier);
     const core::ItemList* rows = dataDict().list(listDataKey_);
     if (!rows || path.row < 0 || path.row >= static_cast<int>(rows->size()))
         return cell;

@@ -54,10 +54,7 @@ void OATaskListView::addPageForm(core::Form& form) const {
 
 std::shared_ptr<kit::TableViewCell> OATaskListView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<GetTaskCell>(
-        table.dequeueReusableCellWithIdentifier(GetTaskCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<GetTaskCell>();
+    auto cell = table.dequeue<GetTaskCell>(GetTaskCell::kReuseIdentifier);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     if (auto item = recordAt(path.row)) {

@@ -186,9 +186,7 @@ std::shared_ptr<kit::TableViewCell> QuerySubscribeView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     if (&table != yearTable_.get() && &table != monthTable_.get())
         return core::schoolcardViewController::cellForRowAtIndexPath(table, path);
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    auto cell = table.dequeue("cell");
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     size_t row = static_cast<size_t>(path.row);
     if (&table == yearTable_.get()) {

@@ -59,7 +59,7 @@ void StatisticalAnalysisView::viewDidLoad() {
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setAutoresizingMask(kit::View::FlexibleHeight);
-    v.addSubview(scrollView_);
+    addBelowIndicator(v, scrollView_);
 
     double sw = scrollView_->bounds().width(), sh = scrollView_->bounds().height();
     auto panel = std::make_shared<kit::ImageView>(kit::Rect(10, 10, sw - 20, sh - 10));
@@ -101,8 +101,6 @@ void StatisticalAnalysisView::viewDidLoad() {
     }
     dataDict().setObject(kTablesKey, tables);
 
-    if (aiv())
-        v.bringSubviewToFront(*aiv());
     startDownLoad(kHistoryNumber);
     startDownLoad(kVisitsNumber);
 }
@@ -209,10 +207,7 @@ int StatisticalAnalysisView::numberOfRowsInSection(kit::TableView& table, int) {
 
 std::shared_ptr<kit::TableViewCell> StatisticalAnalysisView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kCellReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kCellReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kCellReuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->setBackgroundColor(kit::Color::clear());
     size_t row = static_cast<size_t>(std::max(0, path.row));

@@ -49,9 +49,7 @@ std::shared_ptr<kit::View> SurroundingViewController::viewForFooterInSection(kit
 
 std::shared_ptr<kit::TableViewCell> SurroundingViewController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath&) {
-    auto cell = table.dequeueReusableCellWithIdentifier(AroundViewCell::kReuseIdentifier);
-    if (!cell)
-        cell = std::make_shared<AroundViewCell>();
+    auto cell = table.dequeue<AroundViewCell>(AroundViewCell::kReuseIdentifier);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->setAccessoryType(kit::CellAccessory::None);
     cell->imageView()->setImage(nullptr);
@@ -67,13 +65,7 @@ std::shared_ptr<kit::TableViewCell> SurroundingViewController::cellForRowAtIndex
 
 void SurroundingViewController::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                                 const kit::IndexPath& path) {
-    using core::GroupCellBackground;
-    auto position =
-        GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundColor(kit::Color::clear());
-    cell.setBackgroundView(GroupCellBackground::panel(position, whole));
-    cell.setSelectedBackgroundView(GroupCellBackground::selected(position, whole, selectedColor_));
+    core::GroupCellBackground::dress(cell, table, path, {.selected = selectedColor_});
 }
 
 std::shared_ptr<kit::Image> SurroundingViewController::icon(const std::string& name, double side) {

@@ -148,9 +148,7 @@ std::shared_ptr<kit::TableViewCell> AgentDetailView::cellForRowAtIndexPath(
         return cell;
     }
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Subtitle, kReuse);
+    auto cell = table.dequeue(kReuse, kit::CellStyle::Subtitle);
     auto& label = *cell->textLabel();
     label.setText(rowText(path.row));
     label.setFont(kit::Font::systemFont(13.5));

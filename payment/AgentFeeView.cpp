@@ -167,10 +167,7 @@ int AgentFeeView::numberOfRowsInSection(kit::TableView& table, int) {
 std::shared_ptr<kit::TableViewCell> AgentFeeView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "cell";
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kReuse);
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
     cell->setBackgroundColor(kit::Color::clear());
     cell->contentView()->setBackgroundColor(kit::Color::clear());

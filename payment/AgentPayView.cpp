@@ -199,9 +199,7 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
         }
         case kTool: {
             static const std::string kReuse = "ToolCell";
-            auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-            if (!cell)
-                cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+            auto cell = table.dequeue(kReuse);
             auto tool = payType();
             auto& label = *cell->textLabel();
             label.setText(tool ? core::textForm(tool->slot(core::JiaoFeeType::K))
@@ -217,10 +215,7 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
         case kPassword: {
             const bool balance = path.section == kBalance;
             const std::string reuse = balance ? "BalanceCell" : "PasswordCell";
-            auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
-                table.dequeueReusableCellWithIdentifier(reuse));
-            if (!cell)
-                cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
+            auto cell = table.dequeue<core::TextFieldCell>(reuse);
             auto& field = *cell->textField();
             field.setDelegate(sharedAs<kit::TextFieldDelegate>());
             cell->setRestoreDelegate(sharedAs<core::RestoreDelegate>());

@@ -154,10 +154,7 @@ void DoMerchPayView::clickedButtonAtIndex(kit::AlertView& alert, int) {
 
 std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& table) {
     static const std::string kReuse = "PayMoveCell";
-    auto cell =
-        std::dynamic_pointer_cast<PayMoveCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<PayMoveCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<PayMoveCell>(kReuse);
     // A reused header gets its button anew.
     auto& content = *cell->contentView();
     for (auto sub : std::vector(content.subviews()))
@@ -187,10 +184,7 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::headerCell(kit::TableView& t
 
 std::shared_ptr<kit::TableViewCell> DoMerchPayView::fieldCell(kit::TableView& table, int row) {
     const std::string reuse = "TextFieldCell" + std::to_string(row);
-    auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
-        table.dequeueReusableCellWithIdentifier(reuse));
-    if (!cell)
-        cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
+    auto cell = table.dequeue<core::TextFieldCell>(reuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->setBackgroundColor(kit::Color::rgba(0.97, 0.97, 0.97));
     auto& field = *cell->textField();
@@ -220,9 +214,7 @@ std::shared_ptr<kit::TableViewCell> DoMerchPayView::cellForRowAtIndexPath(
     if (path.section != 1)
         return confirmButtonRow(table, "确   认", "Button");
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     auto& label = *cell->textLabel();
     cell->setBackgroundColor(kit::Color::clear());
     auto tool = payType();

@@ -30,10 +30,7 @@ MerchantListPayCell::MerchantListPayCell(kit::CellStyle style, const std::string
 }
 
 std::shared_ptr<MerchantListPayCell> MerchantListPayCell::dequeue(kit::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<MerchantListPayCell>(
-        table.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<MerchantListPayCell>(kit::CellStyle::Default, kReuseIdentifier);
+    auto cell = table.dequeue<MerchantListPayCell>(kReuseIdentifier);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
     return cell;

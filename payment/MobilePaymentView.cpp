@@ -139,10 +139,7 @@ std::shared_ptr<kit::TableViewCell> MobilePaymentView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "cell";
     if (isMerchants(table)) {
-        auto cell = std::dynamic_pointer_cast<Schoolcard_movePayCell>(
-            table.dequeueReusableCellWithIdentifier(kReuse));
-        if (!cell)
-            cell = std::make_shared<Schoolcard_movePayCell>(kit::CellStyle::Subtitle, kReuse);
+        auto cell = table.dequeue<Schoolcard_movePayCell>(kReuse, kit::CellStyle::Subtitle);
         if (!Tureorfalse_ || path.row < 0 || path.row >= static_cast<int>(daArray_.size()))
             return cell;
         const auto& merchant = *daArray_[static_cast<size_t>(path.row)];

@@ -75,10 +75,7 @@ int OrderDetailView::numberOfRowsInSection(kit::TableView&, int) {
 std::shared_ptr<kit::TableViewCell> OrderDetailView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "cell";
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kReuse);
     if (path.row < 0 || path.row >= static_cast<int>(traits_.captions.size()))
         return cell;
     auto values = dataDict().json(traits_.valuesKey);

@@ -87,9 +87,7 @@ int PamentMoveViewController::numberOfRowsInSection(kit::TableView&, int) {
 std::shared_ptr<kit::TableViewCell> PamentMoveViewController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath&) {
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Subtitle, kReuse);
+    auto cell = table.dequeue(kReuse, kit::CellStyle::Subtitle);
     return cell;
 }
 

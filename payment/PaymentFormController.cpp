@@ -52,9 +52,7 @@ void PaymentFormController::keepFormField(const std::shared_ptr<kit::TextField>&
 std::shared_ptr<kit::TableViewCell> PaymentFormController::confirmButtonRow(
     kit::TableView& table, const std::string& title, const std::string& buttonImage) {
     static const std::string kReuse = "ConfirmCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::None);
     bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";

@@ -111,10 +111,7 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::cellForRowAtIndex
     if (!isOrders(table))
         return formCell(table, path);
     static const std::string kReuse = "cell";
-    auto cell = std::dynamic_pointer_cast<core::Schoolcard_jbxxCell>(
-        table.dequeueReusableCellWithIdentifier(kReuse));
-    if (!cell)
-        cell = std::make_shared<core::Schoolcard_jbxxCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue<core::Schoolcard_jbxxCell>(kReuse);
     const auto* list = dataDict().list(kOrdersKey);
     if (!list || path.section < 0 || path.section >= static_cast<int>(list->size()) ||
         path.row < 0 || path.row >= 5)
@@ -191,15 +188,12 @@ void PaymentTypeViewController::willDisplayCell(kit::TableView& table, kit::Tabl
     if (!isOrders(table) || kit::Device::systemMajorVersion() < 7)
         return;
     using Background = core::GroupCellBackground;
-    cell.setBackgroundColor(kit::Color::clear());
     cell.setSelectionStyle(kit::CellSelectionStyle::None);
-    auto position = Background::positionOf(path.row, table.numberOfRowsInSection(path.section));
-    kit::Rect bounds = cell.bounds();
-    auto style = Background::Style::tinted();
-    cell.setBackgroundView(Background::panel(position, bounds, kit::Color::white(), style));
     // A tapped row shows no highlight: the outline over a clear fill.
-    cell.setSelectedBackgroundView(Background::selected(position, bounds, Background::lineColor(),
-                                                        style, Background::SelectedLook::Outlined));
+    Background::dress(cell, table, path,
+                      {.selected = Background::lineColor(),
+                       .selectedLook = Background::SelectedLook::Outlined,
+                       .style = Background::Style::tinted()});
 }
 
 void PaymentTypeViewController::didSelectRowAtIndexPath(kit::TableView& table,
@@ -342,10 +336,7 @@ std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
     kit::TableView& table, int row, const std::string& placeholder, const std::string& icon) {
     // A cell of its own per row, so that what one row sets on its field stays there.
     const std::string reuse = "TextFieldCell" + std::to_string(row);
-    auto cell = std::dynamic_pointer_cast<core::TextFieldCell>(
-        table.dequeueReusableCellWithIdentifier(reuse));
-    if (!cell)
-        cell = std::make_shared<core::TextFieldCell>(kit::CellStyle::Default, reuse);
+    auto cell = table.dequeue<core::TextFieldCell>(reuse);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     auto& field = *cell->textField();
     field.setDelegate(sharedAs<kit::TextFieldDelegate>());
@@ -361,9 +352,7 @@ std::shared_ptr<core::TextFieldCell> PaymentTypeViewController::textFieldRow(
 std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::chooserRow(kit::TableView& table,
                                                                           const std::string& text) {
     static const std::string kReuse = "cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setBackgroundView(std::make_shared<kit::ImageView>(kit::Image::named("cellImage3")));
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);

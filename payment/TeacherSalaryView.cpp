@@ -180,10 +180,7 @@ std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     const size_t row = static_cast<size_t>(path.row);
     if (&table == salaryTable_.get()) {
-        auto cell = std::dynamic_pointer_cast<TeachersSalaryCell>(
-            table.dequeueReusableCellWithIdentifier("cell"));
-        if (!cell)
-            cell = std::make_shared<TeachersSalaryCell>();
+        auto cell = table.dequeue<TeachersSalaryCell>("cell");
         cell->contentView()->setBackgroundColor(kit::Color::white());
         cell->setSelectionStyle(kit::CellSelectionStyle::None);
         if (row < dataArray_.size()) {
@@ -194,9 +191,7 @@ std::shared_ptr<kit::TableViewCell> TeacherSalaryView::cellForRowAtIndexPath(
         }
         return cell;
     }
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    auto cell = table.dequeue("cell");
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     std::string text;
     std::string buttonTitle;

@@ -57,9 +57,7 @@ int TypePickerView::numberOfRowsInSection(kit::TableView&, int) {
 std::shared_ptr<kit::TableViewCell> TypePickerView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     static const std::string kReuse = "Cell";
-    auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kReuse);
+    auto cell = table.dequeue(kReuse);
     const auto* list = dataDict().list(traits_.listKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return cell;

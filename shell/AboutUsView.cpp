@@ -45,7 +45,7 @@ void AboutUsView::viewDidLoad() {
     scrollView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     scrollView_->setContentSize({0, 505});
     scrollView_->setShowsVerticalScrollIndicator(false);
-    v.addSubview(scrollView_);
+    addBelowIndicator(v, scrollView_);
 
     auto logo = std::make_shared<kit::ImageView>(kit::Rect((W - 114) / 2, 50, 114, 114));
     logo->setImage(kit::Image::named("icon-school.png"));
@@ -65,10 +65,8 @@ void AboutUsView::viewDidLoad() {
     scrollView_->addSubview(line);
     centerLabelOriginY_ = line->frame().minY();
 
-    if (aiv()) {
+    if (aiv())
         aiv()->setCenter({W / 2, H - 90});
-        v.bringSubviewToFront(*aiv());
-    }
     startDownLoad(kContactRequest);
 }
 

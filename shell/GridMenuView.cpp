@@ -14,11 +14,7 @@ int GridMenuView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> GridMenuView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<HomePageCell>(
-        table.dequeueReusableCellWithIdentifier(HomePageCell::kReuseIdentifier));
-    if (!cell)
-        cell =
-            std::make_shared<HomePageCell>(kit::CellStyle::Default, HomePageCell::kReuseIdentifier);
+    auto cell = table.dequeue<HomePageCell>(HomePageCell::kReuseIdentifier);
     cell->showRow(allFunctionArray_, path.row);
     for (int i = 0; i < 3; ++i) {
         auto& tile = cell->tile(i);

@@ -36,9 +36,7 @@ int ListMenuView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> ListMenuView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    auto cell = table.dequeue("cell");
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);

@@ -71,9 +71,7 @@ int MoreView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> MoreView::cellForRowAtIndexPath(kit::TableView& table,
                                                                     const kit::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    auto cell = table.dequeue("cell");
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::DisclosureIndicator);
     if (path.row >= 0 && static_cast<size_t>(path.row) < dataArray_.size()) {

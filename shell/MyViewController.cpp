@@ -368,9 +368,7 @@ int MyViewController::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> MyViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                             const kit::IndexPath&) {
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, "cell");
+    auto cell = table.dequeue("cell");
     return cell;
 }
 

@@ -32,9 +32,7 @@ int OtherLoginView::numberOfRowsInSection(kit::TableView&, int) {
 
 std::shared_ptr<kit::TableViewCell> OtherLoginView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kCellId);
+    auto cell = table.dequeue(kCellId);
     cell->setSelectionStyle(kit::CellSelectionStyle::None);
     size_t row = static_cast<size_t>(path.row);
     std::string name = row < dataArray_.size() && dataArray_[row] ? nameOf(*dataArray_[row]) : "";

@@ -57,9 +57,7 @@ bool namesNoVersion(const std::string& version) {
 }
 
 std::shared_ptr<kit::TableViewCell> cellFor(kit::TableView& table, const std::string& id) {
-    auto cell = table.dequeueReusableCellWithIdentifier(id);
-    if (!cell)
-        cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, id);
+    auto cell = table.dequeue(id);
     return cell;
 }
 
@@ -216,19 +214,14 @@ std::shared_ptr<kit::TableViewCell> SystemSetView::cellForRowAtIndexPath(
 
 void SystemSetView::willDisplayCell(kit::TableView& table, kit::TableViewCell& cell,
                                     const kit::IndexPath& path) {
-    using core::GroupCellBackground;
-    auto position =
-        GroupCellBackground::positionOf(path.row, table.numberOfRowsInSection(path.section));
+    using core::FunctionOfClass;
     bool exit = path.section == kExit;
-    kit::Color fill = core::FunctionOfClass::colorWithHexColor(exit ? "#266387" : "#ffffff");
-    kit::Color stroke = exit ? core::FunctionOfClass::colorWithHexColor("#055e87")
-                             : GroupCellBackground::lineColor();
-    kit::Rect whole = cell.bounds();
-    cell.setBackgroundColor(kit::Color::clear());
-    cell.setBackgroundView(
-        std::make_shared<GroupCellBackground>(position, whole, fill, stroke, false));
-    cell.setSelectedBackgroundView(GroupCellBackground::selected(
-        position, whole, core::FunctionOfClass::colorWithHexColor("#a9a9a9")));
+    core::GroupCellBackground::dress(
+        cell, table, path,
+        {.fill = FunctionOfClass::colorWithHexColor(exit ? "#266387" : "#ffffff"),
+         .stroke =
+             exit ? std::optional(FunctionOfClass::colorWithHexColor("#055e87")) : std::nullopt,
+         .selected = FunctionOfClass::colorWithHexColor("#a9a9a9")});
 }
 
 void SystemSetView::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {

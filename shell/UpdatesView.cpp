@@ -44,7 +44,6 @@ void UpdatesView::viewDidLoad() {
     aiv()->setAutoresizingMask(kit::View::FlexibleLeftMargin | kit::View::FlexibleRightMargin |
                                kit::View::FlexibleTopMargin | kit::View::FlexibleBottomMargin);
     v->addSubview(aiv());
-    v->bringSubviewToFront(*aiv());
     aiv()->startAnimating();
 }
 

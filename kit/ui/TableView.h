@@ -27,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -159,6 +160,17 @@ public:
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& id);
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& id,
                                                                      const IndexPath& path);
+    // A queued cell under `id` when it is a Cell, else a new Cell(style, id) (or Cell(id), for
+    // a cell class made with its identifier alone).
+    template <class Cell = TableViewCell>
+    std::shared_ptr<Cell> dequeue(const std::string& id, CellStyle style = CellStyle::Default) {
+        if (auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCellWithIdentifier(id)))
+            return cell;
+        if constexpr (std::is_constructible_v<Cell, CellStyle, const std::string&>)
+            return std::make_shared<Cell>(style, id);
+        else
+            return std::make_shared<Cell>(id);
+    }
     void registerCellFactory(const std::string& id, CellFactory factory);
     template <class Cell>
     void registerCellClass(const std::string& id) {
