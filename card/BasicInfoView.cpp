@@ -1,10 +1,11 @@
 #include "card/BasicInfoView.h"
 
-#include "card/BackToCardMenu.h"
 #include "card/CardHolderHeader.h"
 #include "card/CardScreenChrome.h"
+#include "card/HolderPhoto.h"
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
+#include "core/BackToMenu.h"
 #include "core/FenText.h"
 #include "core/GetsJSONValues.h"
 #include "core/Helper.h"
@@ -98,9 +99,9 @@ void BasicInfoView::backAction() {
     auto tabs = tabBarController();
     if (tabs)
         tabs->tabBar()->setHidden(true);
-    if (popToCardMenu(*this))
+    if (core::BackToMenu::popToMenu(*this, {"CardManageView"}))
         return;
-    popToRootShowingTabBar(*this);
+    core::BackToMenu::popToRoot(*this);
 }
 
 void BasicInfoView::startDownload(int number) {
@@ -162,24 +163,12 @@ void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
 }
 
 void BasicInfoView::startImageDownLoad() {
-    auto& defaults = kit::UserDefaults::standard();
-    std::string number = defaults.string(core::keys::QuerySno).value_or("");
-    if (core::Helper::loadLocalImage(number, *headImage_))
-        return;
-    auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
-    if (!download) {
-        download = core::ImageDownLoad::make();
-        dataDict_.setObject(kImageDownLoadKey, download);
-    }
-    download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
-    download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
-    download->downloadImage(
-        core::Form{core::Session::tokenField(), {"sno", defaults.object(core::keys::QuerySno)}});
+    HolderPhoto::showOrFetch(core::keys::QuerySno, *headImage_, dataDict_,
+                             sharedAs<core::ImageDownLoadDelegate>());
 }
 
 void BasicInfoView::imageDownloadComplete(core::ImageDownLoad&) {
-    std::string number = kit::UserDefaults::standard().string(core::keys::QuerySno).value_or("");
-    if (!core::Helper::loadLocalImage(number, *headImage_))
+    if (!HolderPhoto::showCached(core::keys::QuerySno, *headImage_))
         headImage_->setImage(kit::Image::named("headImage.png"));
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "card/HolderPhoto.h"
 #include "core/DataDict.h"
 #include "core/HttpDataItem.h"
 #include "core/HttpDownLoad.h"
@@ -40,7 +41,7 @@ class BasicInfoView : public kit::ViewController,
                       public core::ImageDownLoadDelegate {
 public:
     static constexpr int kRequestNumber = 1000;
-    static constexpr const char* kImageDownLoadKey = "ImageDownLoad";
+    static constexpr const char* kImageDownLoadKey = HolderPhoto::kImageDownLoadKey;
     static constexpr const char* kCaptionsKey = "infoDataName";
     static constexpr const char* kValuesKey = "infoData";
 

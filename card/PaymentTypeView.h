@@ -1,7 +1,8 @@
-// PaymentTypeView: the picker of the account a bank transfer tops up: the campus card first,
-// then the card's electronic accounts ("%@/Api/Card/GetEaccInfo", request number and tag 4).
-// The row whose name (`obj12`) equals `checkmark` carries the check mark. A tap makes that row
-// the mark, hands its record to the completion and pops the picker. A failed request shows
+// PaymentTypeView: the picker of the account a bank transfer tops up (a core::TypePickerView):
+// the campus card first, then the card's electronic accounts ("%@/Api/Card/GetEaccInfo", request
+// number and tag 4, with the card account and the session token). The row whose name
+// (`EaccInfo::name`) equals `checkmark` carries the check mark. A tap makes that row the mark,
+// hands its record to the completion and pops the picker. A failed request shows
 // "绑定卡信息获取失败" and leaves the list hidden; a refused or unreadable answer lists only the
 // campus card.
 //
@@ -14,14 +15,11 @@
 #include <string>
 
 #include "core/HttpDataItem.h"
-#include "core/ViewController.h"
-#include "kit/ui/TableView.h"
+#include "core/TypePickerView.h"
 
 namespace card {
 
-class PaymentTypeView : public core::ViewController,
-                        public kit::TableViewDataSource,
-                        public kit::TableViewDelegate {
+class PaymentTypeView : public core::TypePickerView {
 public:
     static constexpr int kRequestNumber = 4;
     static constexpr const char* kListKey = "PaymentType";
@@ -30,28 +28,21 @@ public:
     // The campus card as a target account: `obj12` "校园卡", `obj9` "card".
     static std::shared_ptr<core::HttpDataItem> campusCard();
 
-    // Title "选择转入账户".
+    // Title "选择转入账户"; the mark is the empty name until one is set.
     PaymentTypeView();
 
-    const std::string& checkmark() const { return checkmark_; }
-    void setCheckmark(std::string name) { checkmark_ = std::move(name); }
     void setTypeCodeT(Completion completion) { completion_ = std::move(completion); }
-    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
 
-    void viewDidLoad() override;
-    void startDownLoad(int number);
-    void downLoadComplete(core::HttpDownLoad& request) override;
-    void downLoadFailed(core::HttpDownLoad& request) override;
-
-    int numberOfRowsInSection(kit::TableView& table, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table,
-                                                              const kit::IndexPath& path) override;
-    void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
+protected:
+    std::optional<core::Form> requestForm() const override;
+    // The campus card, then the accounts of the answer.
+    core::ItemList listFor(core::ItemList parsed) const override;
+    // The account's name, `EaccInfo::name`.
+    std::string rowText(const core::HttpDataItem& item) const override;
+    void report(const std::shared_ptr<core::HttpDataItem>& item) override;
 
 private:
-    std::string checkmark_;
     Completion completion_;
-    std::shared_ptr<kit::TableView> tableView_;
 };
 
 }  // namespace card

@@ -1,10 +1,11 @@
 #include "card/SchoolCardView.h"
 
-#include "card/BackToCardMenu.h"
 #include "card/CardHolderHeader.h"
 #include "card/CardScreenChrome.h"
+#include "card/HolderPhoto.h"
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
+#include "core/BackToMenu.h"
 #include "core/Database.h"
 #include "core/GetsJSONValues.h"
 #include "core/Helper.h"
@@ -74,24 +75,12 @@ void SchoolCardView::setTitle(const std::string& title) {
 }
 
 void SchoolCardView::startImageDownLoad() {
-    auto& defaults = kit::UserDefaults::standard();
-    std::string sno = defaults.string(core::keys::Sno).value_or("");
-    if (core::Helper::loadLocalImage(sno, *headImage_))
-        return;
-    auto download = dataDict_.object<core::ImageDownLoad>(kImageDownLoadKey);
-    if (!download) {
-        download = core::ImageDownLoad::make();
-        dataDict_.setObject(kImageDownLoadKey, download);
-    }
-    download->setMDelegate(sharedAs<core::ImageDownLoadDelegate>());
-    download->setMUrl(core::serverUrl(core::ImageDownLoad::kPhotoUrlFormat));
-    download->downloadImage(
-        core::Form{{"sno", defaults.object(core::keys::Sno)}, core::Session::tokenField()});
+    HolderPhoto::showOrFetch(core::keys::Sno, *headImage_, dataDict_,
+                             sharedAs<core::ImageDownLoadDelegate>());
 }
 
 void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {
-    std::string sno = kit::UserDefaults::standard().string(core::keys::Sno).value_or("");
-    if (core::Helper::loadLocalImage(sno, *headImage_)) {
+    if (HolderPhoto::showCached(core::keys::Sno, *headImage_)) {
         headImage_->setHidden(false);
         return;
     }
@@ -159,9 +148,9 @@ bool SchoolCardView::shouldChangeCharactersInRange(kit::TextField&, kit::TextRan
 }
 
 void SchoolCardView::backAction() {
-    if (popToCardMenu(*this))
+    if (core::BackToMenu::popToMenu(*this, {"CardManageView"}))
         return;
-    popToRootShowingTabBar(*this);
+    core::BackToMenu::popToRoot(*this);
 }
 
 }  // namespace card

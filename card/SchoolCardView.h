@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "card/HolderPhoto.h"
 #include "core/DataDict.h"
 #include "core/HttpDataItem.h"
 #include "core/HttpDownLoad.h"
@@ -47,7 +48,7 @@ public:
     // The request number (and tag) of the card-account request.
     static constexpr int kInfoRequestNumber = 1;
     // Where the photo download is kept in `dataDict`.
-    static constexpr const char* kImageDownLoadKey = "ImageDownLoad";
+    static constexpr const char* kImageDownLoadKey = HolderPhoto::kImageDownLoadKey;
     // Content heights of `scrollView`: at rest and while a field is edited.
     static constexpr double kContentHeight = 505;
     static constexpr double kEditingContentHeight = 550;

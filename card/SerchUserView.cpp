@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "card/BackToCardMenu.h"
 #include "card/BasicInfoView.h"
+#include "core/BackToMenu.h"
 #include "core/FunctionOfClass.h"
 #include "core/ScreenChrome.h"
 #include "kit/ui/Image.h"
@@ -76,7 +76,7 @@ bool SerchUserView::textFieldShouldReturn(kit::TextField& field) {
 }
 
 void SerchUserView::backAction() {
-    popToRootShowingTabBar(*this);
+    core::BackToMenu::popToRoot(*this);
 }
 
 void SerchUserView::goBasicInfoView() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/BackToMenu.h"
 #include "core/Database.h"
 #include "core/GetsJSONValues.h"
 #include "core/ScreenChrome.h"
@@ -75,28 +76,11 @@ void InfoViewController::downLoadComplete(HttpDownLoad&) {}
 void InfoViewController::downLoadFailed(HttpDownLoad&) {}
 
 void InfoViewController::backAction() {
-    auto nav = navigationController();
-    if (!nav)
+    if (!navigationController())
         return;
     // The nearest function menu below this screen.
-    const auto& stack = nav->viewControllers();
-    const auto& registry = ScreenRegistry::shared();
-    auto it = std::find_if(stack.rbegin(), stack.rend(),
-                           [this](const auto& screen) { return screen.get() == this; });
-    it = it == stack.rend() ? stack.rbegin() : std::next(it);
-    for (; it != stack.rend(); ++it) {
-        for (const char* name : kMenuClassNames) {
-            if (registry.isKindOf(**it, name)) {
-                nav->popToViewController(**it, true);
-                return;
-            }
-        }
-    }
-    auto tabs = tabBarController();
-    setHidesBottomBarWhenPushed(false);
-    nav->popToRootViewControllerAnimated(true);
-    if (tabs)
-        tabs->tabBar()->setHidden(false);
+    if (!BackToMenu::popToMenu(*this, kMenuClassNames))
+        BackToMenu::popToRoot(*this);
 }
 
 }  // namespace core

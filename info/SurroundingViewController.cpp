@@ -1,5 +1,6 @@
 #include "info/SurroundingViewController.h"
 
+#include "core/BackToMenu.h"
 #include "core/GroupCellBackground.h"
 #include "core/ScreenRegistry.h"
 #include "kit/ui/Image.h"
@@ -18,21 +19,11 @@ void SurroundingViewController::viewDidLoad() {
 }
 
 void SurroundingViewController::backAction() {
-    auto nav = navigationController();
-    if (!nav)
+    using core::BackToMenu;
+    if (!navigationController())
         return;
-    const auto& registry = core::ScreenRegistry::shared();
-    for (const auto& screen : nav->viewControllers()) {
-        if (screen.get() != this && registry.isKindOf(*screen, "CampusAroundView")) {
-            nav->popToViewController(*screen, true);
-            return;
-        }
-    }
-    auto tabs = tabBarController();
-    setHidesBottomBarWhenPushed(false);
-    nav->popToRootViewControllerAnimated(true);
-    if (tabs)
-        tabs->tabBar()->setHidden(false);
+    if (!BackToMenu::popToMenu(*this, {"CampusAroundView"}, BackToMenu::Search::FromRoot))
+        BackToMenu::popToRoot(*this);
 }
 
 double SurroundingViewController::heightForHeaderInSection(kit::TableView&, int) {

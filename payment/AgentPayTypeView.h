@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/HttpDataItem.h"
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -22,7 +22,7 @@ public:
     virtual void PayType(const std::shared_ptr<core::HttpDataItem>& tool) = 0;
 };
 
-class AgentPayTypeView : public TypePickerView {
+class AgentPayTypeView : public core::TypePickerView {
 public:
     static constexpr int kToolsRequest = 74;
 

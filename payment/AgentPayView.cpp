@@ -65,7 +65,7 @@ kit::OptJson AgentPayView::payTypeChild() const {
 }
 
 void AgentPayView::viewDidLoad() {
-    PaymentFormController::viewDidLoad();
+    core::PaymentFormController::viewDidLoad();
     auto& v = *view();
     dataDict().setJson("LeftImageName", kit::Json::array({"form_ico_money", "form_ico_ps"}));
     dataDict().setJson("LeftNameArray", kit::Json::array({"", "请输入校园卡查询密码"}));
@@ -89,7 +89,7 @@ void AgentPayView::viewDidLoad() {
 }
 
 void AgentPayView::viewWillAppear(bool animated) {
-    PaymentFormController::viewWillAppear(animated);
+    core::PaymentFormController::viewWillAppear(animated);
     if (!isViewLoaded() || !payType())
         return;
     if (myaiv_)

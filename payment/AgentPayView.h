@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "core/PaymentFormController.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/TableView.h"
 #include "payment/AgentPayTypeView.h"
-#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class AgentPayView : public PaymentFormController, public PayTypeDelegate {
+class AgentPayView : public core::PaymentFormController, public PayTypeDelegate {
 public:
     static constexpr int kBalanceRequest = 75;
     static constexpr int kPayRequest = 76;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/HttpDataItem.h"
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -25,7 +25,7 @@ public:
     virtual void CarNumberType(const std::shared_ptr<core::HttpDataItem>& tool) = 0;
 };
 
-class CarNumberTypeView : public TypePickerView {
+class CarNumberTypeView : public core::TypePickerView {
 public:
     static constexpr int kToolsRequest = 63;
     using TypeBlock = std::function<void(const std::shared_ptr<core::HttpDataItem>&)>;

@@ -53,7 +53,7 @@ std::string DoMerchPayView::totalText() const {
 }
 
 void DoMerchPayView::viewDidLoad() {
-    PaymentFormController::viewDidLoad();
+    core::PaymentFormController::viewDidLoad();
     if (aiv())
         aiv()->stopAnimating();
     setAutomaticallyAdjustsScrollViewInsets(false);

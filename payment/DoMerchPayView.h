@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "core/HttpDataItem.h"
+#include "core/PaymentFormController.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "payment/CarNumberTypeView.h"
-#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class DoMerchPayView : public PaymentFormController, public CarNumberTypeDelegate {
+class DoMerchPayView : public core::PaymentFormController, public CarNumberTypeDelegate {
 public:
     static constexpr int kInfoRequest = 57;
     static constexpr int kPayRequest = 62;

@@ -1,6 +1,6 @@
 #include "payment/FinanceBack.h"
 
-#include "core/ScreenRegistry.h"
+#include "core/BackToMenu.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
@@ -8,24 +8,17 @@
 namespace payment {
 
 void FinanceBack::backAction(kit::ViewController& screen) {
-    auto nav = screen.navigationController();
-    if (!nav)
+    using core::BackToMenu;
+    if (!screen.navigationController())
         return;
     auto tabs = screen.tabBarController();
     screen.setHidesBottomBarWhenPushed(true);
-    const auto& registry = core::ScreenRegistry::shared();
-    for (const auto& below : nav->viewControllers()) {
-        if (registry.isKindOf(*below, kMenuClassName)) {
-            nav->popToViewController(*below, true);
-            if (tabs)
-                tabs->tabBar()->setHidden(true);
-            return;
-        }
+    if (BackToMenu::popToMenu(screen, {kMenuClassName}, BackToMenu::Search::FromRoot)) {
+        if (tabs)
+            tabs->tabBar()->setHidden(true);
+        return;
     }
-    screen.setHidesBottomBarWhenPushed(false);
-    nav->popToRootViewControllerAnimated(true);
-    if (tabs)
-        tabs->tabBar()->setHidden(false);
+    BackToMenu::popToRoot(screen);
 }
 
 }  // namespace payment

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -15,7 +15,7 @@ public:
     virtual void jdfType(const std::shared_ptr<core::HttpDataItem>& item) = 0;
 };
 
-class JdfTypeView : public TypePickerView {
+class JdfTypeView : public core::TypePickerView {
 public:
     JdfTypeView();
 

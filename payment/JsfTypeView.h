@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -15,7 +15,7 @@ public:
     virtual void jsfType(const std::shared_ptr<core::HttpDataItem>& item) = 0;
 };
 
-class JsfTypeView : public TypePickerView {
+class JsfTypeView : public core::TypePickerView {
 public:
     JsfTypeView();
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -15,7 +15,7 @@ public:
     virtual void schoolType(const std::shared_ptr<core::HttpDataItem>& item) = 0;
 };
 
-class JwfTypeView : public TypePickerView {
+class JwfTypeView : public core::TypePickerView {
 public:
     JwfTypeView();
 

@@ -58,7 +58,7 @@ size_t PaymentTypeViewController::orderCount() const {
 }
 
 void PaymentTypeViewController::viewDidLoad() {
-    PaymentFormController::viewDidLoad();
+    core::PaymentFormController::viewDidLoad();
     auto& v = *view();
     const double W = v.bounds().width();
     const double H = v.bounds().height();

@@ -17,7 +17,7 @@
 //     answer's text `msg` in an alert with "好的", else "服务端错误!" with "晕"; `success` is not
 //     read; the form keeps its input;
 //   - failures: toast "数据获取失败", the view takes touches again;
-//   - from PaymentFormController: the keyboard (a field that begins editing lifts the view to
+//   - from core::PaymentFormController: the keyboard (a field that begins editing lifts the view to
 //     keyboardLiftY(); restoring puts it back to y 64, under the opaque bar where it opened, and
 //     dismisses the keyboards), the lock and back hold while a payment runs, and the typed
 //     texts in `formRows` by row. The form table is `tableView`.
@@ -32,16 +32,17 @@
 #include <vector>
 
 #include "core/HttpDataItem.h"
+#include "core/PaymentFormController.h"
 #include "core/TextFieldCell.h"
 #include "kit/ui/PullUpFooter.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "payment/OptionTabs.h"
-#include "payment/PaymentFormController.h"
 
 namespace payment {
 
-class PaymentTypeViewController : public PaymentFormController, public kit::PullUpFooterDelegate {
+class PaymentTypeViewController : public core::PaymentFormController,
+                                  public kit::PullUpFooterDelegate {
 public:
     static constexpr int kOrdersRequest = 27;
     static constexpr int kPageSize = 10;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 namespace payment {
 
@@ -20,7 +20,7 @@ public:
     virtual void schoolType(const std::shared_ptr<core::HttpDataItem>& item) = 0;
 };
 
-class SchoolTypeView : public TypePickerView {
+class SchoolTypeView : public core::TypePickerView {
 public:
     SchoolTypeView();
 

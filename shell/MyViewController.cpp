@@ -5,6 +5,7 @@
 
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
+#include "core/BackToMenu.h"
 #include "core/Database.h"
 #include "core/FunctionOfClass.h"
 #include "core/Helper.h"
@@ -437,12 +438,7 @@ void MyViewController::buildAsPushedMenu(bool hideTabBar) {
 }
 
 void MyViewController::backAction() {
-    auto tabs = tabBarController();
-    setHidesBottomBarWhenPushed(true);
-    if (auto nav = navigationController())
-        nav->popToRootViewControllerAnimated(true);
-    if (tabs)
-        tabs->tabBar()->setHidden(false);
+    core::BackToMenu::popToRoot(*this, true);
 }
 
 }  // namespace shell

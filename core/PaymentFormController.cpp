@@ -1,4 +1,4 @@
-#include "payment/PaymentFormController.h"
+#include "core/PaymentFormController.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Toast.h"
 
-namespace payment {
+namespace core {
 
 void PaymentFormController::textFieldDidBeginEditing(kit::TextField&) {
     auto v = view();
@@ -55,7 +55,7 @@ std::shared_ptr<kit::TableViewCell> PaymentFormController::confirmButtonRow(
     auto cell = table.dequeue(kReuse);
     cell->setBackgroundColor(kit::Color::clear());
     cell->setAccessoryType(kit::CellAccessory::None);
-    bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
+    bool singlePage = kit::UserDefaults::standard().text(keys::FirstPage) == "0";
     cell->setBackgroundView(std::make_shared<kit::ImageView>(
         kit::Image::named(singlePage ? "SingleButton.png" : buttonImage)));
     auto& label = *cell->textLabel();
@@ -67,12 +67,12 @@ std::shared_ptr<kit::TableViewCell> PaymentFormController::confirmButtonRow(
 }
 
 void PaymentFormController::startPayment(int number, const std::string& pathFormat,
-                                         const core::Form& form) {
+                                         const Form& form) {
     if (auto* table = formTable())
         table->setUserInteractionEnabled(false);
     view()->setUserInteractionEnabled(false);
     kit::Toast::showActivity(*view(), " 请稍等...");
-    startRequest(number, core::serverUrl(pathFormat), form, number);
+    startRequest(number, serverUrl(pathFormat), form, number);
     // Leaving now would tear the payment down before its outcome is shown.
     holdBackWhileRequestRuns(number);
 }
@@ -85,7 +85,7 @@ void PaymentFormController::unlockForm() {
 }
 
 std::optional<std::string> PaymentFormController::answerMessage(const kit::OptJson& answer) {
-    auto msg = core::member(answer, "msg");
+    auto msg = member(answer, "msg");
     if (msg && msg->is_string() && !msg->get<std::string>().empty())
         return msg->get<std::string>();
     return std::nullopt;
@@ -99,4 +99,4 @@ void PaymentFormController::finishConfirm() {
         table->reloadData();
 }
 
-}  // namespace payment
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "payment/TypePickerView.h"
+#include "core/TypePickerView.h"
 
 #include "core/AnswerSlots.h"
 #include "core/AnswerValue.h"
@@ -6,14 +6,14 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Toast.h"
 
-namespace payment {
+namespace core {
 
 TypePickerView::TypePickerView(Traits traits) : traits_(std::move(traits)) {
     setTitle(traits_.title);
 }
 
 void TypePickerView::viewDidLoad() {
-    core::ViewController::viewDidLoad();
+    ViewController::viewDidLoad();
     auto& v = *view();
     tableView_ = std::make_shared<kit::TableView>(v.bounds(), kit::TableStyle::Plain);
     tableView_->setHidden(true);
@@ -24,15 +24,15 @@ void TypePickerView::viewDidLoad() {
     startDownLoad(traits_.number);
 }
 
-std::string TypePickerView::rowText(const core::HttpDataItem& item) const {
-    return core::textForm(item.slot(core::CodeNameIdValue::Name));
+std::string TypePickerView::rowText(const HttpDataItem& item) const {
+    return textForm(item.slot(CodeNameIdValue::Name));
 }
 
 void TypePickerView::startDownLoad(int number) {
-    startRequest(number, core::serverUrl(traits_.path), requestForm(), number);
+    startRequest(number, serverUrl(traits_.path), requestForm(), number);
 }
 
-void TypePickerView::downLoadComplete(core::HttpDownLoad& request) {
+void TypePickerView::downLoadComplete(HttpDownLoad& request) {
     std::string body = request.dataText();
     if (acceptAnswer(body)) {
         dataDict().setList(traits_.listKey, listFor(traits_.parse(body)));
@@ -43,10 +43,10 @@ void TypePickerView::downLoadComplete(core::HttpDownLoad& request) {
         aiv()->stopAnimating();
 }
 
-void TypePickerView::downLoadFailed(core::HttpDownLoad&) {
+void TypePickerView::downLoadFailed(HttpDownLoad&) {
     if (aiv())
         aiv()->stopAnimating();
-    kit::Toast::show(*view(), "连接失败...");
+    kit::Toast::show(*view(), traits_.failureText);
 }
 
 int TypePickerView::numberOfRowsInSection(kit::TableView&, int) {
@@ -61,7 +61,7 @@ std::shared_ptr<kit::TableViewCell> TypePickerView::cellForRowAtIndexPath(
     const auto* list = dataDict().list(traits_.listKey);
     if (!list || path.row < 0 || path.row >= static_cast<int>(list->size()))
         return cell;
-    const core::HttpDataItem& item = *(*list)[static_cast<size_t>(path.row)];
+    const HttpDataItem& item = *(*list)[static_cast<size_t>(path.row)];
     cell->textLabel()->setText(rowText(item));
     cell->setAccessoryType(checkmark_ && *checkmark_ == markOf(item) ? kit::CellAccessory::Checkmark
                                                                      : kit::CellAccessory::None);
@@ -81,4 +81,4 @@ void TypePickerView::didSelectRowAtIndexPath(kit::TableView& table, const kit::I
             nav->popViewControllerAnimated(true);
 }
 
-}  // namespace payment
+}  // namespace core

@@ -33,19 +33,19 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 
-namespace payment {
+namespace core {
 
-class PaymentFormController : public core::InfoViewController,
+class PaymentFormController : public InfoViewController,
                               public kit::TableViewDataSource,
                               public kit::TableViewDelegate,
                               public kit::TextFieldDelegate,
                               public kit::AlertViewDelegate,
-                              public core::RestoreDelegate {
+                              public RestoreDelegate {
 public:
     // Where the view lies under the opaque navigation bar, and where restoring puts it.
     static constexpr double kFormY = 64;
 
-    const core::FormRows& formRows() const { return formRows_; }
+    const FormRows& formRows() const { return formRows_; }
     // The fields of the form rows laid out since the last confirm, in layout order, each once.
     const std::vector<std::shared_ptr<kit::TextField>>& formFields() const { return formFields_; }
 
@@ -61,7 +61,7 @@ protected:
     // The form table; null before the build.
     virtual kit::TableView* formTable() const = 0;
 
-    core::FormRows& mutableFormRows() { return formRows_; }
+    FormRows& mutableFormRows() { return formRows_; }
     // Adds a laid-out field to formFields() (once).
     void keepFormField(const std::shared_ptr<kit::TextField>& field);
     // The confirm row: `title` centred, white, 22 points, on the button image of the look
@@ -73,7 +73,7 @@ protected:
 
     // Sends payment request `number` (the tag too) to the server path `pathFormat` ("%@/Api/...")
     // with the form locked.
-    void startPayment(int number, const std::string& pathFormat, const core::Form& form);
+    void startPayment(int number, const std::string& pathFormat, const Form& form);
     // The payment's answer or failure came: touches back, activity toast gone.
     void unlockForm();
     // The `msg` of a payment answer (an envelope) when it is a text that is not empty; a
@@ -82,9 +82,9 @@ protected:
     void finishConfirm();
 
 private:
-    core::FormRows formRows_;
+    FormRows formRows_;
     std::vector<std::shared_ptr<kit::TextField>> formFields_;
     double dragStartOffset_ = 0;
 };
 
-}  // namespace payment
+}  // namespace core
