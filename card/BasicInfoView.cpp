@@ -59,8 +59,8 @@ void BasicInfoView::viewDidLoad() {
     auto& v = *view();
     double w = v.bounds().width();
     double h = v.bounds().height();
-    titleLabel_ = CardScreenChrome::install(*this, [this] { backAction(); });
-    aiv_ = core::ScreenChrome::installIndicator(v);
+    setTitleLabel(CardScreenChrome::install(*this, [this] { backAction(); }));
+    setAiv(core::ScreenChrome::installIndicator(v));
 
     scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, h});
     scrollView_->setContentSize({0, 505});
@@ -70,7 +70,7 @@ void BasicInfoView::viewDidLoad() {
     scrollView_->setScrollEnabled(false);
     scrollView_->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
     // Below the indicator, which stays on top while the record loads.
-    v.insertSubviewBelow(scrollView_, *aiv_);
+    v.insertSubviewBelow(scrollView_, *aiv());
 
     auto header = CardHolderHeader::make(*scrollView_, w, {75, 18, 13});
     headImage_ = header.headImage;
@@ -90,8 +90,7 @@ void BasicInfoView::viewDidLoad() {
 
 void BasicInfoView::setTitle(const std::string& title) {
     kit::ViewController::setTitle(title);
-    if (titleLabel_)
-        titleLabel_->setText(title);
+    showTitle(title);
 }
 
 void BasicInfoView::backAction() {
@@ -105,11 +104,10 @@ void BasicInfoView::backAction() {
 }
 
 void BasicInfoView::startDownload(int number) {
-    aiv_->startAnimating();
+    aiv()->startAnimating();
     auto& defaults = kit::UserDefaults::standard();
     core::Form form{core::Session::tokenField(), {"sno", defaults.object(core::keys::QuerySno)}};
-    myDataDict_.startRequest(number, sharedAs<core::HttpDownLoadDelegate>(),
-                             core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
+    startRequest(number, core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
 }
 
 void BasicInfoView::downLoadComplete(core::HttpDownLoad& request) {
@@ -126,14 +124,14 @@ void BasicInfoView::downLoadComplete(core::HttpDownLoad& request) {
     } else {
         kit::Toast::show(*view(), "没有您要查询的资料");
     }
-    aiv_->stopAnimating();
+    aiv()->stopAnimating();
 }
 
 void BasicInfoView::downLoadFailed(core::HttpDownLoad& request) {
     if (request.number() != kRequestNumber)
         return;
     kit::Toast::show(*view(), "连接失败,稍后再试");
-    aiv_->stopAnimating();
+    aiv()->stopAnimating();
 }
 
 void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
@@ -157,13 +155,13 @@ void BasicInfoView::dataStorage(const core::HttpDataItem& record) {
     }
     captions_ = textsOf(captions);
     values_ = textsOf(values);
-    myDataDict_.setJson(kCaptionsKey, std::move(captions));
-    myDataDict_.setJson(kValuesKey, std::move(values));
-    aiv_->stopAnimating();
+    dataDict().setJson(kCaptionsKey, std::move(captions));
+    dataDict().setJson(kValuesKey, std::move(values));
+    aiv()->stopAnimating();
 }
 
 void BasicInfoView::startImageDownLoad() {
-    HolderPhoto::showOrFetch(core::keys::QuerySno, *headImage_, dataDict_,
+    HolderPhoto::showOrFetch(core::keys::QuerySno, *headImage_, dataDict(),
                              sharedAs<core::ImageDownLoadDelegate>());
 }
 

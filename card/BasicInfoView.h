@@ -4,14 +4,15 @@
 // At load the number shown is stored in the user default `querysnoKey` (`sno`, or the own
 // number `snoKey` when `sno` is absent); the photo cache names the photo by it. The screen posts
 // "%@/Api/Card/GetCardEaccInfo" with `sno` = that number (request number and tag 1000, kept in
-// `myDataDict`) and shows the last record of the answer as seven rows (card number, card type,
+// `dataDict`) and shows the last record of the answer as seven rows (card number, card type,
 // number, department, standing, the card balance and the transition balance in yuan from fen),
 // then one row per electronic account of the record's `eaccinfos` (`Name`, `Code`). The record
 // is never written to `InfoTable`. `scrollView` stays hidden until a record has come. Photo as
 // SchoolCardView's, for `querysnoKey`; without one the placeholder "headImage.png".
 //
-// The screen owns `myDataDict` (the rows and the record request), `dataDict` (the photo
-// download), the table and the header views; its teardown cancels what still runs.
+// The screen keeps its state as every base screen does (core::ScreenState): `dataDict` holds the
+// rows, the record request and the photo download; it owns the table and the header views, and
+// its teardown cancels what still runs.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "core/HttpDownLoad.h"
 #include "core/ImageDownLoad.h"
 #include "core/MyTableView.h"
+#include "core/ScreenState.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -35,6 +37,7 @@
 namespace card {
 
 class BasicInfoView : public kit::ViewController,
+                      public core::ScreenState,
                       public kit::TableViewDataSource,
                       public kit::TableViewDelegate,
                       public core::HttpDownLoadDelegate,
@@ -52,15 +55,11 @@ public:
     const std::optional<std::string>& sno() const { return sno_; }
     void setSno(std::optional<std::string> sno) { sno_ = std::move(sno); }
 
-    core::DataDict& myDataDict() { return myDataDict_; }
-    core::DataDict& dataDict() { return dataDict_; }
     const std::shared_ptr<core::MyTableView>& tableView() const { return tableView_; }
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<kit::ImageView>& headImage() const { return headImage_; }
     const std::shared_ptr<kit::Label>& cardNameLabel() const { return cardNameLabel_; }
     const std::shared_ptr<kit::Label>& cardStatusLabel() const { return cardStatusLabel_; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
     // The captions and values of the rows (empty before the record has come), read from the
     // record once when it comes: the table asks them for every row.
@@ -69,7 +68,7 @@ public:
 
     void viewDidLoad() override;
     void setTitle(const std::string& title) override;
-    virtual void backAction();
+    void backAction() override;
 
     // Posts the record request for `querysnoKey` on request object `number`.
     void startDownload(int number);
@@ -97,15 +96,11 @@ private:
     std::optional<std::string> sno_;
     std::vector<std::string> captions_;
     std::vector<std::string> values_;
-    core::DataDict myDataDict_;
-    core::DataDict dataDict_;
     std::shared_ptr<core::MyTableView> tableView_;
     std::shared_ptr<kit::ScrollView> scrollView_;
     std::shared_ptr<kit::ImageView> headImage_;
     std::shared_ptr<kit::Label> cardNameLabel_;
     std::shared_ptr<kit::Label> cardStatusLabel_;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
-    std::shared_ptr<kit::Label> titleLabel_;
 };
 
 }  // namespace card

@@ -30,7 +30,7 @@ void SchoolCardView::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     auto& v = *view();
     double w = v.bounds().width();
-    titleLabel_ = CardScreenChrome::install(*this, [this] { backAction(); });
+    setTitleLabel(CardScreenChrome::install(*this, [this] { backAction(); }));
 
     scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, v.bounds().height()});
     scrollView_->setContentSize({0, kContentHeight});
@@ -45,7 +45,7 @@ void SchoolCardView::viewDidLoad() {
     cardNameLabel_ = header.cardNameLabel;
     cardStatusLabel_ = header.cardStatusLabel;
 
-    aiv_ = core::ScreenChrome::installIndicator(v);
+    setAiv(core::ScreenChrome::installIndicator(v));
 
     startImageDownLoad();
 
@@ -55,7 +55,7 @@ void SchoolCardView::viewDidLoad() {
         return;
     }
     displayHeaderInformation(stored);
-    aiv_->stopAnimating();
+    aiv()->stopAnimating();
     scrollView_->setHidden(false);
 }
 
@@ -70,12 +70,11 @@ void SchoolCardView::viewWillAppear(bool animated) {
 
 void SchoolCardView::setTitle(const std::string& title) {
     kit::ViewController::setTitle(title);
-    if (titleLabel_)
-        titleLabel_->setText(title);
+    showTitle(title);
 }
 
 void SchoolCardView::startImageDownLoad() {
-    HolderPhoto::showOrFetch(core::keys::Sno, *headImage_, dataDict_,
+    HolderPhoto::showOrFetch(core::keys::Sno, *headImage_, dataDict(),
                              sharedAs<core::ImageDownLoadDelegate>());
 }
 
@@ -91,7 +90,7 @@ void SchoolCardView::imageDownloadComplete(core::ImageDownLoad&) {
 
 void SchoolCardView::startInfoDownLoad(int number) {
     core::Form form{core::Session::accountField(), core::Session::tokenField()};
-    auto request = dataDict_.request(number);
+    auto request = dataDict().request(number);
     request->setInfoDelegate(sharedAs<core::HttpInfoDelegate>());
     request->downLoadWithUrl(core::serverUrl("%@/Api/Card/GetCardEaccInfo"), form, number);
 }
@@ -108,12 +107,12 @@ void SchoolCardView::HttpInfoComplete(core::HttpDownLoad& request) {
         displayHeaderInformation(records);
         scrollView_->setHidden(false);
     }
-    aiv_->stopAnimating();
+    aiv()->stopAnimating();
 }
 
 void SchoolCardView::HttpInfoFailed(core::HttpDownLoad&) {
     kit::Toast::show(*view(), "连接失败,稍后再试");
-    aiv_->stopAnimating();
+    aiv()->stopAnimating();
 }
 
 void SchoolCardView::displayHeaderInformation(const core::ItemList& records) {

@@ -29,6 +29,7 @@
 #include "core/HttpDataItem.h"
 #include "core/HttpDownLoad.h"
 #include "core/ImageDownLoad.h"
+#include "core/ScreenState.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -39,6 +40,7 @@
 namespace card {
 
 class SchoolCardView : public kit::ViewController,
+                       public core::ScreenState,
                        public core::HttpInfoDelegate,
                        public core::HttpDownLoadDelegate,
                        public core::ImageDownLoadDelegate,
@@ -57,14 +59,10 @@ public:
 
     SchoolCardView() = default;
 
-    core::DataDict& dataDict() { return dataDict_; }
-    const core::DataDict& dataDict() const { return dataDict_; }
-    const std::shared_ptr<kit::ActivityIndicator>& aiv() const { return aiv_; }
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<kit::ImageView>& headImage() const { return headImage_; }
     const std::shared_ptr<kit::Label>& cardNameLabel() const { return cardNameLabel_; }
     const std::shared_ptr<kit::Label>& cardStatusLabel() const { return cardStatusLabel_; }
-    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
     // Builds the screen; subclasses call it first, then add their form to `scrollView`.
     void viewDidLoad() override;
@@ -94,16 +92,13 @@ public:
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const std::string& replacement) override;
 
-    virtual void backAction();
+    void backAction() override;
 
 private:
-    core::DataDict dataDict_;
-    std::shared_ptr<kit::ActivityIndicator> aiv_;
     std::shared_ptr<kit::ScrollView> scrollView_;
     std::shared_ptr<kit::ImageView> headImage_;
     std::shared_ptr<kit::Label> cardNameLabel_;
     std::shared_ptr<kit::Label> cardStatusLabel_;
-    std::shared_ptr<kit::Label> titleLabel_;
 };
 
 }  // namespace card

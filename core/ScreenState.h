@@ -3,9 +3,11 @@
 // the client's back button and the back hold.
 //
 // The bases (ViewController, InfoViewController, MyTableViewController and the menu base
-// shell::MyViewController) derive from it next to kit::ViewController, so a screen on any base
-// reaches these the same way: dataDict(), aiv(), setAiv(), addBelowIndicator(), titleLabel(),
-// startRequest(), holdBackWhileRequestRuns(), isBackHeld() and its backAction().
+// shell::MyViewController) and the card holder screens with a title bar of their own
+// (card::SchoolCardView, card::BasicInfoView) derive from it next to kit::ViewController, so a
+// screen on any base reaches these the same way: dataDict(), aiv(), setAiv(),
+// addBelowIndicator(), titleLabel(), startRequest(), holdBackWhileRequestRuns(), isBackHeld()
+// and its backAction().
 //
 // The back hold: while a held request of `dataDict` runs, the back button does nothing (overrides
 // of backAction included), so that a payment or transfer in flight is neither torn down nor left
