@@ -25,7 +25,7 @@ public:
     static constexpr const char* kListKey = "PaymentType";
     using Completion = std::function<void(const std::shared_ptr<core::HttpDataItem>& record)>;
 
-    // The campus card as a target account: `obj12` "校园卡", `obj9` "card".
+    // The campus card as a target account: `EaccInfo::name` "校园卡", `EaccInfo::acctype` "card".
     static std::shared_ptr<core::HttpDataItem> campusCard();
 
     // Title "选择转入账户"; the mark is the empty name until one is set.

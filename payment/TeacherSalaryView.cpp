@@ -35,11 +35,9 @@ void TeacherSalaryView::viewDidLoad() {
     core::InfoViewController::viewDidLoad();
     auto& v = *view();
     basicView_ = std::make_shared<kit::ScrollView>(v.bounds());
-    v.addSubview(basicView_);
-    if (aiv()) {
-        v.bringSubviewToFront(*aiv());
+    addBelowIndicator(v, basicView_);
+    if (aiv())
         aiv()->startAnimating();
-    }
     setAutomaticallyAdjustsScrollViewInsets(true);
     v.setBackgroundColor(kit::Color::white(0.96));
 
