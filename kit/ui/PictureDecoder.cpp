@@ -165,15 +165,18 @@ std::optional<PictureSize> pictureSize(std::string_view bytes) {
 }
 
 std::optional<DecodedPicture> decodePicture(std::string_view bytes, int maxSide) {
-    auto size = pictureSize(bytes);
-    if (!size || size->width > maxSide || size->height > maxSide)
-        return std::nullopt;
     DecodedPicture picture;
     if (isJpeg(bytes)) {
-        if (!decodeJpeg(bytes, maxSide, false, picture.size, &picture.rgba))
+        // The decoding reads the header itself and refuses a side beyond maxSide before any
+        // pixel is made, so the header is read once.
+        if (!fitsStb(bytes) || !pictureIsSound(bytes) ||
+            !decodeJpeg(bytes, maxSide, false, picture.size, &picture.rgba))
             return std::nullopt;
         return picture;
     }
+    auto size = pictureSize(bytes);
+    if (!size || size->width > maxSide || size->height > maxSide)
+        return std::nullopt;
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
