@@ -37,7 +37,8 @@ public:
     };
 
     // Why the page is shown as its text.
-    enum class Fallback { None, TooDeep, TooManyElements, TableTooLarge };
+    // (LayoutTooCostly: found by the layout, whose work the page's style multiplies.)
+    enum class Fallback { None, TooDeep, TooManyElements, TableTooLarge, LayoutTooCostly };
 
     static WebPageMarkup prepare(const std::string& html, const Limits& limits);
 
@@ -59,9 +60,10 @@ public:
     static int clampedColspan(const std::string& value);
     static int clampedRowspan(const std::string& value);
 
-private:
+    // The page shown as its text, within the limits' bounds on text.
     static WebPageMarkup asText(const std::string& html, Fallback why, const Limits& limits);
 
+private:
     std::string markup_;
     Fallback fallback_ = Fallback::None;
     int depth_ = 0;

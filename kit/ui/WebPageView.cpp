@@ -143,6 +143,37 @@ DrawContext& contextOf(litehtml::uint_ptr hdc) {
     return *reinterpret_cast<DrawContext*>(hdc);
 }
 
+// Boxes whose width comes from their content: litehtml lays what they hold out to find their
+// width and again at it, for each time it lays them out themselves.
+bool shrinksToFit(const litehtml::element& el) {
+    litehtml::style_display display = el.get_display();
+    litehtml::element_position position = el.get_element_position();
+    return display == litehtml::display_table || display == litehtml::display_inline_table ||
+           display == litehtml::display_inline_block || el.get_float() != litehtml::float_none ||
+           position == litehtml::element_position_absolute ||
+           position == litehtml::element_position_fixed;
+}
+
+// The work of laying the document out, in elements (words included) laid out: an element
+// counts three times over for each box that shrinks to fit around it. Counting stops past `cap`.
+double layoutWork(const litehtml::element::ptr& root, double cap) {
+    struct Item {
+        litehtml::element::ptr element;
+        double weight;
+    };
+    std::vector<Item> open{{root, 1}};
+    double work = 0;
+    while (!open.empty() && work <= cap) {
+        Item item = std::move(open.back());
+        open.pop_back();
+        work += item.weight;
+        double inner = item.weight * (shrinksToFit(*item.element) ? 3 : 1);
+        for (size_t i = 0, n = item.element->get_children_count(); i < n; ++i)
+            open.push_back({item.element->get_child(static_cast<int>(i)), inner});
+    }
+    return work;
+}
+
 }  // namespace
 
 // The page: litehtml's document and the container it lays out and draws through.
@@ -162,9 +193,15 @@ struct WebPageView::Page final : litehtml::document_container {
 
     ~Page() {
         document.reset();  // before the container it points to goes
+        forgetPictures();
+    }
+
+    // No picture asked for is waited for any more.
+    void forgetPictures() {
         for (auto& [url, picture] : pictures)
             if (picture.state == Picture::State::Waiting)
                 ImageLoader::shared().cancel(picture.token);
+        pictures.clear();
     }
 
     WebPageView& owner;
@@ -475,6 +512,24 @@ struct WebPageView::Page final : litehtml::document_container {
 
     DrawContext* drawing = nullptr;  // the drawing under way, for set_clip and del_clip
 
+    WebPageMarkup::Limits limits;  // the page was prepared with
+
+    // Makes the document from the markup, styled. A page whose style multiplies the layout's
+    // work beyond kMaxLayoutWork (tables, inline blocks or floats nested in each other, each
+    // level laying out what it holds again) is shown as its text instead.
+    void build() {
+        document = litehtml::document::createFromUTF8(markup.c_str(), this, &sharedContext());
+        if (shownAsText || !document || !document->root() ||
+            layoutWork(document->root(), kMaxLayoutWork) <= kMaxLayoutWork)
+            return;
+        document.reset();
+        forgetPictures();  // the text shows none
+        markup = WebPageMarkup::asText(markup, WebPageMarkup::Fallback::LayoutTooCostly, limits)
+                     .markup();
+        shownAsText = true;
+        document = litehtml::document::createFromUTF8(markup.c_str(), this, &sharedContext());
+    }
+
     size_t decodedPixels = 0;  // what the pictures kept take, within the page's budget
 };
 
@@ -508,14 +563,14 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
     WebPageMarkup prepared = WebPageMarkup::prepare(html, limits);
     page_->shownAsText = prepared.shownAsText();
     page_->markup = prepared.markup();
+    page_->limits = limits;
     std::weak_ptr<View> weak = weak_from_this();
     if (fetchesResources_)
         page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
             if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
                 self->styleSheetsArrived();
         });
-    page_->document =
-        litehtml::document::createFromUTF8(page_->markup.c_str(), page_.get(), &sharedContext());
+    page_->build();
     setNeedsDisplay();
 }
 
@@ -586,8 +641,7 @@ void WebPageView::styleSheetsArrived() {
     if (!hasPage())
         return;
     page_->document.reset();
-    page_->document =
-        litehtml::document::createFromUTF8(page_->markup.c_str(), page_.get(), &sharedContext());
+    page_->build();
     imageArrived();
 }
 

@@ -18,8 +18,10 @@
 //
 // A tap on a link calls the link handler with the link's address resolved against the page's
 // address (the caller decides what to do with it). Pages nested deeper than kMaxDepth, with
-// more elements than Settings "webPageMaxElements" (20,000) or with an outsized table grid are
-// shown as their text alone, so no page can exhaust the stack or the memory. Main thread only.
+// more elements than Settings "webPageMaxElements" (20,000), with an outsized table grid or
+// with boxes that shrink to fit nested so deep that the layout's work exceeds kMaxLayoutWork are
+// shown as their text alone, so no page can exhaust the stack, the memory or the main thread's
+// time. Main thread only.
 #pragma once
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
     static constexpr size_t kMaxImages = 64;
     static constexpr int kMaxDepth = 400;
     static constexpr int kDefaultFontSize = 16;
+    // The most work a page's layout may take, in elements and words laid out, each counted
+    // again for every table, inline block, float or positioned box around it.
+    static constexpr double kMaxLayoutWork = 250000;
 
     using LinkHandler = std::function<void(const std::string& url)>;
 

@@ -388,3 +388,35 @@ TEST_F(WebViewTest, PicturesArrivingTogetherLayThePageOutOnce) {
         EXPECT_EQ(page->rectOfElement("img").size, (kit::Size{10, 8}));
     }
 }
+
+TEST_F(WebViewTest, BoxesThatShrinkToFitNestedTooDeeplyShowThePageAsItsText) {
+    // Each table, inline block or float lays out what it holds again: eight of them nested
+    // would cost thousands of layouts of the innermost text; three are laid out as usual.
+    const std::string inner = "<p>" + [] {
+        std::string words;
+        for (int i = 0; i < 30; ++i)
+            words += "字 ";
+        return words;
+    }() + "</p>";
+    struct Box {
+        const char *open, *close;
+    };
+    const Box boxes[] = {
+        {"<table><tr><td>", "</td><td>旁</td></tr></table>"},
+        {"<div style='display:inline-block'>", "</div>"},
+        {"<div style='float:left'>", "</div>"},
+    };
+    for (const Box& box : boxes) {
+        for (int levels : {3, 8}) {
+            SCOPED_TRACE(std::string(box.open) + " x" + std::to_string(levels));
+            std::string html = inner;
+            for (int i = 0; i < levels; ++i)
+                html = box.open + html + box.close;
+            auto page = std::make_shared<kit::WebPageView>();
+            page->setPage("<body>" + html + "</body>", "");
+            page->layoutPage(320, 480, false);
+            EXPECT_EQ(page->shownAsText(), levels == 8);
+            EXPECT_GT(page->pageSize().height, 0);
+        }
+    }
+}
