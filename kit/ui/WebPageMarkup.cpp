@@ -409,7 +409,9 @@ public:
                 case GUMBO_NODE_CDATA:
                 case GUMBO_NODE_WHITESPACE: {
                     std::string_view text = child->v.text.text ? child->v.text.text : "";
-                    if (!names_.empty() && keptRaw(names_.back()))
+                    if (!names_.empty() && names_.back() == "style")
+                        out += WebPageMarkup::boundedStyleSheet(text);
+                    else if (!names_.empty() && keptRaw(names_.back()))
                         out += text;
                     else
                         appendHtmlEscaped(out, text, HtmlEscape::Text);
@@ -495,6 +497,86 @@ std::string escapeText(const std::string& text) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a rule's selector (the text before its '{') is beyond the bounds: too long, or one of
+// its comma-separated selectors has too many parts (runs between blanks and combinators).
+bool selectorTooComplex(std::string_view prelude) {
+    if (prelude.size() > WebPageMarkup::kMaxSelectorBytes)
+        return true;
+    size_t parts = 0;
+    bool inPart = false;
+    for (char c : prelude) {
+        if (c == ',') {
+            parts = 0;
+            inPart = false;
+        } else if (isBlank(c) || c == '>' || c == '+' || c == '~') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            if (++parts > WebPageMarkup::kMaxSelectorParts)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Where the quoted string that starts at `css[i]` ends (just past its closing quote, or at the
+// line's or the sheet's end, as CSS ends a bad string).
+size_t endOfString(std::string_view css, size_t i) {
+    const char quote = css[i];
+    for (size_t j = i + 1; j < css.size(); ++j) {
+        if (css[j] == '\\')
+            ++j;
+        else if (css[j] == quote)
+            return j + 1;
+        else if (css[j] == '\n')
+            return j;
+    }
+    return css.size();
+}
+
+}  // namespace
+
+std::string WebPageMarkup::boundedStyleSheet(std::string_view css) {
+    std::string out;
+    out.reserve(css.size());
+    size_t prelude = 0;  // where the text before the next '{' starts, in `out`
+    size_t i = 0;
+    while (i < css.size()) {
+        const char c = css[i];
+        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
+            size_t end = css.find("*/", i + 2);
+            i = end == std::string_view::npos ? css.size() : end + 2;
+            out += ' ';
+        } else if (c == '"' || c == '\'') {
+            size_t end = endOfString(css, i);
+            out.append(css.substr(i, end - i));
+            i = end;
+        } else if (c == '{' && selectorTooComplex(std::string_view(out).substr(prelude))) {
+            // The rule goes with its block, nested blocks included.
+            out.resize(prelude);
+            int depth = 0;
+            for (; i < css.size(); ++i) {
+                if (css[i] == '"' || css[i] == '\'') {
+                    i = endOfString(css, i) - 1;
+                } else if (css[i] == '{') {
+                    ++depth;
+                } else if (css[i] == '}' && --depth == 0) {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            out += c;
+            ++i;
+            if (c == '{' || c == '}' || c == ';')
+                prelude = out.size();
+        }
+    }
+    return out;
+}
 
 size_t WebPageMarkup::endOfTag(const std::string& html, size_t afterName) {
     return skipAttributes(html, afterName);

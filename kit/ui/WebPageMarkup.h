@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -55,6 +56,14 @@ public:
     // Where a tag whose name ends at `afterName` ends: just past its '>' (one inside a quoted
     // value does not count), or the text's end.
     static size_t endOfTag(const std::string& html, size_t afterName);
+
+    // A style sheet with every rule whose selector is longer than kMaxSelectorBytes, or has more
+    // than kMaxSelectorParts compound parts in one of its selectors, left out with its block
+    // (litehtml's selector parsing grows with the square of the parts and recurses once for
+    // each), and comments left out. Linear in the sheet's length.
+    static constexpr size_t kMaxSelectorBytes = 1024;
+    static constexpr size_t kMaxSelectorParts = 32;
+    static std::string boundedStyleSheet(std::string_view css);
 
     // The value a `colspan` or `rowspan` attribute lays out with.
     static int clampedColspan(const std::string& value);

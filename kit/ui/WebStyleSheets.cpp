@@ -1,6 +1,7 @@
 #include "kit/ui/WebStyleSheets.h"
 
 #include "kit/net/Url.h"
+#include "kit/ui/WebPageMarkup.h"
 
 namespace kit {
 
@@ -82,7 +83,7 @@ void WebStyleSheets::finished(const std::string& address, bool ok, std::string t
     if (it == sheets_.end())
         return;
     it->second.state = ok ? Sheet::State::Ready : Sheet::State::Failed;
-    it->second.text = std::move(text);
+    it->second.text = WebPageMarkup::boundedStyleSheet(text);
     it->second.request = 0;
     broughtAny_ = broughtAny_ || (ok && !it->second.text.empty());
     if (pending() == 0 && broughtAny_) {

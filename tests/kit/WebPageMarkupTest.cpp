@@ -115,6 +115,33 @@ TEST(WebPageMarkupTest, TheTextOfAPageIsBoundedAndSaysWhatWasLeftOut) {
     }
 }
 
+TEST(WebPageMarkupTest, StyleRulesWithOutsizedSelectorsAreLeftOut) {
+    const std::string many = repeated("a ", 40), allowed = repeated("a ", 32);
+    struct Case {
+        std::string css, bounded;
+    };
+    const Case cases[] = {
+        {"p{color:red} " + many + "{color:blue} div{margin:0}", "p{color:red} div{margin:0}"},
+        {"p{color:red}" + repeated("x", 1100) + "{color:blue}", "p{color:red}"},
+        {"@media screen{" + many + "{color:blue}p{margin:0}}", "@media screen{p{margin:0}}"},
+        {many + "{@media x{p{}}} td{padding:0}", " td{padding:0}"},
+        // Parts count within each selector of a list; strings and their braces are kept.
+        {allowed + "{color:red}", allowed + "{color:red}"},
+        {repeated(repeated("a>", 20) + "b, ", 3) + "c{x:y}",
+         repeated(repeated("a>", 20) + "b, ", 3) + "c{x:y}"},
+        {"a[title=\"{ }\"]{x:y}", "a[title=\"{ }\"]{x:y}"},
+        {"p/* } { */{x:y}", "p {x:y}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css.substr(0, 60));
+        EXPECT_EQ(WebPageMarkup::boundedStyleSheet(c.css), c.bounded);
+    }
+    // A page's own style elements are bounded as they are written out.
+    WebPageMarkup page = prepare("<style>" + many + "{color:blue} p{margin:0}</style><p>段</p>");
+    EXPECT_NE(page.markup().find("<style> p{margin:0}</style>"), std::string::npos)
+        << page.markup();
+}
+
 TEST(WebPageMarkupTest, SpansAreClampedAsBrowsersDo) {
     struct Case {
         const char* value;
