@@ -6,7 +6,14 @@
 // (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "kit/base/AppPaths.h"
+#include "kit/base/RunLoop.h"
+#include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageLoader.h"
 #include "kit/ui/WebPageMarkup.h"
 #include "kit/ui/WebPageView.h"
 
@@ -73,6 +80,54 @@ void BM_WebPageNewsPrepare(benchmark::State& state) {
         benchmark::DoNotOptimize(kit::WebPageMarkup::prepare(html, limits).markup().size());
 }
 BENCHMARK(BM_WebPageNewsPrepare)->Unit(benchmark::kMillisecond);
+
+// An article of about 15 KB with a 200-row table and 20 pictures of 300 by 200 pixels fetched
+// from a loopback server (none cached), opened until its pictures are in and laid out; beside
+// the same article without its pictures. Layouts made for one opening are counted.
+std::string article(bool pictures) {
+    std::string html = "<html><body><h1>校园卡服务指南</h1>";
+    for (int i = 0; i < 20; ++i) {
+        html += "<p>第" + std::to_string(i) +
+                "节：校园卡可在食堂、超市、图书馆和浴室使用，挂失后请到校园卡管理中心补办新卡，"
+                "补办费用 20.00 元，原卡余额转入新卡。</p>";
+        if (pictures)
+            html += "<p><img src='/pictures/p" + std::to_string(i) + ".png'></p>";
+    }
+    html += "<table>";
+    for (int r = 0; r < 200; ++r)
+        html += "<tr><td>" + std::to_string(r) + "</td><td>东区食堂</td><td>12.50</td></tr>";
+    return html + "</table></body></html>";
+}
+
+void BM_WebPageArticleLoad(benchmark::State& state) {
+    const bool pictures = state.range(0) != 0;
+    kit::testing::TempHome home;
+    kit::testing::FakeServer server;
+    auto png = kit::Image::blank(300, 200)->pngData();
+    for (int i = 0; i < 20; ++i)
+        server.answer("/pictures/p" + std::to_string(i) + ".png",
+                      kit::testing::FakeAnswer{200, png, "image/png"});
+    const std::string html = article(pictures);
+    const std::string url = "http://" + server.host() + ":8070/infopub/news/detail?id=1";
+    auto view = std::make_shared<kit::WebPageView>();
+    size_t layouts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kit::ImageLoader::resetShared();
+        std::filesystem::remove_all(kit::AppPaths::library() / "Caches" / "images");
+        view->clear();
+        size_t before = view->layouts();
+        state.ResumeTiming();
+        view->setPage(html, url);
+        view->layoutPage(320, 480, false);
+        kit::RunLoop::main().runUntil([&] { return view->pendingImages() == 0; }, 10);
+        kit::RunLoop::main().drain();
+        layouts = view->layouts() - before;
+    }
+    state.counters["bytes"] = static_cast<double>(html.size());
+    state.counters["layouts"] = static_cast<double>(layouts);
+}
+BENCHMARK(BM_WebPageArticleLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WebPageHostile(benchmark::State& state, const std::string& html) {
     openPage(state, html);
