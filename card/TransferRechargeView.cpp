@@ -11,8 +11,6 @@
 #include "core/GetsJSONValues.h"
 #include "core/ServerUrl.h"
 #include "core/Session.h"
-#include "core/UserDefaultKeys.h"
-#include "kit/base/UserDefaults.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -66,8 +64,6 @@ void TransferRechargeView::viewDidLoad() {
     table.setSeparatorStyle(kit::SeparatorStyle::None);
     table.setShowsVerticalScrollIndicator(false);
     table.setHidden(true);
-    // Leaving while the transfer runs would tear it down unseen: back waits for its outcome.
-    holdBackWhileRequestRuns(kTransferRequestNumber);
     startDownLoad(kSettingsRequestNumber);
 }
 
@@ -75,7 +71,7 @@ std::string TransferRechargeView::valueOf(Row kind) const {
     auto it = std::find(rowKinds_.begin(), rowKinds_.end(), kind);
     if (it == rowKinds_.end())
         return {};
-    return formRows_.text(static_cast<int>(it - rowKinds_.begin()));
+    return formRows().text(static_cast<int>(it - rowKinds_.begin()));
 }
 
 void TransferRechargeView::startDownLoad(int number) {
@@ -94,7 +90,8 @@ void TransferRechargeView::startDownLoad(int number) {
                     {"bankpass", valueOf(Row::BankPassword)},
                     {"clientType", "IOS"},
                     core::Session::tokenField()};
-    startRequest(number, core::serverUrl("%@/Api/Card/BankTransfer"), form, number);
+    // Locked, with back held, until the outcome is shown.
+    startPayment(number, "%@/Api/Card/BankTransfer", form);
 }
 
 void TransferRechargeView::downLoadComplete(core::HttpDownLoad& request) {
@@ -116,10 +113,11 @@ void TransferRechargeView::downLoadComplete(core::HttpDownLoad& request) {
         if (needBankPassword)
             rowKinds_.push_back(Row::BankPassword);
         kit::Json placeholders = kit::Json::array();
-        formRows_.clear();
+        core::FormRows& rows = mutableFormRows();
+        rows.clear();
         for (size_t i = 0; i < rowKinds_.size(); ++i) {
             placeholders.push_back(placeholderOf(rowKinds_[i]));
-            formRows_.addRow(static_cast<int>(i), isSecure(rowKinds_[i]));
+            rows.addRow(static_cast<int>(i), isSecure(rowKinds_[i]));
         }
         dataDict().setJson(kPlaceholderKey, std::move(placeholders));
     } else if (request.number() == kTransferRequestNumber) {
@@ -141,9 +139,7 @@ void TransferRechargeView::afterAnswer() {
         aiv()->stopAnimating();
     tableView()->setHidden(false);
     tableView()->reloadData();
-    auto& v = *view();
-    kit::Toast::hideActivity(v);
-    v.setUserInteractionEnabled(true);
+    unlockForm();
 }
 
 void TransferRechargeView::downLoadFailed(core::HttpDownLoad& request) {
@@ -152,10 +148,8 @@ void TransferRechargeView::downLoadFailed(core::HttpDownLoad& request) {
     // Not the base's failure, which would show the table: without settings there is no form.
     if (aiv())
         aiv()->stopAnimating();
-    auto& v = *view();
-    kit::Toast::hideActivity(v);
-    kit::Toast::show(v, "连接失败");
-    v.setUserInteractionEnabled(true);
+    unlockForm();
+    kit::Toast::show(*view(), "连接失败");
 }
 
 std::string TransferRechargeView::noticeText() const {
@@ -227,12 +221,15 @@ std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
         size_t row = static_cast<size_t>(path.row);
         field.setPlaceholder(row < rowKinds_.size() ? placeholderOf(rowKinds_[row]) : "");
         // The row's own text and secure flag: a reused field never shows another row's value.
-        formRows_.bind(field, path.row);
+        mutableFormRows().bind(field, path.row);
+        keepFormField(cell->textField());
         return cell;
     }
+    if (path.section == kConfirm)
+        return confirmButtonRow(table, "确认转账", "Button");
 
     auto cell = table.dequeue(kCellId);
-    // The plain cells are shared by three sections: each sets everything it shows.
+    // The plain cells are shared by two sections: each sets everything it shows.
     cell->setBackgroundColor(kit::Color::clear());
     cell->setBackgroundView(nullptr);
     cell->setAccessoryType(kit::CellAccessory::None);
@@ -271,17 +268,6 @@ std::shared_ptr<kit::TableViewCell> TransferRechargeView::cellForRowAtIndexPath(
             cell->setBackgroundView(background);
             break;
         }
-        default: {
-            bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
-            auto background = std::make_shared<kit::ImageView>();
-            background->setImage(kit::Image::named(singlePage ? "SingleButton.png" : "Button"));
-            cell->setBackgroundView(background);
-            label.setText("确认转账");
-            label.setTextColor(kit::Color::white());
-            label.setFont(kit::Font::systemFont(22));
-            label.setTextAlignment(kit::TextAlignment::Center);
-            break;
-        }
     }
     return cell;
 }
@@ -310,7 +296,7 @@ void TransferRechargeView::didSelectRowAtIndexPath(kit::TableView& table,
 
 void TransferRechargeView::confirm() {
     auto& v = *view();
-    if (formRows_.firstEmptyRow()) {
+    if (formRows().firstEmptyRow()) {
         kit::Toast::show(v, "输入不能为空");
     } else {
         // Amount and limit in whole fen; only a plain decimal amount goes out, and a limit that
@@ -321,38 +307,12 @@ void TransferRechargeView::confirm() {
         if (!amount || *amount < 1 || *amount > limit) {
             kit::Toast::show(v, "转账金额只能在 0.01-" + limitText + " 元之间!");
         } else {
-            v.setUserInteractionEnabled(false);
-            kit::Toast::showActivity(v, " 请稍等...");
             startDownLoad(kTransferRequestNumber);
         }
     }
     // The view never rests at y 0 (its place is below the bars): restore it every time.
     viewControllerRestore();
     tableView()->reloadData();
-}
-
-void TransferRechargeView::scrollViewWillBeginDragging(kit::ScrollView& scrollView) {
-    dragStartY_ = scrollView.contentOffset().y;
-}
-
-void TransferRechargeView::scrollViewWillBeginDecelerating(kit::ScrollView& scrollView) {
-    if (scrollView.contentOffset().y < dragStartY_)
-        viewControllerRestore();
-}
-
-void TransferRechargeView::textFieldDidBeginEditing(kit::TextField&) {
-    kit::View::animate(0.3, [this] {
-        auto& v = *view();
-        v.setFrame({0, kEditingY, v.frame().width(), v.frame().height()});
-    });
-}
-
-void TransferRechargeView::viewControllerRestore() {
-    kit::View::animate(0.3, [this] {
-        auto& v = *view();
-        v.setFrame({0, kRestY, v.frame().width(), v.frame().height()});
-    });
-    view()->endEditing(true);
 }
 
 void TransferRechargeView::clickedButtonAtIndex(kit::AlertView& alert, int) {

@@ -16,27 +16,25 @@
 // button is held, so the outcome always reaches the user: a `msg` in the alert "好的" (tag 1,
 // whose closing pops to the root), else "服务端错误!" (tag 0); a failure "连接失败".
 //
-// Editing moves the view up to y −100; viewControllerRestore (also the cells' restore role)
-// puts it back at y 64 and dismisses the keyboard. The screen owns its rows and, through
-// `dataDict`, its request objects, records and texts.
+// The keyboard, the lock while the transfer runs and the confirm row are core::PaymentForm's:
+// editing moves the view up to y −100; viewControllerRestore (also the cells' restore role and
+// a drag flung downwards) puts it back at y 64 and dismisses the keyboard. The screen owns its
+// rows and, through `dataDict`, its request objects, records and texts.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/FormRows.h"
-#include "core/TextFieldCell.h"
+#include "core/PaymentForm.h"
 #include "core/schoolcardViewController.h"
 #include "kit/ui/AlertView.h"
-#include "kit/ui/TextField.h"
 
 namespace card {
 
 class TransferRechargeView : public core::schoolcardViewController,
                              public kit::AlertViewDelegate,
-                             public kit::TextFieldDelegate,
-                             public core::RestoreDelegate {
+                             public core::PaymentForm {
 public:
     static constexpr int kSettingsRequestNumber = 55;
     static constexpr int kTransferRequestNumber = 5;
@@ -44,7 +42,7 @@ public:
     static constexpr const char* kLimitKey = "Limit";
     static constexpr const char* kPlaceholderKey = "TextField_Placeholder";
     // The view's place at rest (below the bars) and while a field is edited.
-    static constexpr double kRestY = 64;
+    static constexpr double kRestY = kFormY;
     static constexpr double kEditingY = -100;
 
     // What each form row holds.
@@ -52,8 +50,7 @@ public:
 
     TransferRechargeView() = default;
 
-    // The form's values, by row of section 2.
-    const core::FormRows& formRows() const { return formRows_; }
+    // The form's values (formRows()) are by row of section 2.
     // What the form rows hold, top to bottom (two to four rows).
     const std::vector<Row>& rowKinds() const { return rowKinds_; }
 
@@ -73,14 +70,15 @@ public:
     std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& table, int section) override;
     void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override;
 
-    void scrollViewWillBeginDragging(kit::ScrollView& scrollView) override;
-    void scrollViewWillBeginDecelerating(kit::ScrollView& scrollView) override;
-    void textFieldDidBeginEditing(kit::TextField& field) override;
     void clickedButtonAtIndex(kit::AlertView& alert, int index) override;
-    void viewControllerRestore() override;
 
     // The notice text with the limit (empty when the server gave none).
     std::string noticeText() const;
+
+protected:
+    core::InfoViewController& formScreen() override { return *this; }
+    double keyboardLiftY() const override { return kEditingY; }
+    kit::TableView* formTable() const override { return tableView().get(); }
 
 private:
     void confirm();
@@ -88,9 +86,7 @@ private:
     // The row's text, "" when the form has no such row.
     std::string valueOf(Row kind) const;
 
-    core::FormRows formRows_;
     std::vector<Row> rowKinds_;
-    double dragStartY_ = 0;
 };
 
 }  // namespace card
