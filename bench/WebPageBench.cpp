@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "WebPages.h"
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
 #include "kit/testing/FakeServer.h"
@@ -18,31 +19,6 @@
 #include "kit/ui/WebPageView.h"
 
 namespace {
-
-// About 100 KB: a title, 180 paragraphs of mixed Chinese and Latin text with links and
-// emphasis, and a table of 60 rows of five cells; about 2,000 elements in all.
-std::string newsPage() {
-    std::string html =
-        "<html><head><title>关于校园卡系统升级的通知</title><style>p{line-height:1.6}"
-        "td{border:1px solid #ccc}</style></head><body><h1>关于校园卡系统升级的通知</h1>";
-    for (int i = 0; i < 180; ++i) {
-        html +=
-            "<p>各位师生：为进一步提升校园卡服务质量，信息中心将于本周六 08:00 至 12:00 对"
-            "<b>校园卡系统</b>进行升级维护（Campus card system upgrade, part " +
-            std::to_string(i) + "），期间<a href='/infopub/notice/detail?id=" + std::to_string(i) +
-            "'>圈存、充值</a>及<em>消费查询</em>暂停使用，给您带来不便，敬请谅解。"
-            "<span>联系电话 027-8765" +
-            std::to_string(1000 + i) + "</span></p>";
-    }
-    html += "<table>";
-    for (int r = 0; r < 60; ++r) {
-        html += "<tr>";
-        for (int c = 0; c < 5; ++c)
-            html += "<td>第" + std::to_string(r) + "行第" + std::to_string(c) + "列</td>";
-        html += "</tr>";
-    }
-    return html + "</table></body></html>";
-}
 
 std::string repeated(const std::string& piece, int times) {
     std::string out;
@@ -65,7 +41,7 @@ void openPage(benchmark::State& state, const std::string& html) {
 }
 
 void BM_WebPageNewsLayout(benchmark::State& state) {
-    std::string html = newsPage();
+    std::string html = benchpages::newsPage();
     kit::WebPageMarkup::Limits limits;
     state.counters["elements"] =
         static_cast<double>(kit::WebPageMarkup::prepare(html, limits).elements());
@@ -74,7 +50,7 @@ void BM_WebPageNewsLayout(benchmark::State& state) {
 BENCHMARK(BM_WebPageNewsLayout)->Unit(benchmark::kMillisecond);
 
 void BM_WebPageNewsPrepare(benchmark::State& state) {
-    std::string html = newsPage();
+    std::string html = benchpages::newsPage();
     kit::WebPageMarkup::Limits limits;
     for (auto _ : state)
         benchmark::DoNotOptimize(kit::WebPageMarkup::prepare(html, limits).markup().size());

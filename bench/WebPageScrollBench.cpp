@@ -1,0 +1,103 @@
+// Scrolling a web page: frames of the key window while a web view filling the screen scrolls
+// its page 24 points a frame (a brisk flick), 400 frames from a quarter down the page, turning
+// back at either end. Each frame is timed on its own; "frame_mean_ms" and "frame_max_ms" are
+// the mean and the slowest of them (every scrolling frame within 4 ms is the aim). The first
+// frame at the start offset is drawn before the timing starts. Pages: the school news page, an
+// article of about 50 KB with a 200-row table and 20 pictures from a loopback server, and
+// 2,000 paragraphs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "WebPages.h"
+#include "kit/base/RunLoop.h"
+#include "kit/render/Renderer.h"
+#include "kit/testing/FakeServer.h"
+#include "kit/testing/TempHome.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/WebView.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr double kStep = 24;
+constexpr int kFrames = 400;
+
+void scrollPage(benchmark::State& state, const std::string& html, const std::string& base) {
+    auto window = std::make_shared<kit::Window>();
+    auto screen = std::make_shared<kit::ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    auto web = std::make_shared<kit::WebView>(screen->view()->bounds());
+    screen->view()->addSubview(web);
+    web->loadHTMLString(html, base + "/infopub/news/detail?id=1");
+    kit::RunLoop::main().runUntil(
+        [&] { return !web->isLoading() && web->pageView()->pendingImages() == 0; }, 30);
+    kit::RunLoop::main().drain();
+    auto& scroll = *web->scrollView();
+    double end = std::max(0.0, scroll.contentSize().height - scroll.bounds().height());
+    kit::Renderer renderer;
+    double sum = 0, slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        double y = std::floor(end / 4), step = kStep;
+        scroll.setContentOffset({0, y});
+        benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
+        double total = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            if (y + step > end || y + step < 0)
+                step = -step;
+            y = std::clamp(y + step, 0.0, end);
+            auto start = std::chrono::steady_clock::now();
+            scroll.setContentOffset({0, y});
+            benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            total += ms;
+            slowest = std::max(slowest, ms);
+        }
+        sum += total;
+        frames += kFrames;
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["frame_mean_ms"] = sum / frames;
+    state.counters["frame_max_ms"] = slowest;
+    state.counters["page_height"] = scroll.contentSize().height;
+    window->setRootViewController(nullptr);
+    kit::RunLoop::main().drain();
+}
+
+void BM_WebPageScrollNews(benchmark::State& state) {
+    kit::testing::TempHome home;
+    scrollPage(state, benchpages::newsPage(), "http://127.0.0.1:8070");
+}
+BENCHMARK(BM_WebPageScrollNews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WebPageScrollArticle(benchmark::State& state) {
+    kit::testing::TempHome home;
+    kit::testing::FakeServer server;
+    auto png = kit::Image::blank(300, 200)->pngData();
+    for (int i = 0; i < 20; ++i)
+        server.answer("/pictures/p" + std::to_string(i) + ".png",
+                      kit::testing::FakeAnswer{200, png, "image/png"});
+    std::string base = "http://" + server.host() + ":8070";
+    std::string html = benchpages::article(base);
+    state.counters["bytes"] = static_cast<double>(html.size());
+    scrollPage(state, html, base);
+}
+BENCHMARK(BM_WebPageScrollArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WebPageScrollParagraphs(benchmark::State& state) {
+    kit::testing::TempHome home;
+    scrollPage(state, benchpages::paragraphs(), "http://127.0.0.1:8070");
+}
+BENCHMARK(BM_WebPageScrollParagraphs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
