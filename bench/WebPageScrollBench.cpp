@@ -1,7 +1,9 @@
 // Scrolling a web page: frames of the key window while a web view filling the screen scrolls
 // its page 24 points a frame (a brisk flick), 400 frames from a quarter down the page, turning
 // back at either end. Each frame is timed on its own; "frame_mean_ms" and "frame_max_ms" are
-// the mean and the slowest of them (every scrolling frame within 4 ms is the aim). The first
+// the mean and the slowest of them (every scrolling frame within 4 ms is the aim);
+// "drawing_frame_max_ms" is the slowest of the frames that drew a tile of the page, and
+// "tiles_drawn" how many they drew (0 where pages are drawn straight). The first
 // frame at the start offset is drawn before the timing starts. Pages: the school news page, an
 // article of about 50 KB with a 200-row table and 20 pictures from a loopback server, and
 // 2,000 paragraphs.
@@ -14,6 +16,7 @@
 #include "WebPages.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/Renderer.h"
+#include "kit/render/WebPageTiles.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
@@ -40,8 +43,10 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     auto& scroll = *web->scrollView();
     double end = std::max(0.0, scroll.contentSize().height - scroll.bounds().height());
     kit::Renderer renderer;
-    double sum = 0, slowest = 0;
+    auto& tiles = kit::WebPageTiles::of(*web->pageView());
+    double sum = 0, slowest = 0, slowestDrawing = 0;
     int frames = 0;
+    uint64_t drawn = 0;
     for (auto _ : state) {
         double y = std::floor(end / 4), step = kStep;
         scroll.setContentOffset({0, y});
@@ -51,6 +56,7 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
             if (y + step > end || y + step < 0)
                 step = -step;
             y = std::clamp(y + step, 0.0, end);
+            uint64_t before = tiles.tilesDrawn();
             auto start = std::chrono::steady_clock::now();
             scroll.setContentOffset({0, y});
             benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
@@ -59,6 +65,9 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
                     .count();
             total += ms;
             slowest = std::max(slowest, ms);
+            if (tiles.tilesDrawn() > before)
+                slowestDrawing = std::max(slowestDrawing, ms);
+            drawn += tiles.tilesDrawn() - before;
         }
         sum += total;
         frames += kFrames;
@@ -66,6 +75,8 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     }
     state.counters["frame_mean_ms"] = sum / frames;
     state.counters["frame_max_ms"] = slowest;
+    state.counters["drawing_frame_max_ms"] = slowestDrawing;
+    state.counters["tiles_drawn"] = static_cast<double>(drawn);
     state.counters["page_height"] = scroll.contentSize().height;
     window->setRootViewController(nullptr);
     kit::RunLoop::main().drain();

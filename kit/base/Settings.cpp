@@ -28,6 +28,7 @@ const std::map<std::string, std::string>& builtIn() {
         {"webPageMaxBytes", "2097152"},
         {"webPageMaxElements", "20000"},
         {"webPagePicturePixels", "67108864"},
+        {"webPageTileBytes", "8388608"},
     };
     return values;
 }

@@ -27,6 +27,7 @@ public:
 
     cairo_t* cr() const { return cr_; }
     TextPainter& text() const { return text_; }
+    SurfaceCache& images() const { return images_; }
     double scale() const { return scale_; }
     // One device pixel, in points.
     double hairline() const { return 1 / scale_; }

@@ -30,8 +30,8 @@ const Color kTint = Color::rgba(0, 0.478, 1);
 // way shows it (Animator::presentationOf), with the views that are leaving in a transition.
 class TreeWalker {
 public:
-    explicit TreeWalker(Canvas& canvas)
-        : canvas_(canvas), painter_(canvas), animator_(Animator::shared()) {}
+    TreeWalker(Canvas& canvas, const RenderOptions& options)
+        : canvas_(canvas), painter_(canvas, options.webPageTiles), animator_(Animator::shared()) {}
 
     // `shift`: a departing view's way out so far.
     void draw(View& view, Point shift = {}) {
@@ -201,7 +201,7 @@ void Renderer::drawWindow(Window& window, cairo_t* cr, double scale) {
     Canvas canvas(cr, text, images_, scale);
     Size size = window.bounds().size;
     canvas.fillRect({0, 0, size.width, size.height}, Color::black());
-    TreeWalker walker(canvas);
+    TreeWalker walker(canvas, options_);
     walker.draw(window);
     // The keyboard over the views, while shown or sliding away.
     if (auto keys = Keyboard::drawnOver(window);
@@ -257,7 +257,7 @@ std::shared_ptr<Image> Renderer::renderView(View& view) {
         cairo_scale(cr, scale, scale);
         TextPainter text(cr);  // made after the context, so it goes first
         Canvas canvas(cr, text, images_, scale);
-        TreeWalker walker(canvas);
+        TreeWalker walker(canvas, options_);
         cairo_translate(cr, -view.frame().x(), -view.frame().y());
         walker.draw(view);
         animates_ = walker.animates();

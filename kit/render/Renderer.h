@@ -32,6 +32,9 @@ struct RenderOptions {
     double scale = 0;       // pixels per point; 0: Screen::scale()
     bool statusBar = true;  // the phone's status bar (time and battery) over the window's top
     bool dimInBackground = false;  // the screen darkened while the application is in the background
+    // Web pages copied from their tiles (kit::WebPageTiles); without, drawn straight into each
+    // frame (tests compare the two).
+    bool webPageTiles = true;
 };
 
 class Renderer {

@@ -6,6 +6,7 @@
 
 #include "kit/base/Clock.h"
 #include "kit/render/WebPageCanvas.h"
+#include "kit/render/WebPageTiles.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/CalendarView.h"
 #include "kit/ui/ClearButton.h"
@@ -161,13 +162,17 @@ void paintTextView(TextView& view, Canvas& canvas) {
                                 view.textAlignment());
 }
 
-// The part of a laid-out page that can be seen.
-void paintWebPage(WebPageView& page, Canvas& canvas) {
+// The part of a laid-out page that can be seen, from the page's tiles or straight.
+void paintWebPage(WebPageView& page, Canvas& canvas, bool fromTiles) {
     if (!page.hasPage())
         return;
     Rect visible = canvas.clipExtents().intersection(page.bounds());
     if (visible.isEmpty())
         return;
+    if (fromTiles) {
+        WebPageTiles::of(page).draw(page, canvas, visible);
+        return;
+    }
     WebPageCanvas painter(canvas, page.pageScale());
     page.paint(painter, visible);
 }
@@ -371,7 +376,7 @@ void ViewPainter::paintBelow(View& view) {
     if (auto* text = dynamic_cast<TextView*>(&view))
         return paintTextView(*text, canvas_);
     if (auto* page = dynamic_cast<WebPageView*>(&view))
-        return paintWebPage(*page, canvas_);
+        return paintWebPage(*page, canvas_, webPageTiles_);
     if (auto* sw = dynamic_cast<Switch*>(&view))
         return paintSwitch(*sw, canvas_);
     if (auto* pages = dynamic_cast<PageControl*>(&view))

@@ -16,7 +16,10 @@ namespace kit {
 
 class ViewPainter {
 public:
-    explicit ViewPainter(Canvas& canvas) : canvas_(canvas) {}
+    // `webPageTiles`: web pages copied from their tiles (see kit::WebPageTiles), else drawn
+    // straight.
+    explicit ViewPainter(Canvas& canvas, bool webPageTiles = true)
+        : canvas_(canvas), webPageTiles_(webPageTiles) {}
 
     void paintBelow(View& view);
     void paintAbove(View& view);
@@ -27,6 +30,7 @@ public:
 
 private:
     Canvas& canvas_;
+    bool webPageTiles_;
     bool animation_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/base/RunLoop.h"
@@ -137,7 +139,29 @@ bool closesText(char32_t c) {
 struct DrawContext {
     WebPainter* painter = nullptr;
     int clips = 0;
+    std::vector<int>* pictures = nullptr;  // where the pictures drawn are noted, when asked
 };
+
+// An element's margin box at the offset its parent's drawing gives it, at least a pixel each
+// way so that nothing drawn at a point is missed.
+Rect marginBoxOf(const litehtml::element& el, int x, int y) {
+    return {static_cast<double>(x + el.left()), static_cast<double>(y + el.top()),
+            static_cast<double>(std::max(1, el.width())),
+            static_cast<double>(std::max(1, el.height()))};
+}
+
+Rect united(const Rect& a, const Rect& b) {
+    double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A table draws its cells from its grid, whatever their elements are marked; what it holds is
+// drawn or left out with it.
+bool isTable(const litehtml::element& el) {
+    auto d = el.get_display();
+    return d == litehtml::display_table || d == litehtml::display_inline_table;
+}
 
 DrawContext& contextOf(litehtml::uint_ptr hdc) {
     return *reinterpret_cast<DrawContext*>(hdc);
@@ -187,6 +211,8 @@ struct WebPageView::Page final : litehtml::document_container {
         Size size;                // in points, also of a picture over the budget
         bool overBudget = false;  // drawn as a placeholder: the page's pixels were spent
         ImageLoader::Token token = 0;
+        int id = 0;                 // what the drawing notes it by
+        bool shapesLayout = false;  // its size places what is laid out (not a fixed-size box)
     };
 
     explicit Page(WebPageView& owner) : owner(owner) {}
@@ -210,6 +236,13 @@ struct WebPageView::Page final : litehtml::document_container {
     litehtml::document::ptr document;
     std::vector<FontInfo> fonts;  // handle n is fonts[n - 1]
     std::map<std::string, Picture> pictures;
+    // Pictures arrived since the last turn, and whether one of them (or a style sheet) changes
+    // the layout.
+    std::vector<int> arrivedPictures;
+    bool arrivalsNeedLayout = false;
+    // Where the drawing of each element that holds others can reach (page coordinates), worked
+    // out at the first drawing after a layout; empty before.
+    std::unordered_map<const litehtml::element*, Rect> reach;
     int clientWidth = 320, clientHeight = 480;
     bool shownAsText = false;  // the page was beyond the limits and shows as its text
     std::string markup;        // what the document is built from, again when sheets arrive
@@ -327,16 +360,23 @@ struct WebPageView::Page final : litehtml::document_container {
         }
     }
 
-    // Pictures.
-    void load_image(const char* src, const char* base, bool) override {
+    // Pictures. litehtml asks for a redraw alone when the element's box does not depend on the
+    // picture's size (a picture in a box of a set width and height, a background).
+    void load_image(const char* src, const char* base, bool redrawOnReady) override {
         std::string address = pictureAddress(resolve(nullptr, base), src ? src : "");
-        if (address.empty() || pictures.count(address))
+        if (address.empty())
             return;
-        if (pictures.size() >= kMaxImages || !owner.fetchesResources_) {
-            pictures[address].state = Picture::State::Failed;
+        if (auto known = pictures.find(address); known != pictures.end()) {
+            known->second.shapesLayout |= !redrawOnReady;
             return;
         }
         Picture& picture = pictures[address];
+        picture.id = static_cast<int>(pictures.size());
+        picture.shapesLayout = !redrawOnReady;
+        if (pictures.size() > kMaxImages || !owner.fetchesResources_) {
+            picture.state = Picture::State::Failed;
+            return;
+        }
         std::weak_ptr<View> weak = owner.weak_from_this();
         picture.token =
             ImageLoader::shared().load(address, [weak, address](std::shared_ptr<Image> image) {
@@ -350,6 +390,8 @@ struct WebPageView::Page final : litehtml::document_container {
                 bool usable = image && !image->isPlaceholder() && image->pixelWidth() <= limit &&
                               image->pixelHeight() <= limit;
                 self->page_->keep(it->second, usable ? image : nullptr);
+                self->page_->arrivedPictures.push_back(it->second.id);
+                self->page_->arrivalsNeedLayout |= it->second.shapesLayout;
                 self->imageArrived();
             });
     }
@@ -377,6 +419,8 @@ struct WebPageView::Page final : litehtml::document_container {
         const Picture* picture = pictureFor(bg.image.c_str(), bg.baseurl.c_str());
         if (!picture)
             return;
+        if (auto* noted = contextOf(hdc).pictures)
+            noted->push_back(picture->id);
         Rect tile{static_cast<double>(bg.position_x), static_cast<double>(bg.position_y),
                   static_cast<double>(bg.image_size.width),
                   static_cast<double>(bg.image_size.height)};
@@ -530,6 +574,57 @@ struct WebPageView::Page final : litehtml::document_container {
         document = litehtml::document::createFromUTF8(markup.c_str(), this, &sharedContext());
     }
 
+    // Works out `reach` for `el` and what it holds, drawn at (x, y); returns the element's.
+    Rect measureReach(const litehtml::element::ptr& el, int x, int y) {
+        Rect r = marginBoxOf(*el, x, y);
+        if (el->get_element_position() == litehtml::element_position_fixed) {
+            // Drawn where the window is, whatever holds it: never left out.
+            constexpr double far = 1e9;
+            r = {-far, -far, 2 * far, 2 * far};
+        }
+        size_t count = el->get_children_count();
+        if (count == 0)
+            return r;
+        if (!isTable(*el)) {
+            const litehtml::position& pos = el->get_position();
+            for (size_t i = 0; i < count; ++i) {
+                litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+                if (child->is_visible())
+                    r = united(r, measureReach(child, x + pos.x, y + pos.y));
+            }
+        }
+        reach[el.get()] = r;
+        return r;
+    }
+
+    // Marks what `el` holds that cannot reach `area` as skipped, so that litehtml's drawing
+    // passes over it instead of visiting every element of the page; `hidden` gets what was
+    // marked, to be unmarked after the drawing.
+    void hideOutside(const litehtml::element::ptr& el, int x, int y, const Rect& area,
+                     std::vector<litehtml::element*>& hidden) {
+        const litehtml::position& pos = el->get_position();
+        size_t count = el->get_children_count();
+        for (size_t i = 0; i < count; ++i) {
+            litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+            if (!child->is_visible())
+                continue;
+            bool holds = child->get_children_count() > 0;
+            Rect r = marginBoxOf(*child, x + pos.x, y + pos.y);
+            if (holds) {
+                auto known = reach.find(child.get());
+                if (known == reach.end())
+                    continue;  // not measured (laid out since): drawn as litehtml would
+                r = known->second;
+            }
+            if (!r.intersects(area)) {
+                child->skip(true);
+                hidden.push_back(child.get());
+            } else if (holds && !isTable(*child)) {
+                hideOutside(child, x + pos.x, y + pos.y, area, hidden);
+            }
+        }
+    }
+
     size_t decodedPixels = 0;  // what the pictures kept take, within the page's budget
 };
 
@@ -547,8 +642,15 @@ std::string WebPageView::pictureAddress(const std::string& pageUrl, const std::s
     return parsed && parsed->isHttp() ? address : "";
 }
 
+void WebPageView::drawingChanged() {
+    if (kept_)
+        kept_->pageChanged();
+    setNeedsDisplay();
+}
+
 void WebPageView::setPage(const std::string& html, const std::string& url) {
     page_.reset();
+    drawingChanged();
     if (html.empty()) {
         setNeedsDisplay();
         return;
@@ -577,7 +679,7 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
 void WebPageView::clear() {
     page_.reset();
     setFrame({0, 0, 0, 0});
-    setNeedsDisplay();
+    drawingChanged();
 }
 
 bool WebPageView::hasPage() const {
@@ -595,6 +697,7 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
     if (!hasPage() || viewWidth <= 0) {
         scale_ = 1;
         setFrame({0, 0, 0, 0});
+        drawingChanged();
         return;
     }
     auto& doc = page_->document;
@@ -626,9 +729,12 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
         needed = std::max(needed, doc->width());
     }
     layoutWidth_ = needed;
+    page_->reach.clear();
+    page_->arrivedPictures.clear();
+    page_->arrivalsNeedLayout = false;
     scale_ = scalesToFit ? viewWidth / needed : 1;
     setFrame({0, 0, needed * scale_, doc->height() * scale_});
-    setNeedsDisplay();
+    drawingChanged();
 }
 
 Size WebPageView::pageSize() const {
@@ -641,7 +747,10 @@ void WebPageView::styleSheetsArrived() {
     if (!hasPage())
         return;
     page_->document.reset();
+    page_->reach.clear();  // of the elements that went with the document
     page_->build();
+    page_->arrivalsNeedLayout = true;
+    drawingChanged();
     imageArrived();
 }
 
@@ -661,6 +770,14 @@ void WebPageView::relayoutAfterArrivals() {
     relayoutQueued_ = false;
     if (!hasPage())
         return;
+    if (!page_->arrivalsNeedLayout) {
+        // Pictures in boxes of their own size: the layout holds, their places are drawn again.
+        if (kept_)
+            kept_->picturesChanged(page_->arrivedPictures);
+        page_->arrivedPictures.clear();
+        setNeedsDisplay();
+        return;
+    }
     layoutPage(viewWidth_, viewHeight_, scalesToFit_);
     if (layoutObserver_)
         layoutObserver_();
@@ -745,17 +862,25 @@ Rect WebPageView::rectOfElement(const std::string& selector) const {
     return {r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_};
 }
 
-void WebPageView::paint(WebPainter& painter, const Rect& visible) {
+void WebPageView::paint(WebPainter& painter, const Rect& visible, std::vector<int>* pictures) {
     if (!hasPage() || scale_ <= 0)
         return;
     DrawContext context;
     context.painter = &painter;
+    context.pictures = pictures;
     page_->drawing = &context;
     litehtml::position clip(static_cast<int>(std::floor(visible.x() / scale_)),
                             static_cast<int>(std::floor(visible.y() / scale_)),
                             static_cast<int>(std::ceil(visible.width() / scale_)) + 2,
                             static_cast<int>(std::ceil(visible.height() / scale_)) + 2);
+    auto root = page_->document->root();
+    if (page_->reach.empty())
+        page_->measureReach(root, 0, 0);
+    std::vector<litehtml::element*> hidden;
+    page_->hideOutside(root, 0, 0, rectOf(clip), hidden);
     page_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
+    for (litehtml::element* el : hidden)
+        el->skip(false);
     while (context.clips-- > 0)
         painter.popClip();
     page_->drawing = nullptr;

@@ -13,8 +13,12 @@
 // that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
 // 4096 pixels a side) is drawn as a placeholder. The page's pictures share a budget of decoded
 // pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive: one beyond
-// it keeps only its size and is drawn as a placeholder. The renderer draws the page through
-// paint().
+// it keeps only its size and is drawn as a placeholder. Pictures whose boxes do not depend on
+// their size (a set width and height, a background) lay nothing out again when they arrive:
+// the page is only drawn again where they lie. The renderer draws the page through paint(),
+// which leaves out, before litehtml's drawing visits them, the elements whose drawing cannot
+// reach the area drawn; what the renderer keeps of the drawing (its tiles) hears through
+// WebPageDrawing what no longer holds.
 //
 // A tap on a link calls the link handler with the link's address resolved against the page's
 // address (the caller decides what to do with it). Pages nested deeper than kMaxDepth, with
@@ -27,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ui/View.h"
 #include "kit/ui/WebPainter.h"
@@ -90,8 +95,14 @@ public:
         layoutObserver_ = std::move(observer);
     }
 
-    // Draws the part of the page inside `visible` (bounds coordinates).
-    void paint(WebPainter& painter, const Rect& visible);
+    // Draws the part of the page inside `visible` (bounds coordinates); `pictures`, when
+    // given, gets the WebPageDrawing ids of the pictures that part shows or waits for.
+    void paint(WebPainter& painter, const Rect& visible, std::vector<int>* pictures = nullptr);
+
+    // What the renderer keeps of this page's drawing (null when nothing), told when it no
+    // longer holds; the view owns it from then on.
+    WebPageDrawing* keptDrawing() const { return kept_.get(); }
+    void setKeptDrawing(std::unique_ptr<WebPageDrawing> kept) { kept_ = std::move(kept); }
 
     bool tapped(Point p) override;
     std::string describeSelf() const override;
@@ -104,6 +115,7 @@ private:
     void imageArrived();
     void styleSheetsArrived();
     void relayoutAfterArrivals();
+    void drawingChanged();
 
     std::unique_ptr<Page> page_;
     double scale_ = 1;
@@ -114,6 +126,7 @@ private:
     size_t layouts_ = 0;
     LinkHandler linkHandler_;
     std::function<void()> layoutObserver_;
+    std::unique_ptr<WebPageDrawing> kept_;
 };
 
 }  // namespace kit

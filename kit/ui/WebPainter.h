@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ui/Color.h"
 #include "kit/ui/Font.h"
@@ -43,6 +44,18 @@ public:
     // Clipping nests: every pushClip is matched by one popClip.
     virtual void pushClip(const Rect& r, double radius = 0) = 0;
     virtual void popClip() = 0;
+};
+
+// What a renderer keeps of a page's drawing from one frame to the next (tiles of it, say),
+// owned by the kit::WebPageView, which tells it what of the drawing no longer holds.
+class WebPageDrawing {
+public:
+    virtual ~WebPageDrawing() = default;
+    // The page changed, went or was laid out again: nothing drawn of it holds.
+    virtual void pageChanged() = 0;
+    // Pictures changed without a new layout: what was drawn of them (the ids paint() noted)
+    // no longer holds; the rest does.
+    virtual void picturesChanged(const std::vector<int>& pictures) = 0;
 };
 
 }  // namespace kit

@@ -1,13 +1,19 @@
 // Web pages as drawn: the text of a heading, a paragraph and a table inside the web view in
 // reading order, the picture where the layout puts it, the lower part of a long page after a
-// scroll, a picture over the image limit drawn as its placeholder, and pictures beyond the
-// page's budget of decoded pixels drawn as placeholders.
+// scroll, a picture over the image limit drawn as its placeholder, pictures beyond the page's
+// budget of decoded pixels drawn as placeholders; a long page drawn from its tiles as it is
+// drawn straight, where tiles meet too, a picture of a set size that arrives late drawing again
+// only the tile it lies in, and tiles beyond their budget dropped and drawn again alike.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 #include "PixelProbe.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/render/Renderer.h"
+#include "kit/render/WebPageTiles.h"
 #include "kit/testing/FakeServer.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
@@ -68,6 +74,19 @@ protected:
         auto image = renderer.renderWindow(*window);
         probe::keep(*image, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return image;
+    }
+    // The page's tiles and the top of the page shown.
+    WebPageTiles& tiles() { return WebPageTiles::of(*web->pageView()); }
+    void scrollTo(double y) { web->scrollView()->setContentOffset({0, y}); }
+    // Pixels of the web view's frame that differ between two pictures of the window.
+    int differences(const Image& a, const Image& b) {
+        int n = 0;
+        probe::each(a, frame, [&](int x, int y, const probe::Rgba& c) {
+            uint32_t v = b.pixelAt(x, y);
+            n += (c.r != int(v >> 24) || c.g != int((v >> 16) & 0xff) ||
+                  c.b != int((v >> 8) & 0xff));
+        });
+        return n;
     }
     // Where an element of the page lies in the window.
     Rect onScreen(const std::string& selector) {
@@ -184,4 +203,152 @@ TEST_F(WebPageRenderTest, PicturesBeyondThePagesPixelBudgetDrawAsPlaceholders) {
     }
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(placeholders, 2);
+}
+
+// Tiles are about a screen tall (568 points here): offsets of 1000 and 517 put the edges
+// between tiles 136 and 51 points into the 400-point view, across text, boxes, a table and a
+// picture; each frame matches the page drawn straight, pixel for pixel.
+TEST_F(WebPageRenderTest, ALongPageDrawnFromItsTilesMatchesItsStraightDrawingWhereTilesMeet) {
+    std::string html =
+        "<html><head><style>body{margin:0} div{height:23px;border-bottom:1px solid #336699;"
+        "background:#e0f0ff;font-size:15px} td{border:1px solid #008000}</style></head><body>"
+        "<a id=top href='/first'>第一条通知</a>";
+    for (int i = 0; i < 60; ++i) {
+        html += "<div>第" + std::to_string(i) + "段 校园卡 <i>card</i> <b>充值</b></div>";
+        if (i == 44)
+            html += "<img src='/pic.png' width=120 height=40>";
+        if (i == 21)
+            html +=
+                "<table><tr><td>图书馆</td><td>7:00</td></tr><tr><td>食堂</td><td>6:30</td>"
+                "</tr></table>";
+    }
+    server.answer("/page", FakeAnswer{200, html + "</body></html>", "text/html"});
+    server.answer("/pic.png", FakeAnswer{200, solidPng(24, 12, 255, 0, 255), "image/png"});
+    load("/page");
+    RenderOptions options;
+    options.scale = 2;
+    options.statusBar = false;
+    options.webPageTiles = false;
+    Renderer straight{options};
+    for (double y : {1000.0, 517.0}) {
+        SCOPED_TRACE(y);
+        scrollTo(y);
+        auto tiled = render();
+        EXPECT_EQ(differences(*tiled, *straight.renderWindow(*window)), 0);
+    }
+    EXPECT_GE(tiles().tilesHeld(), 3u);
+    // Taps still find what the drawing passed over: the link at the page's top.
+    Rect top = web->pageView()->rectOfElement("#top");
+    EXPECT_EQ(web->pageView()->linkAt({top.midX(), top.midY()}), base() + "/first");
+}
+
+// A picture given its size by the page arrives after the tiles above and below were drawn: the
+// page is not laid out again, the tile it lies in is drawn again with it, the other stays.
+TEST_F(WebPageRenderTest, APictureOfASetSizeArrivingLateDrawsAgainOnlyTheTileItLiesIn) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::string png = solidPng(24, 12, 255, 0, 255);
+    server.handle("/late.png", [released, png](const kit::testing::LoggedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return FakeAnswer{200, png, "image/png"};
+    });
+    std::string html = "<body style='margin:0'><img id=pic src='/late.png' width=100 height=50>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p style='margin:0;height:30px'>第" + std::to_string(i) + "段</p>";
+    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
+    web->loadRequest(base() + "/page");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web->isLoading(); }, 10));
+    ASSERT_EQ(web->pageView()->pendingImages(), 1u);
+    Rect pic = onScreen("#pic");
+    EXPECT_FALSE(probe::near(probe::at(*render(), pic.midX(), pic.midY()), 255, 0, 255));
+    scrollTo(600);  // the second tile alone
+    render();
+    scrollTo(0);
+    render();
+    EXPECT_EQ(tiles().tilesDrawn(), 2u) << "frames copy the tiles held";
+    size_t layouts = web->pageView()->layouts();
+
+    release.set_value();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return web->pageView()->pendingImages() == 0; }, 10));
+    RunLoop::main().drain();
+    EXPECT_EQ(web->pageView()->layouts(), layouts);
+    EXPECT_TRUE(probe::near(probe::at(*render(), pic.midX(), pic.midY()), 255, 0, 255));
+    EXPECT_EQ(tiles().tilesDrawn(), 3u);
+    scrollTo(600);
+    render();
+    EXPECT_EQ(tiles().tilesDrawn(), 3u);
+}
+
+// With room for two tiles, scrolling a page of eight tiles keeps two beside what is shown;
+// the top, dropped on the way down, is drawn again as it was.
+TEST_F(WebPageRenderTest, TilesBeyondTheirBudgetAreDroppedAndDrawnAgainAlike) {
+    const size_t tileBytes = 600 * 1136 * 4;  // 300 by 568 points at scale 2
+    Settings::shared().set("webPageTileBytes", std::to_string(2 * tileBytes));
+    std::string html = "<body style='margin:0'>";
+    for (int i = 0; i < 150; ++i)
+        html += "<p style='margin:0;height:30px;color:#0000ff'>第" + std::to_string(i) + "段</p>";
+    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
+    load("/page");
+    auto first = render();
+    for (double y = 0; y <= 3600; y += 300) {
+        scrollTo(y);
+        render();
+        EXPECT_LE(tiles().bytesHeld(), 2 * tileBytes) << y;
+    }
+    uint64_t drawn = tiles().tilesDrawn();
+    EXPECT_GE(drawn, 7u);
+    scrollTo(0);
+    EXPECT_EQ(differences(*render(), *first), 0);
+    EXPECT_EQ(tiles().tilesDrawn(), drawn + 1);
+}
+
+// A frame draws only what reaches the part of the page it shows: floats and positioned boxes
+// reaching well below the boxes that hold them, inline blocks, list markers and table cells far
+// down a page come out as in a drawing of the whole page at once, from tiles and straight.
+TEST_F(WebPageRenderTest, WhatAFrameShowsOfALongPageMatchesTheWholePageDrawnAtOnce) {
+    std::string html =
+        "<body style='margin:0'><div style='height:1500px;background:#f0f0f0'>上</div>";
+    for (int i = 0; i < 12; ++i)
+        html +=
+            "<div style='position:relative;height:60px;border-top:2px solid #336699'>"
+            "<span style='float:right;width:40px;height:100px;background:#ff0000'></span>"
+            "<span style='position:absolute;left:30px;top:20px;width:20px;height:80px;"
+            "background:#0000ff'></span>"
+            "<span style='display:inline-block;width:50px;height:30px;background:#00a000'>"
+            "</span> 第" +
+            std::to_string(i) +
+            "行<ul style='margin:0'><li>充值</li></ul>"
+            "<table style='border-collapse:collapse'><tr><td style='background:#ffd700'>"
+            "图书馆</td></tr></table></div>";
+    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
+    load("/page");
+    RenderOptions options;
+    options.scale = 2;
+    options.webPageTiles = false;
+    auto whole = Renderer{options}.renderView(*web->pageView());
+    options.statusBar = false;
+    Renderer straight{options};
+    for (auto [y, tiled] : {std::pair{1555.0, true},
+                            {1800.0, true},
+                            {1555.0, false},
+                            {1611.0, false},
+                            {1800.0, false}}) {
+        SCOPED_TRACE(std::to_string(y) + (tiled ? " from tiles" : " straight"));
+        scrollTo(y);
+        auto shown = tiled ? render() : straight.renderWindow(*window);
+        int off = 0;
+        probe::each(*shown, frame, [&](int x, int py, const probe::Rgba& c) {
+            // The whole page's pixel there, laid over the screen's white as the frame lays it.
+            int wx = x - static_cast<int>(frame.x() * 2);
+            int wy = py - static_cast<int>((frame.y() - y) * 2);
+            uint32_t v = whole->pixelAt(wx, wy);
+            double a = (v & 0xff) / 255.0;
+            auto over = [&](int channel) { return channel * a + 255 * (1 - a); };
+            off += std::abs(c.r - over(int(v >> 24))) > 2 ||
+                   std::abs(c.g - over(int((v >> 16) & 0xff))) > 2 ||
+                   std::abs(c.b - over(int((v >> 8) & 0xff))) > 2;
+        });
+        EXPECT_EQ(off, 0);
+    }
 }

@@ -1,0 +1,68 @@
+// WebPageTiles: a laid-out web page drawn into tiles that frames copy from.
+//
+// Drawing a page through litehtml costs what the page holds, so the page is drawn once into
+// tiles, cairo image surfaces of the page's width (at most twice the screen's, in columns beyond
+// that) and about the screen's height, at the frame's scale, each drawn the first time a frame
+// shows part of it; a frame copies what it shows of the tiles. Tiles lie on whole pixels of
+// their own and are copied onto whole pixels of the frame, so they join without seams. They hold
+// while the layout does: the page's view tells them (kit::WebPageDrawing) when it was laid out
+// again or changed, which drops all of them, or when pictures arrived in boxes of their own size,
+// which drops the tiles that drew those pictures. Beyond Settings "webPageTileBytes" (8 MB,
+// about three screens at scale 2) the tiles not shown lie farthest from what is shown go first,
+// the least recently shown of those equally far before the others (what a frame shows stays,
+// whatever the budget). Hit tests go through the page's layout, never the tiles. Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/render/CairoHandles.h"
+#include "kit/render/Canvas.h"
+#include "kit/ui/WebPageView.h"
+
+namespace kit {
+
+class WebPageTiles final : public WebPageDrawing {
+public:
+    // The page's tiles, made for it the first time.
+    static WebPageTiles& of(WebPageView& page);
+
+    // Draws what of `page` lies in `visible` (its bounds coordinates) onto `canvas`, drawing the
+    // tiles it needs that are missing first.
+    void draw(WebPageView& page, Canvas& canvas, const Rect& visible);
+
+    void pageChanged() override;
+    void picturesChanged(const std::vector<int>& pictures) override;
+
+    // Tiles drawn since these were made, tiles held and the bytes of their pixels (tests and
+    // benchmarks).
+    uint64_t tilesDrawn() const { return drawn_; }
+    size_t tilesHeld() const { return tiles_.size(); }
+    size_t bytesHeld() const;
+
+private:
+    struct Tile {
+        int row = 0, column = 0;
+        CairoSurface surface;
+        std::vector<int> pictures;  // the pictures it drew or waits for
+        uint64_t shown = 0;         // the frame that last showed it
+    };
+
+    void fitTo(const WebPageView& page, double scale);
+    Rect rectOf(int row, int column) const;  // in points of the page's bounds
+    Tile& tileAt(WebPageView& page, Canvas& canvas, int row, int column);
+    void copy(Canvas& canvas, const Tile& tile, const Rect& visible) const;
+    void keepWithinBudget(int firstRow, int lastRow);
+    CairoSurface surfaceFor(int width, int height);
+
+    std::vector<Tile> tiles_;
+    CairoSurface spare_;  // the pixels of the last tile dropped for the budget, drawn into again
+    double scale_ = 0;
+    Size pageSize_;                       // in points
+    int tileWidth_ = 0, tileHeight_ = 0;  // in pixels
+    uint64_t frame_ = 0;
+    uint64_t drawn_ = 0;
+};
+
+}  // namespace kit
