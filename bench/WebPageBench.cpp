@@ -79,10 +79,7 @@ void BM_WebPageArticleLoad(benchmark::State& state) {
     const bool pictures = state.range(0) != 0;
     kit::testing::TempHome home;
     kit::testing::FakeServer server;
-    auto png = kit::Image::blank(300, 200)->pngData();
-    for (int i = 0; i < 20; ++i)
-        server.answer("/pictures/p" + std::to_string(i) + ".png",
-                      kit::testing::FakeAnswer{200, png, "image/png"});
+    benchpages::answerPictures(server);
     const std::string html = article(pictures);
     const std::string url = "http://" + server.host() + ":8070/infopub/news/detail?id=1";
     auto view = std::make_shared<kit::WebPageView>();

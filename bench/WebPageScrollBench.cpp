@@ -91,10 +91,7 @@ BENCHMARK(BM_WebPageScrollNews)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_WebPageScrollArticle(benchmark::State& state) {
     kit::testing::TempHome home;
     kit::testing::FakeServer server;
-    auto png = kit::Image::blank(300, 200)->pngData();
-    for (int i = 0; i < 20; ++i)
-        server.answer("/pictures/p" + std::to_string(i) + ".png",
-                      kit::testing::FakeAnswer{200, png, "image/png"});
+    benchpages::answerPictures(server);
     std::string base = "http://" + server.host() + ":8070";
     std::string html = benchpages::article(base);
     state.counters["bytes"] = static_cast<double>(html.size());

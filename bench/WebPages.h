@@ -4,7 +4,18 @@
 
 #include <string>
 
+#include "kit/testing/FakeServer.h"
+#include "kit/ui/Image.h"
+
 namespace benchpages {
+
+// The articles' 20 pictures, 300 by 200 pixels, at /pictures/p0.png ... p19.png.
+inline void answerPictures(kit::testing::FakeServer& server) {
+    auto png = kit::Image::blank(300, 200)->pngData();
+    for (int i = 0; i < 20; ++i)
+        server.answer("/pictures/p" + std::to_string(i) + ".png",
+                      kit::testing::FakeAnswer{200, png, "image/png"});
+}
 
 // About 100 KB: a title, 180 paragraphs of mixed Chinese and Latin text with links and
 // emphasis, and a table of 60 rows of five cells; about 2,000 elements in all.
