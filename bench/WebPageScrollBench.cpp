@@ -1,7 +1,9 @@
 // Scrolling a web page: frames of the key window while a web view filling the screen scrolls
 // its page 24 points a frame (a brisk flick), 400 frames from a quarter down the page, turning
 // back at either end. Each frame is timed on its own; "frame_mean_ms" and "frame_max_ms" are
-// the mean and the slowest of them (every scrolling frame within 4 ms is the aim);
+// the mean and the slowest of them (every scrolling frame within 4 ms is the aim), and
+// "frame_max_cpu_ms" the most CPU time the main thread spent on one (on a loaded machine the
+// wall time of a frame includes waits for a core);
 // "drawing_frame_max_ms" is the slowest of the frames that drew a tile of the page, and
 // "tiles_drawn" how many they drew (0 where pages are drawn straight). The first
 // frame at the start offset is drawn before the timing starts. Pages: the school news page, an
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "WebPages.h"
 #include "kit/base/RunLoop.h"
@@ -25,6 +28,14 @@
 #include "kit/ui/Window.h"
 
 namespace {
+
+// The CPU time of the calling thread, in milliseconds: what a frame cost, without the time the
+// thread waited for a core on a loaded machine.
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 constexpr double kStep = 24;
 constexpr int kFrames = 400;
@@ -44,7 +55,7 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     double end = std::max(0.0, scroll.contentSize().height - scroll.bounds().height());
     kit::Renderer renderer;
     auto& tiles = kit::WebPageTiles::of(*web->pageView());
-    double sum = 0, slowest = 0, slowestDrawing = 0;
+    double sum = 0, slowest = 0, slowestCpu = 0, slowestDrawing = 0;
     int frames = 0;
     uint64_t drawn = 0;
     for (auto _ : state) {
@@ -58,12 +69,14 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
             y = std::clamp(y + step, 0.0, end);
             uint64_t before = tiles.tilesDrawn();
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = threadMilliseconds();
             scroll.setContentOffset({0, y});
             benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             total += ms;
+            slowestCpu = std::max(slowestCpu, threadMilliseconds() - cpuStart);
             slowest = std::max(slowest, ms);
             if (tiles.tilesDrawn() > before)
                 slowestDrawing = std::max(slowestDrawing, ms);
@@ -75,6 +88,7 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     }
     state.counters["frame_mean_ms"] = sum / frames;
     state.counters["frame_max_ms"] = slowest;
+    state.counters["frame_max_cpu_ms"] = slowestCpu;
     state.counters["drawing_frame_max_ms"] = slowestDrawing;
     state.counters["tiles_drawn"] = static_cast<double>(drawn);
     state.counters["page_height"] = scroll.contentSize().height;

@@ -34,7 +34,7 @@ WebPageTiles& WebPageTiles::of(WebPageView& page) {
 
 void WebPageTiles::pageChanged() {
     tiles_.clear();
-    spare_.reset();
+    spares_.clear();
 }
 
 void WebPageTiles::picturesChanged(const std::vector<int>& pictures) {
@@ -97,12 +97,15 @@ WebPageTiles::Tile& WebPageTiles::tileAt(WebPageView& page, Canvas& canvas, int 
     return tiles_.back();
 }
 
-// A tile's surface, cleared: the spare one when it has that size, as a tile scrolled out of the
-// budget hands its pixels to the tile scrolled in.
+// A tile's surface, cleared: a spare one of that size when there is one, as a tile scrolled out
+// of the budget hands its pixels to the tile scrolled in.
 CairoSurface WebPageTiles::surfaceFor(int width, int height) {
-    CairoSurface surface = std::move(spare_);
-    if (surface && cairo_image_surface_get_width(surface.get()) == width &&
-        cairo_image_surface_get_height(surface.get()) == height) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (cairo_image_surface_get_width(it->get()) != width ||
+            cairo_image_surface_get_height(it->get()) != height)
+            continue;
+        CairoSurface surface = std::move(*it);
+        spares_.erase(it);
         CairoContext cr(cairo_create(surface.get()));
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr.get());
@@ -137,10 +140,10 @@ void WebPageTiles::copy(Canvas& canvas, const Tile& tile, const Rect& visible) c
     cairo_restore(cr);
 }
 
-void WebPageTiles::keepWithinBudget(int firstRow, int lastRow) {
+void WebPageTiles::keepWithinBudget(int firstRow, int lastRow, size_t more) {
     size_t limit = budget();
     size_t held = bytesHeld();
-    while (held > limit) {
+    while (held + more > limit) {
         auto distance = [&](const Tile& t) {
             return t.row < firstRow ? firstRow - t.row : t.row - lastRow;
         };
@@ -156,7 +159,7 @@ void WebPageTiles::keepWithinBudget(int firstRow, int lastRow) {
             return;  // what this frame shows stays, whatever it takes
         held -= static_cast<size_t>(cairo_image_surface_get_stride(victim->surface.get())) *
                 cairo_image_surface_get_height(victim->surface.get());
-        spare_ = std::move(victim->surface);
+        spares_.push_back(std::move(victim->surface));
         tiles_.erase(victim);
     }
 }
@@ -174,13 +177,29 @@ void WebPageTiles::draw(WebPageView& page, Canvas& canvas, const Rect& visible) 
     int col0 = std::clamp(static_cast<int>(std::floor(visible.minX() / width)), 0, lastColumn);
     int col1 =
         std::clamp(static_cast<int>(std::ceil(visible.maxX() / width)) - 1, col0, lastColumn);
+    // Room first for the tiles to be drawn, so that they draw into the pixels of those dropped.
+    size_t missing = 0;
+    for (int row = row0; row <= row1; ++row)
+        for (int column = col0; column <= col1; ++column) {
+            auto held = std::find_if(tiles_.begin(), tiles_.end(), [&](const Tile& t) {
+                return t.row == row && t.column == column;
+            });
+            if (held != tiles_.end())
+                held->shown = frame_;
+            else
+                missing += static_cast<size_t>(
+                               cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, tileWidth_)) *
+                           tileHeight_;
+        }
+    keepWithinBudget(row0, row1, missing);
     for (int row = row0; row <= row1; ++row)
         for (int column = col0; column <= col1; ++column) {
             Tile& tile = tileAt(page, canvas, row, column);
             tile.shown = frame_;
             copy(canvas, tile, visible);
         }
-    keepWithinBudget(row0, row1);
+    if (spares_.size() > 1)
+        spares_.resize(1);
 }
 
 }  // namespace kit

@@ -53,11 +53,15 @@ private:
     Rect rectOf(int row, int column) const;  // in points of the page's bounds
     Tile& tileAt(WebPageView& page, Canvas& canvas, int row, int column);
     void copy(Canvas& canvas, const Tile& tile, const Rect& visible) const;
-    void keepWithinBudget(int firstRow, int lastRow);
+    // Drops tiles this frame does not show, farthest first, until `more` bytes fit the budget.
+    void keepWithinBudget(int firstRow, int lastRow, size_t more);
     CairoSurface surfaceFor(int width, int height);
 
     std::vector<Tile> tiles_;
-    CairoSurface spare_;  // the pixels of the last tile dropped for the budget, drawn into again
+    // The pixels of tiles dropped for the budget, drawn into again by the tiles that take their
+    // place in the same frame (fresh memory costs a page fault for every 4 KB first touched);
+    // one stays from one frame to the next.
+    std::vector<CairoSurface> spares_;
     double scale_ = 0;
     Size pageSize_;                       // in points
     int tileWidth_ = 0, tileHeight_ = 0;  // in pixels
