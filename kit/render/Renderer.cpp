@@ -18,6 +18,7 @@
 #include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/PreparedFrame.h"
 #include "kit/ui/Screen.h"
 
 namespace kit {
@@ -185,6 +186,8 @@ cairo_surface_t* Renderer::surfaceFor(int width, int height) {
     if (surface_ && (cairo_image_surface_get_width(surface_.get()) != width ||
                      cairo_image_surface_get_height(surface_.get()) != height))
         surface_.reset();
+    if (!surface_)
+        surface_.reset(PreparedFrame::take(width, height));  // made ahead at launch
     if (!surface_) {
         surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         // cairo hands out an inert surface on failure: drawing on it does nothing.

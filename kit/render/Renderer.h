@@ -11,7 +11,8 @@
 // layout pass runs first.
 //
 // Pictures are the window's size in points times the scale (the screen's, 2 by default). The
-// renderer keeps the cairo surface of its last frame; images are drawn from their own surfaces,
+// renderer keeps the cairo surface of its last frame (the first frame of the screen's size takes
+// the pixels the launch prepared: PreparedFrame); images are drawn from their own surfaces,
 // made when they decode, so no frame pays for converting one. Main thread only.
 #pragma once
 

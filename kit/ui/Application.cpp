@@ -12,6 +12,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageLoader.h"
+#include "kit/ui/PreparedFrame.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TextMetric.h"
 #include "kit/ui/Toast.h"
@@ -54,8 +55,10 @@ void Application::resetShared() {
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Json& options) {
-    // The fonts get ready while the launch goes on and the start-up waits for the server.
+    // The fonts and the first frame's pixels get ready while the launch goes on and the start-up
+    // waits for the server.
     TextMetric::prepareInBackground();
+    PreparedFrame::prepareInBackground();
     delegate_ = std::move(delegate);
     state_ = State::Inactive;
     bool ok = true;

@@ -19,6 +19,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/PreparedFrame.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
@@ -328,6 +329,28 @@ TEST_F(RenderFixture, AnImageHoldsItsPixelsOnceAsTheSurfaceItIsDrawnFrom) {
     EXPECT_TRUE(probe::near(probe::at(*render(), 70, 150), 0, 255, 0)) << "drawn as changed";
     EXPECT_EQ(red->surface(), drawn) << "changed in place, not copied";
     EXPECT_EQ(red->pixels().size(), 4u * 4 * 4);
+}
+
+// Each test runs in a process of its own, so the preparation here is the process's first, as a
+// launch's is.
+TEST_F(RenderFixture, TheFirstFrameIsDrawnIntoThePixelsPreparedAtLaunchAsIntoItsOwn) {
+    PreparedFrame::prepareInBackground();
+    auto label = add(std::make_shared<Label>(Rect(10, 100, 200, 30)));
+    label->setText("校园卡 131072.01元");
+    auto badge = add(std::make_shared<View>(Rect(30, 200, 40, 40)));
+    badge->setBackgroundColor(Color::rgba(1, 0, 0, 0.5));
+    badge->setCornerRadius(8);
+
+    // A view drawn alone is of another size: it leaves the prepared pixels to the window's frame.
+    Renderer alone{RenderOptions{2, false}};
+    ASSERT_TRUE(alone.renderView(*label));
+    auto first = render();
+    EXPECT_EQ(PreparedFrame::take(640, 1136), nullptr) << "the first frame took them";
+    Renderer own{RenderOptions{2, false}};
+    auto again = own.renderWindow(*window);
+    ASSERT_EQ(first->pixelWidth(), 640);
+    EXPECT_TRUE(first->pixels() == again->pixels());
+    EXPECT_TRUE(probe::near(probe::at(*first, 50, 220), 255, 128, 128)) << "half red on white";
 }
 
 TEST_F(RenderFixture, ToastsAndAlertsLieOnTop) {
