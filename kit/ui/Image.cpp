@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -109,28 +110,29 @@ void writeStraight(cairo_surface_t* surface, const uint8_t* rgba, int w, int h) 
 
 const cairo_user_data_key_t kDecodedPixels{};
 
-// The decoder's w by h straight RGBA pixels, premultiplied in place and taken over by a surface
-// that frees them with itself: a picture's pixels are never copied on their way to the screen.
-// Null when no surface can be made.
-cairo_surface_t* surfaceOverDecoded(std::vector<uint8_t> rgba, int w, int h) {
-    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4 ||
+// The decoder's straight RGBA pixels, premultiplied in place and taken over by a surface that
+// frees them with itself: a picture's pixels are never copied on their way to the screen. Null
+// when no surface can be made.
+cairo_surface_t* surfaceOverDecoded(DecodedPicture picture) {
+    int w = picture.size.width, h = picture.size.height;
+    if (w <= 0 || h <= 0 || !picture.rgba ||
         cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4)
         return nullptr;
-    for (size_t i = 0; i < rgba.size(); i += 4) {
+    uint8_t* rgba = picture.rgba.get();
+    size_t size = static_cast<size_t>(w) * h * 4;
+    for (size_t i = 0; i < size; i += 4) {
         uint32_t word = premultiplied(&rgba[i]);
         std::memcpy(&rgba[i], &word, 4);
     }
-    auto* owned = new std::vector<uint8_t>(std::move(rgba));
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(owned->data(), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, w, h, w * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &kDecodedPixels, owned, [](void* p) {
-            delete static_cast<std::vector<uint8_t>*>(p);
-        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(surface, &kDecodedPixels, rgba, std::free) !=
+            CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        delete owned;
         return nullptr;
     }
+    picture.rgba.release();  // the surface's own now
     return surface;
 }
 
@@ -140,7 +142,7 @@ cairo_surface_t* decodeToSurface(std::string_view bytes, int w, int h, int maxSi
     auto picture = decodePicture(bytes, maxSide);
     if (!picture || picture->size.width != w || picture->size.height != h)
         return nullptr;
-    return surfaceOverDecoded(std::move(picture->rgba), w, h);
+    return surfaceOverDecoded(std::move(*picture));
 }
 
 // One destination pixel's share of source pixels along one axis: the source pixel index and
@@ -333,7 +335,7 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
     if (!picture)
         return nullptr;
     int w = picture->size.width, h = picture->size.height;
-    cairo_surface_t* surface = surfaceOverDecoded(std::move(picture->rgba), w, h);
+    cairo_surface_t* surface = surfaceOverDecoded(std::move(*picture));
     if (!surface)
         return nullptr;
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());

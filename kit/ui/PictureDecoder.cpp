@@ -79,9 +79,9 @@ void jpegProgress(j_common_ptr info) {
 }
 
 // The JPEG decoding proper. It holds no object with a destructor, since an error leaves it by a
-// jump; the caller's vector is only resized and written.
+// jump; the caller's buffer is only set and written.
 bool decodeJpeg(std::string_view bytes, int maxSide, bool headerOnly, PictureSize& size,
-                std::vector<uint8_t>* rgba) {
+                std::unique_ptr<uint8_t[], FreeDecodedBytes>* rgba) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     jpeg_progress_mgr progress;
@@ -120,17 +120,22 @@ bool decodeJpeg(std::string_view bytes, int maxSide, bool headerOnly, PictureSiz
         return false;
     }
     size_t stride = static_cast<size_t>(size.width) * 4;
-    rgba->assign(stride * size.height, 0);
+    size_t total = stride * size.height;
+    rgba->reset(static_cast<uint8_t*>(std::calloc(total, 1)));
+    if (!*rgba) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgba->data() + stride * info.output_scanline;
+        JSAMPROW row = rgba->get() + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     bool inverted = info.saw_Adobe_marker;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     if (cmyk) {
-        for (size_t i = 0; i < rgba->size(); i += 4) {
-            uint8_t* p = rgba->data() + i;
+        for (size_t i = 0; i < total; i += 4) {
+            uint8_t* p = rgba->get() + i;
             int c = p[0], m = p[1], y = p[2], k = p[3];
             if (!inverted) {
                 c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
@@ -182,13 +187,11 @@ std::optional<DecodedPicture> decodePicture(std::string_view bytes, int maxSide)
                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!decoded)
         return std::nullopt;
-    if (w == size->width && h == size->height) {
-        picture.size = *size;
-        picture.rgba.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
-    }
-    stbi_image_free(decoded);
-    if (picture.rgba.empty())
+    // stb_image allocates with malloc: its buffer is the picture's, as it is.
+    picture.rgba.reset(decoded);
+    if (w != size->width || h != size->height)
         return std::nullopt;
+    picture.size = *size;
     return picture;
 }
 

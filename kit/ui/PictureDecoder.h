@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace kit {
 
@@ -22,10 +23,14 @@ std::optional<PictureSize> pictureSize(std::string_view bytes);
 
 // 8-bit RGBA pixels, row after row, of a PNG or JPEG picture, with its size; nothing for bytes
 // that are no sound picture or that stop decoding on an error. `maxSide` bounds both sides: a
-// picture beyond it is refused before its pixels are made.
+// picture beyond it is refused before its pixels are made. The pixels are the buffer the decoder
+// wrote, handed over as they are (never copied), and freed with std::free.
+struct FreeDecodedBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
 struct DecodedPicture {
     PictureSize size;
-    std::vector<uint8_t> rgba;
+    std::unique_ptr<uint8_t[], FreeDecodedBytes> rgba;  // size.width * size.height * 4 bytes
 };
 std::optional<DecodedPicture> decodePicture(std::string_view bytes, int maxSide);
 
