@@ -18,6 +18,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Screen.h"
+#include "shell/MyViewController.h"
 #include "shell/WelcomeView.h"
 
 namespace shell {
@@ -75,6 +76,9 @@ bool AppDelegate::showHomeRoot(kit::Window& window) {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& app, const kit::Json&) {
+    // The home's banners decode from the picture cache while the start-up goes on and waits for
+    // the server.
+    MyViewController::prepareBanners();
     window_ = std::make_shared<kit::Window>(kit::Screen::bounds());
     window_->setBackgroundColor(kit::Color::white());
 

@@ -17,6 +17,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/ImageLoader.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
 
@@ -53,9 +54,26 @@ std::vector<std::string> permittedCodes() {
     return pieces;
 }
 
+// The address of a stored banner picture; empty when the entry names no server path (a list
+// stored by an older client may hold other texts).
+std::string bannerUrl(const kit::Json& picture) {
+    std::string path = core::textForm(core::member(picture, "PicPath"));
+    return core::isServerPath(path) ? core::baseUrl() + path : std::string();
+}
+
 }  // namespace
 
 MyViewController::MyViewController() = default;
+
+void MyViewController::prepareBanners() {
+    kit::OptJson pictures = kit::UserDefaults::standard().object(core::keys::BannerImages);
+    if (!pictures || !pictures->is_array())
+        return;
+    // A picture in the cache starts decoding now and stays in the loader's memory for the home.
+    for (const kit::Json& picture : *pictures)
+        if (std::string url = bannerUrl(picture); !url.empty())
+            kit::ImageLoader::shared().cachedImage(url);
+}
 
 MyViewController::~MyViewController() {
     stopCarousel();
@@ -127,9 +145,8 @@ void MyViewController::buildCarousel(double W, double H) {
     for (size_t i = 0; i < count; ++i) {
         auto page = std::make_shared<kit::ImageView>(
             kit::Rect(static_cast<double>(i) * kPageWidth, 0, W, H / 3));
-        std::string path = core::textForm(core::member(pictureArray_[i], "PicPath"));
-        if (core::isServerPath(path))  // a list stored by an older client may hold other texts
-            page->setImageWithUrl(core::baseUrl() + path);
+        if (std::string url = bannerUrl(pictureArray_[i]); !url.empty())
+            page->setImageWithUrl(url);
         scrollview_->addSubview(page);
     }
     v.addSubview(scrollview_);

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/HttpDownLoad.h"
 #include "core/ImageDownLoad.h"
@@ -104,6 +105,10 @@ public:
 
     // The function records of the points whose `ParentID` text is `parentId` (see above).
     kit::Json accessToAata(const std::string& parentId) const;
+    // Starts decoding the stored banners the picture cache holds, so that a home made later shows
+    // them at once; never touches the network. The launch calls it.
+    static void prepareBanners();
+
     // The built-in nine-function lists of the home tab (`FirstPage` "2" and "1").
     static kit::Json cardFunctionList();
     static kit::Json campusFunctionList();
