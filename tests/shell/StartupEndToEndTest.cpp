@@ -2,13 +2,18 @@
 // through the guide pages, the next run straight to the home root.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Database.h"
 #include "core/ScreenRegistry.h"
+#include "core/ServerUrl.h"
+#include "kit/base/AppPaths.h"
 #include "kit/base/Settings.h"
 #include "kit/base/UserDefaults.h"
 #include "kit/testing/Driver.h"
 #include "kit/testing/SampleServerProcess.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/ImageLoader.h"
 #include "shell/AppDelegate.h"
 #include "shell/BootScreenView.h"
 #include "shell/ScreenTable.h"
@@ -85,4 +90,32 @@ TEST_F(StartupEndToEndTest, FromLaunchToTheHomeRoot) {
     launchAndWait([&] { return atHomeRoot(); });
     EXPECT_TRUE(atHomeRoot());
     EXPECT_EQ(core::Database::shared().readItem(0, 100, "UI").size(), rows);
+}
+
+TEST_F(StartupEndToEndTest, TheLastRunsBannersDecodeFromThePictureCacheAtTheLaunch) {
+    ASSERT_TRUE(server.running()) << server.startError();
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.set("firstStart", true);  // not the first start: straight to the home root
+    launchAndWait([&] { return atHomeRoot(); });
+    ASSERT_TRUE(atHomeRoot());
+    ASSERT_TRUE(driver.waitForQuiet()) << "the home's banners did not come";
+    auto banners = defaults.object("MyImgageUrlNumber");
+    ASSERT_TRUE(banners && banners->is_array() && !banners->empty());
+
+    // The next run, with the pictures in the cache. Once the launch has returned, the cache is
+    // gone: what the loader still has, it took at the launch.
+    kit::Application::resetShared();
+    delegate = std::make_shared<shell::AppDelegate>();
+    kit::Application::shared().launch(delegate);
+    std::error_code ec;
+    std::filesystem::remove_all(kit::AppPaths::library() / "Caches" / "images", ec);
+    for (const auto& banner : *banners) {
+        std::string url = core::baseUrl() + banner.value("PicPath", "");
+        auto image = kit::ImageLoader::shared().cachedImage(url);
+        ASSERT_NE(image, nullptr) << url << " was not taken from the cache at the launch";
+        EXPECT_FALSE(image->isPlaceholder()) << url;
+        EXPECT_FALSE(image->pixels().empty()) << url;
+    }
+    driver.runUntil([&] { return atHomeRoot(); }, 30);
+    EXPECT_TRUE(atHomeRoot());
 }
