@@ -248,10 +248,10 @@ ProbeFigures freshStartup(const std::string& home, const std::string& host) {
 
 // A client that has run before, started 15 times as a fresh process; the iteration's time is the
 // median of the start-up's own time (network excluded). The counters are medians: `client_ms`
-// that time, `pre_main_ms` from the spawn to the program's entry, `home_frame_ms` the home's
-// first frame, `to_first_frame_ms` the entry to the home's first frame drawn (the two before),
-// `redraw_ms` the home drawn again, and the first frames of the sign-in, a pushed list and a web
-// page.
+// that time, `pre_main_ms` from the spawn to the program's entry (with `libraries` the shared
+// objects loaded before it), `home_frame_ms` the home's first frame, `to_first_frame_ms` the
+// entry to the home's first frame drawn (the two before), `redraw_ms` the home drawn again, and
+// the first frames of the sign-in, a pushed list and a web page.
 void BM_StartupFreshProcess(benchmark::State& state) {
     kit::testing::SampleServerProcess server;
     if (!server.running()) {
@@ -290,6 +290,7 @@ void BM_StartupFreshProcess(benchmark::State& state) {
         state.counters["client_ms"] = median("busy");
         state.counters["fastest_ms"] = runs["busy"].front();
         state.counters["pre_main_ms"] = median("pre_main");
+        state.counters["libraries"] = median("libraries");
         state.counters["home_frame_ms"] = median("home");
         state.counters["to_first_frame_ms"] = median("to_first_frame");
         state.counters["redraw_ms"] = median("redraw");

@@ -7,14 +7,17 @@
 // not the waits for the network) until the home root is shown, then draws the home's first frame
 // and a second one, and then the first frame of each of three screens pushed in turn (the
 // sign-in, the settings list and a news item's web page, the page drawn once it and its pictures
-// have loaded). Prints one line of `name=milliseconds` pairs:
+// have loaded). Prints one line of `name=milliseconds` pairs (`libraries` a count):
 //
 //   entered   the steady clock at the program's entry (for the time before main)
+//   libraries the shared objects loaded by then (the program, the loader and the libraries)
 //   busy      the start-up's main-thread time up to the home root
 //   home      the home's first frame; redraw: the same frame drawn again
 //   signin, pushed, web   the first frame of each screen
 //
 // Returns non-zero when the home root or a screen was not reached.
+#include <link.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +75,13 @@ double drawFrame(kit::Renderer& renderer, kit::Window& window) {
 
 int main(int argc, char** argv) {
     auto entered = Clock::now();
+    int libraries = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &libraries);
     if (argc != 2) {
         std::fprintf(stderr, "usage: campuscard_startup_probe HOST\n");
         return 2;
@@ -129,8 +139,10 @@ int main(int argc, char** argv) {
 
     double enteredMs =
         std::chrono::duration<double, std::milli>(entered.time_since_epoch()).count();
-    std::printf("entered=%.3f busy=%.3f home=%.3f redraw=%.3f signin=%.3f pushed=%.3f web=%.3f\n",
-                enteredMs, busy, home, redraw, signin, pushed, web);
+    std::printf(
+        "entered=%.3f libraries=%d busy=%.3f home=%.3f redraw=%.3f signin=%.3f pushed=%.3f "
+        "web=%.3f\n",
+        enteredMs, libraries, busy, home, redraw, signin, pushed, web);
     std::fflush(stdout);
     // The process ends here without tearing the client down, as a client's process ends.
     std::_Exit(0);
