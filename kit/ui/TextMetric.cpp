@@ -161,7 +161,6 @@ struct PreparedFonts {
     bool finished = false;
     PangoFontMap* map = nullptr;       // one reference, until the main thread takes it
     std::atomic<bool> settled{false};  // taken, or never to come: the main thread's quick check
-    std::atomic<bool> wanted{false};   // the main thread waits: what is left is not done
 };
 
 PreparedFonts& preparedFonts() {
@@ -176,10 +175,8 @@ constexpr const char* kCommonText =
 
 // Loads the kit's face into `map` at the usual sizes, regular and bold, and draws the common
 // glyphs once, as the renderer sets texts at `scale`: fontconfig's set-up, the font matching and
-// the glyphs' first drawing happen here instead of in a first frame. Once the first size is done
-// (fontconfig set up, the face loaded), the rest stops as soon as the main thread is `wanted`: a
-// first frame then waits for the text machinery, not for glyphs it may never show.
-void prepare(PangoFontMap* map, double scale, const std::atomic<bool>& wanted) {
+// the glyphs' first drawing happen here instead of in a first frame.
+void prepare(PangoFontMap* map, double scale) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
@@ -189,12 +186,8 @@ void prepare(PangoFontMap* map, double scale, const std::atomic<bool>& wanted) {
     pango_cairo_update_context(cr, context);
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_text(layout, kCommonText, -1);
-    bool first = true;
     for (bool bold : {false, true}) {
         for (double size : kUsualSizes) {
-            if (!first && wanted.load(std::memory_order_relaxed))
-                break;
-            first = false;
             PangoFontDescription* d = TextMetric::newDescription(Font{"System", size, bold});
             pango_layout_set_font_description(layout, d);
             pango_cairo_show_layout(cr, layout);
@@ -238,7 +231,7 @@ void TextMetric::prepareInBackground() {
     try {
         std::thread([&p, scale] {
             PangoFontMap* map = pango_cairo_font_map_new();
-            prepare(map, scale, p.wanted);
+            prepare(map, scale);
             std::lock_guard<std::mutex> lock(p.mutex);
             p.map = map;
             p.finished = true;
@@ -257,7 +250,6 @@ void TextMetric::takePreparedFonts() {
     PreparedFonts& p = preparedFonts();
     if (p.settled.load(std::memory_order_acquire))
         return;
-    p.wanted.store(true, std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(p.mutex);
     if (p.started) {
         p.done.wait(lock, [&] { return p.finished; });

@@ -14,8 +14,7 @@
 // text: prepareInBackground() starts them on a thread of its own instead (fontconfig's set-up, a
 // font map with the kit's face loaded at the usual sizes and its common glyphs drawn once, at the
 // screen's scale), and the main thread takes that font map over at its first use of Pango
-// (takePreparedFonts), waiting for the set-up still under way: the drawing of the common glyphs
-// stops there, after its first size.
+// (takePreparedFonts), waiting for what is still under way.
 #pragma once
 
 #include <string>
