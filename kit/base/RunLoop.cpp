@@ -1,8 +1,14 @@
 #include "kit/base/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "kit/base/Clock.h"
@@ -16,12 +22,41 @@ RunLoop& RunLoop::main() {
     return *loop;
 }
 
+RunLoop::RunLoop() : wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wakeFd_ < 0)
+        Log::debug("RunLoop", "no eventfd: the loop's waits end only by their time");
+}
+
+bool RunLoop::isMainThread() {
+    thread_local const bool onMain = ::gettid() == ::getpid();
+    return onMain;
+}
+
 void RunLoop::post(std::function<void()> task) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    wake_.notify_all();
+    std::unique_lock<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+    signalLocked(lock);
+}
+
+void RunLoop::wake() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    signalLocked(lock);
+}
+
+void RunLoop::setSource(Source* source) {
+    source_.store(source, std::memory_order_release);
+}
+
+// Writes the eventfd once per wait, and only while the loop waits. The main thread never needs
+// it: when it posts (from a task or from its source, which returns once it has posted), the loop
+// is not asleep and sees the task at its next turn. The write is made under the lock so that the
+// waiter's read, also under the lock, always finds it.
+void RunLoop::signalLocked(std::unique_lock<std::mutex>&) {
+    if (!waiting_ || signalled_ || isMainThread() || wakeFd_ < 0)
+        return;
+    uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) == sizeof one)
+        signalled_ = true;
 }
 
 void RunLoop::releaseLater(std::shared_ptr<const void> object) {
@@ -88,17 +123,45 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     batch.clear();
     if (fireDueTimers())
         ran = true;
-    if (ran || maxWaitSeconds <= 0)
-        return ran;
+    double wait = 0;
+    if (!ran && maxWaitSeconds > 0) {
+        wait = maxWaitSeconds;
+        if (!Clock::isManual())
+            wait = std::min(wait, secondsToNextTimer());
+    }
+    if (wait > 0) {
+        waitForWork(wait);
+        return false;
+    }
+    // A turn that does not wait lets the source do what is ready (a waiting one leaves it to the
+    // source's wait). Its work comes after the tasks, so that what it hands over is delivered by
+    // the next turn, never inside this one's tasks.
+    if (Source* source = source_.load(std::memory_order_acquire))
+        ran = source->perform() || ran;
+    return ran;
+}
 
-    double wait = maxWaitSeconds;
-    if (!Clock::isManual())
-        wait = std::min(wait, secondsToNextTimer());
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (tasks_.empty() && wait > 0)
-        wake_.wait_for(lock, std::chrono::duration<double>(wait),
-                       [this] { return !tasks_.empty() || quit_; });
-    return false;
+void RunLoop::waitForWork(double seconds) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!tasks_.empty() || quit_)
+            return;
+        waiting_ = true;
+    }
+    if (Source* source = source_.load(std::memory_order_acquire)) {
+        source->wait(seconds, wakeFd_);
+    } else {
+        pollfd fd{wakeFd_, POLLIN, 0};
+        double ms = std::ceil(seconds * 1000);
+        ::poll(&fd, 1, ms >= INT_MAX ? INT_MAX : static_cast<int>(ms));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_ = false;
+    if (signalled_) {
+        uint64_t count = 0;
+        (void)!::read(wakeFd_, &count, sizeof count);
+        signalled_ = false;
+    }
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
@@ -140,11 +203,9 @@ void RunLoop::run() {
 }
 
 void RunLoop::quit() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
+    std::unique_lock<std::mutex> lock(mutex_);
+    quit_ = true;
+    signalLocked(lock);
 }
 
 void RunLoop::reset() {

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -154,7 +153,11 @@ std::optional<std::string> sameOriginRedirect(Transfer& t) {
 
 }  // namespace
 
-struct HttpClient::Impl {
+// The transfers are driven on the main thread, as a source of its run loop: at each turn of the
+// loop it moves on what is ready, and when the loop has nothing to do it waits on the
+// transfers' sockets together with the loop's wake descriptor. An answer so takes no hand-off
+// between threads: it is read and delivered on the thread that asked for it.
+struct HttpClient::Impl final : RunLoop::Source {
     struct Callbacks {
         Completion onComplete;
         Failure onFailure;
@@ -166,53 +169,120 @@ struct HttpClient::Impl {
     std::unordered_map<Id, Callbacks> live;
     Id nextId = 1;
 
-    // Shared with the worker.
-    std::mutex mutex;
+    // Starts and cancels from other threads, taken up by the main thread at its next turn.
+    std::mutex queueMutex;
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::deque<Id> cancelled;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> queued{false};
+
+    // The main thread's only, from here on.
     CURLM* multi = nullptr;
-    std::thread worker;
+    std::unordered_map<Id, std::unique_ptr<Transfer>> running;
+    // A transfer was added since libcurl last ran: it has a request to send.
+    bool added = false;
+    // The earliest moment a running transfer meets its deadline or its inactivity time-out.
+    SteadyClock::time_point nextLimit = SteadyClock::time_point::max();
+    // When the sockets were last looked at.
+    SteadyClock::time_point lastLook;
+    static constexpr auto kLookInterval = std::chrono::milliseconds(1);
 
-    Impl() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-        worker = std::thread([this] { run(); });
-    }
-
-    ~Impl() {
-        stop = true;
-        curl_multi_wakeup(multi);
-        worker.join();
-        curl_multi_cleanup(multi);
-    }
-
-    // What the worker finished in one turn; handed to the main run loop as one task.
+    // What finished in one turn; handed to the main run loop as one task.
     struct Result {
         Id id = 0;
         std::optional<HttpResponse> response;  // none: the request failed with `error`
         HttpError error = HttpError::Other;
     };
-    std::vector<Result> finished;  // worker only
+    std::vector<Result> finished;
 
-    // Easy handles of finished transfers, kept for the next ones (worker only): making and
-    // freeing one per request costs more than the exchange itself on a near server.
+    // Easy handles of finished transfers, kept for the next ones: making and freeing one per
+    // request costs more than the exchange itself on a near server.
     static constexpr size_t kMaxIdleHandles = 64;
     std::vector<CURL*> idleHandles;
+    static constexpr size_t kMaxIdleConnections = 64;
+
+    Impl() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        // By default libcurl keeps four idle connections per transfer still running, so the last
+        // of many side-by-side answers would close the connections of the first ones.
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kMaxIdleConnections));
+        RunLoop::main().setSource(this);
+    }
+
+    ~Impl() override {
+        RunLoop::main().setSource(nullptr);
+        for (auto& [id, t] : running) {
+            curl_multi_remove_handle(multi, t->easy);
+            tearDown(*t);
+        }
+        for (CURL* e : idleHandles)
+            curl_easy_cleanup(e);
+        curl_multi_cleanup(multi);
+    }
+
+    // RunLoop::Source. Sockets are looked at (one poll over all of them) before libcurl runs,
+    // since libcurl would look at each transfer's socket on its own; not again within a
+    // millisecond of the last look (the turn that delivers what a wait has just read).
+    bool perform() override {
+        takeQueued();
+        if (running.empty())
+            return false;
+        auto now = SteadyClock::now();
+        if (added || now >= nextLimit || (now - lastLook >= kLookInterval && socketsReady()))
+            drive();
+        return handOver();
+    }
+
+    void wait(double seconds, int wakeFd) override {
+        auto until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                              std::chrono::duration<double>(seconds));
+        for (;;) {
+            // Whatever another thread queued before the loop began to wait (its wake then
+            // found the loop awake) is taken up here.
+            takeQueued();
+            if (added)
+                drive();
+            if (handOver())
+                return;
+            auto now = SteadyClock::now();
+            if (now >= until)
+                return;
+            auto next = running.empty() ? until : std::min(until, nextLimit);
+            auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+            curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
+            int events = 0;
+            lastLook = SteadyClock::now();  // set before the poll: what it sees, drive() reads
+            curl_multi_poll(multi, &woken, 1,
+                            static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1000)), &events);
+            if (woken.revents)
+                return;
+            if (!running.empty())
+                drive();
+        }
+    }
+
+    bool socketsReady() {
+        lastLook = SteadyClock::now();
+        int events = 0;
+        long timeout = -1;
+        curl_multi_poll(multi, nullptr, 0, 0, &events);
+        curl_multi_timeout(multi, &timeout);
+        return events > 0 || timeout == 0;
+    }
 
     void complete(Transfer& t) { finished.push_back({t.id, std::move(t.response)}); }
     void fail(Transfer& t, HttpError error) { finished.push_back({t.id, std::nullopt, error}); }
 
-    void handOver() {
+    bool handOver() {
         if (finished.empty())
-            return;
+            return false;
         RunLoop::main().post([this, results = std::exchange(finished, {})]() mutable {
             for (auto& result : results)
                 deliver(result);
         });
+        return true;
     }
 
-    // Main thread.
     void deliver(Result& result) {
         Callbacks callbacks;
         {
@@ -229,6 +299,52 @@ struct HttpClient::Impl {
         } else if (callbacks.onFailure) {
             callbacks.onFailure(result.error);
         }
+    }
+
+    void queue(std::unique_ptr<Transfer> t, std::optional<Id> cancel) {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            if (t)
+                incoming.push_back(std::move(t));
+            if (cancel)
+                cancelled.push_back(*cancel);
+            queued = true;
+        }
+        RunLoop::main().wake();
+    }
+
+    void takeQueued() {
+        if (!queued.exchange(false))
+            return;
+        std::deque<std::unique_ptr<Transfer>> starts;
+        std::deque<Id> cancels;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            starts.swap(incoming);
+            cancels.swap(cancelled);
+        }
+        for (auto& t : starts)
+            begin(std::move(t));
+        for (Id id : cancels)
+            end(id);
+    }
+
+    void begin(std::unique_ptr<Transfer> t) {
+        setUp(*t);
+        curl_multi_add_handle(multi, t->easy);
+        added = true;
+        nextLimit = std::min({nextLimit, t->deadline, t->lastActivity + t->silenceLimit});
+        Id id = t->id;
+        running.emplace(id, std::move(t));
+    }
+
+    void end(Id id) {
+        auto it = running.find(id);
+        if (it == running.end())
+            return;
+        curl_multi_remove_handle(multi, it->second->easy);
+        tearDown(*it->second);
+        running.erase(it);
     }
 
     void setUp(Transfer& t) {
@@ -294,6 +410,7 @@ struct HttpClient::Impl {
         ++t.redirects;
         setUp(t);
         curl_multi_add_handle(multi, t.easy);
+        added = true;
     }
 
     // Frees what the transfer's exchange held and keeps its easy handle, its options reset,
@@ -310,92 +427,66 @@ struct HttpClient::Impl {
         t.easy = nullptr;
     }
 
-    void run() {
-        std::unordered_map<Id, std::unique_ptr<Transfer>> running;
-        while (!stop) {
-            std::deque<std::unique_ptr<Transfer>> added;
-            std::deque<Id> dropped;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                added.swap(incoming);
-                dropped.swap(cancelled);
-            }
-            for (auto& t : added) {
-                setUp(*t);
-                curl_multi_add_handle(multi, t->easy);
-                Id id = t->id;
-                running.emplace(id, std::move(t));
-            }
-            for (Id id : dropped) {
-                auto it = running.find(id);
-                if (it == running.end())
-                    continue;
-                curl_multi_remove_handle(multi, it->second->easy);
-                tearDown(*it->second);
-                running.erase(it);
-            }
-            int active = 0;
-            curl_multi_perform(multi, &active);
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-                if (msg->msg != CURLMSG_DONE)
-                    continue;
-                Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-                CURLcode code = msg->data.result;
-                curl_multi_remove_handle(multi, t->easy);
-                if (code == CURLE_OK) {
-                    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
-                    if (t->redirects < kMaxRedirects) {
-                        if (auto next = sameOriginRedirect(*t)) {
-                            follow(*t, *next);
-                            continue;
-                        }
-                    }
-                    char* type = nullptr;
-                    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
-                    if (type)
-                        t->response.contentType = type;
-                    complete(*t);
-                } else if (t->tooLarge) {
-                    fail(*t, HttpError::TooLarge);
-                } else if (t->repeatRefused) {
-                    fail(*t, HttpError::ConnectionLost);
-                } else {
-                    fail(*t, errorFor(code, t->receivedAny));
-                }
-                Id id = t->id;
-                tearDown(*t);
-                running.erase(id);
-            }
-            // The deadline counts from the start, whatever moves: a server trickling a byte
-            // now and then never meets the inactivity time-out.
-            auto now = SteadyClock::now();
-            for (auto it = running.begin(); it != running.end();) {
-                Transfer& t = *it->second;
-                std::optional<HttpError> error;
-                if (now >= t.deadline)
-                    error = HttpError::DeadlinePassed;
-                else if (now - t.lastActivity >= t.silenceLimit)
-                    error = HttpError::TimedOut;
-                if (!error) {
-                    ++it;
-                    continue;
-                }
-                curl_multi_remove_handle(multi, t.easy);
-                fail(t, *error);
-                tearDown(t);
-                it = running.erase(it);
-            }
-            handOver();
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
-        }
-        for (auto& [id, t] : running) {
+    // Moves every transfer on as far as it goes without waiting, and fails those past a limit.
+    void drive() {
+        added = false;
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            CURLcode code = msg->data.result;
             curl_multi_remove_handle(multi, t->easy);
+            if (code == CURLE_OK) {
+                curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
+                if (t->redirects < kMaxRedirects) {
+                    if (auto next = sameOriginRedirect(*t)) {
+                        follow(*t, *next);
+                        continue;
+                    }
+                }
+                char* type = nullptr;
+                curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type);
+                if (type)
+                    t->response.contentType = type;
+                complete(*t);
+            } else if (t->tooLarge) {
+                fail(*t, HttpError::TooLarge);
+            } else if (t->repeatRefused) {
+                fail(*t, HttpError::ConnectionLost);
+            } else {
+                fail(*t, errorFor(code, t->receivedAny));
+            }
+            Id id = t->id;
             tearDown(*t);
+            running.erase(id);
         }
-        for (CURL* e : idleHandles)
-            curl_easy_cleanup(e);
+        // The deadline counts from the start, whatever moves: a server trickling a byte now
+        // and then never meets the inactivity time-out. The bytes that came in meanwhile were
+        // read above, so a main thread that was busy for a while does not fail a transfer
+        // whose answer is waiting.
+        auto now = SteadyClock::now();
+        nextLimit = SteadyClock::time_point::max();
+        for (auto it = running.begin(); it != running.end();) {
+            Transfer& t = *it->second;
+            std::optional<HttpError> error;
+            if (now >= t.deadline)
+                error = HttpError::DeadlinePassed;
+            else if (now - t.lastActivity >= t.silenceLimit)
+                error = HttpError::TimedOut;
+            if (!error) {
+                nextLimit = std::min({nextLimit, t.deadline, t.lastActivity + t.silenceLimit});
+                ++it;
+                continue;
+            }
+            curl_multi_remove_handle(multi, t.easy);
+            fail(t, *error);
+            tearDown(t);
+            it = running.erase(it);
+        }
     }
 };
 
@@ -427,11 +518,14 @@ HttpClient::Id HttpClient::start(HttpRequest request, Completion onComplete, Fai
         t->request.inactivityTimeout.value_or(settings.httpInactivitySeconds()), 0.0, 1e6);
     t->silenceLimit =
         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(silence));
-    {
-        std::lock_guard<std::mutex> lock(impl_->mutex);
-        impl_->incoming.push_back(std::move(t));
+    // On the main thread the transfer joins the others at once and goes on the wire at the
+    // loop's next turn; another thread hands it over.
+    if (RunLoop::isMainThread()) {
+        impl_->takeQueued();
+        impl_->begin(std::move(t));
+    } else {
+        impl_->queue(std::move(t), std::nullopt);
     }
-    curl_multi_wakeup(impl_->multi);
     return id;
 }
 
@@ -446,11 +540,12 @@ void HttpClient::cancel(Id id) {
         dropped = std::move(it->second);
         impl_->live.erase(it);
     }
-    {
-        std::lock_guard<std::mutex> lock(impl_->mutex);
-        impl_->cancelled.push_back(id);
+    if (RunLoop::isMainThread()) {
+        impl_->takeQueued();
+        impl_->end(id);
+    } else {
+        impl_->queue(nullptr, id);
     }
-    curl_multi_wakeup(impl_->multi);
 }
 
 size_t HttpClient::pendingCount() const {

@@ -1,8 +1,12 @@
 // HttpClient: asynchronous HTTP exchanges on libcurl's multi interface.
 //
-// One worker thread drives every transfer; many run side by side. start() returns at once; the
-// completion or the failure is always delivered later on the main run loop, never inside the
-// call that started the request. cancel() detaches a request: nothing of it is delivered any
+// The main thread drives every transfer, many side by side, as a source of its run loop: at
+// each turn of the loop the transfers move on as far as they can without waiting, and a loop
+// with nothing to do waits on their sockets (so an answer is read and delivered without a hop
+// between threads). Transfers move only while the main thread runs its loop. start() returns
+// at once; the request goes on the wire at the loop's next turn, and the completion or the
+// failure is always delivered later on the main run loop, as a task of its own, never inside
+// the call that started the request. cancel() detaches a request: nothing of it is delivered any
 // more, not even a completion that was already queued. Everything from the server is bounded:
 // the inactivity time-out fails a transfer (TimedOut) when no byte has been sent or received for
 // that long, the deadline fails it (DeadlinePassed) when it has run that long in all, and an
@@ -17,12 +21,13 @@
 // since the server may already have acted on it (a payment). A GET, safe to repeat, is sent
 // again on a fresh connection in that case, as libcurl does.
 //
-// The worker keeps the easy handles of finished exchanges, their options reset, for later ones,
-// and libcurl keeps their connections alive; the answers it finishes in one turn reach the main
-// run loop as one task, delivered in the order they finished.
+// The easy handles of finished exchanges are kept, their options reset, for later ones, and
+// libcurl keeps their connections alive; the answers finished in one turn of the loop are
+// delivered as one task, in the order they finished.
 //
 // start() and cancel() may be called from any thread (a screen may start a request inside a
-// DispatchQueue::sync task while the main thread waits for it); the callbacks still run on the
+// DispatchQueue::sync task while the main thread waits for it): another thread hands the
+// request over to the main thread, which takes it up at its next turn; the callbacks run on the
 // main run loop only.
 #pragma once
 

@@ -348,19 +348,66 @@ TEST_F(HttpClientTest, AConnectionDroppedMidBodyFails) {
 }
 
 TEST_F(HttpClientTest, ACancelledRequestDeliversNothingEvenWhenItsAnswerIsQueued) {
-    server.answerJson("/a", "{}");
+    server.answer("/a", FakeAnswer{.body = "{}", .delaySeconds = 0.3});
     Outcome cancelled, other;
     auto id = startPost(server.baseUrl() + "/a", cancelled);
     startPost(server.baseUrl() + "/a", other);
-    // Let both answers arrive at the worker and be queued, then cancel before delivery.
-    while (server.count("/a") < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Both requests on the wire; their answers come while the main thread does something else,
+    // are read at its next turn and queued for delivery, and then the request is cancelled.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.count("/a") == 2; }, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RunLoop::main().runOnce(0);
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_FALSE(other.done);
     HttpClient::shared().cancel(id);
     HttpClient::shared().cancel(id);
     ASSERT_TRUE(wait(other));
     kit::testing::waitForQuiet(server);
     EXPECT_FALSE(cancelled.done);
+}
+
+// A request started on another thread while the main thread waits in its loop ends that wait
+// and is delivered on the main thread; one started and cancelled there delivers nothing.
+TEST_F(HttpClientTest, ARequestFromAnotherThreadIsDeliveredOnTheMainThread) {
+    server.answerJson("/a", "{}");
+    const auto mainThread = std::this_thread::get_id();
+    std::optional<std::thread::id> deliveredOn;
+    bool cancelledDelivered = false;
+    auto onComplete = [&](const HttpResponse&) { deliveredOn = std::this_thread::get_id(); };
+    std::thread other([&] {
+        HttpRequest cancelled;
+        cancelled.url = server.baseUrl() + "/a";
+        auto id = HttpClient::shared().start(
+            std::move(cancelled), [&](const HttpResponse&) { cancelledDelivered = true; },
+            [&](HttpError) { cancelledDelivered = true; });
+        HttpClient::shared().cancel(id);
+        // The main thread is in its wait by now, or about to be.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        HttpRequest r;
+        r.url = server.baseUrl() + "/a";
+        HttpClient::shared().start(std::move(r), onComplete, [](HttpError) {});
+    });
+    bool delivered = RunLoop::main().runUntil([&] { return deliveredOn.has_value(); }, 10);
+    other.join();
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(*deliveredOn, mainThread);
+    ASSERT_TRUE(kit::testing::waitForQuiet(server));
+    EXPECT_FALSE(cancelledDelivered);
+}
+
+// Transfers move on in turns of the loop that do not wait (a window's loop waits for its events
+// elsewhere and runs the tasks in between).
+TEST_F(HttpClientTest, TransfersMoveOnInTurnsThatDoNotWait) {
+    server.answer("/a", FakeAnswer{.body = std::string(200000, 'x')});
+    Outcome o;
+    startPost(server.baseUrl() + "/a", o);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!o.done && std::chrono::steady_clock::now() < deadline) {
+        RunLoop::main().runOnce(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(o.response);
+    EXPECT_EQ(o.response->body.size(), 200000u);
 }
 
 TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
