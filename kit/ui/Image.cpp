@@ -8,12 +8,14 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include "kit/base/AppPaths.h"
 #include "kit/base/Bundle.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/ui/PictureDecoder.h"
 
@@ -247,23 +249,57 @@ cairo_surface_t* scaledSurface(cairo_surface_t* source, Size own, double W, doub
 
 }  // namespace
 
-// Pixels being made on a picture queue, handed over once.
+// Pixels being made on a picture queue, handed over once. The work is queued when the pending
+// pixels are made, or, for a picture decoded when asked, at the first need of them.
 struct Image::Pending {
     DispatchQueue* queue = nullptr;  // work that needs these pixels is queued after them here
     std::mutex mutex;
     std::condition_variable done;
+    bool started = false;
     bool finished = false;
-    cairo_surface_t* surface = nullptr;  // one reference; null when the pixels failed
+    cairo_surface_t* surface = nullptr;               // one reference; null when the pixels failed
+    std::function<cairo_surface_t*()> work;           // what makes them, until started
+    std::vector<std::function<void()>> whenFinished;  // posted to the main run loop
 
     ~Pending() {
         if (surface)
             cairo_surface_destroy(surface);
     }
+    // Queues the work that makes the pixels, once.
+    static void start(const std::shared_ptr<Pending>& pending) {
+        std::function<cairo_surface_t*()> work;
+        {
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            if (pending->started)
+                return;
+            pending->started = true;
+            work = std::move(pending->work);
+        }
+        pending->queue->async(
+            [pending, work = std::move(work)] { pending->finish(work ? work() : nullptr); });
+    }
     void finish(cairo_surface_t* made) {
-        std::lock_guard<std::mutex> lock(mutex);
-        surface = made;
-        finished = true;
-        done.notify_all();
+        std::vector<std::function<void()>> callbacks;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            surface = made;
+            finished = true;
+            callbacks = std::move(whenFinished);
+            done.notify_all();
+        }
+        for (auto& callback : callbacks)
+            RunLoop::main().post(std::move(callback));
+    }
+    // Posts `callback` to the main run loop once the pixels are made (at once when they are).
+    void notify(std::function<void()> callback) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!finished) {
+                whenFinished.push_back(std::move(callback));
+                return;
+            }
+        }
+        RunLoop::main().post(std::move(callback));
     }
     // A new reference to the pixels once they are made (null when they failed).
     cairo_surface_t* wait() {
@@ -344,6 +380,13 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
 }
 
 std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
+    auto image = decodedWhenAsked(std::move(bytes), scale);
+    if (image)
+        Pending::start(image->pending_);
+    return image;
+}
+
+std::shared_ptr<Image> Image::decodedWhenAsked(std::string bytes, double scale) {
     auto size = pictureSize(bytes);
     int limit = Settings::shared().imageMaxPixels();  // read here, on the caller's thread
     if (!size || size->width <= 0 || size->height <= 0 || size->width > limit ||
@@ -353,11 +396,25 @@ std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
     auto pending = std::make_shared<Pending>();
     pending->queue = &pictureQueue();
+    pending->work = [bytes = std::move(bytes), w, h, limit] {
+        return decodeToSurface(bytes, w, h, limit);
+    };
     image->pending_ = pending;
-    pending->queue->async([pending, bytes = std::move(bytes), w, h, limit] {
-        pending->finish(decodeToSurface(bytes, w, h, limit));
-    });
     return image;
+}
+
+void Image::startDecoding() const {
+    if (pending_)
+        Pending::start(pending_);
+}
+
+void Image::whenDecoded(std::function<void()> done) const {
+    if (!pending_) {
+        RunLoop::main().post(std::move(done));
+        return;
+    }
+    pending_->notify(std::move(done));
+    Pending::start(pending_);
 }
 
 void Image::straightRow(const uint32_t* argb, int count, uint8_t* rgba) {
@@ -383,6 +440,7 @@ std::shared_ptr<Image> Image::copyOfSurface(cairo_surface_t* surface, double sca
 
 void Image::settle() const {
     if (pending_) {
+        Pending::start(pending_);
         cairo_surface_t* made = pending_->wait();
         pending_.reset();
         if (surface_)
@@ -486,9 +544,11 @@ std::shared_ptr<Image> Image::imageByScalingToSize(Size target) const {
     if (isPlaceholder() || own.width <= 0 || own.height <= 0 || outW <= 0 || outH <= 0)
         return scaled;
     auto job = std::make_shared<Pending>();
+    job->started = true;  // queued below
     scaled->pending_ = job;
     if (auto source = pending_) {
-        // After the source's own decoding, on its queue.
+        // After the source's own decoding (started now, if it waited to be asked), on its queue.
+        Pending::start(source);
         job->queue = source->queue;
         job->queue->async([source, job, own, W, H] {
             cairo_surface_t* pixels = source->wait();

@@ -10,14 +10,15 @@
 // blank. A named image the bundle lacks still exists as a placeholder that keeps its name and
 // has no pixels, so screens lay out as usual and the renderer draws a labelled placeholder.
 // Bundle images and pictures made with decodedLater() know their size at once and decode their
-// pixels on a background queue, and a scaled image computes its pixels on one as well: whoever
-// reads the pixels first waits for what is still under way, so a screen that only lays out never
-// pays for decoding or scaling on the main thread. Main thread only (the background work is the
-// image's own).
+// pixels on a background queue (decodedWhenAsked(): once they are first needed), and a scaled image
+// computes its pixels on one as well: whoever reads the pixels first waits for what is still under
+// way, so a screen that only lays out never pays for decoding or scaling on the main thread. Main
+// thread only (the background work is the image's own).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ public:
     // when the bytes are not a picture (a picture whose pixels then fail to decode is a
     // placeholder of its size).
     static std::shared_ptr<Image> decodedLater(std::string bytes, double scale = 1);
+    // As decodedLater, with the decoding queued only at the first need of the pixels: a read of
+    // them, a scaling (which then decodes and scales in one go, on one queue) or whenDecoded().
+    // A picture that turns out not to be shown costs no decoding.
+    static std::shared_ptr<Image> decodedWhenAsked(std::string bytes, double scale = 1);
     // True for the bytes of a picture wider or higher than the limit (read from its header only).
     static bool exceedsPixelLimit(std::string_view bytes);
     static bool fileExceedsPixelLimit(const std::filesystem::path& file);
@@ -82,6 +87,13 @@ public:
     // are computed from this image's on a background queue, so change no pixels of an image after
     // scaling it (one whose pixels fail to decode scales to a placeholder of that size).
     std::shared_ptr<Image> imageByScalingToSize(Size size) const;
+
+    // Calls `done` on the main run loop once the pixels are made (decoded or scaled), starting
+    // a decoding that waits to be asked; at the next turn for an image whose pixels are there.
+    // Reading the pixels then does not wait.
+    void whenDecoded(std::function<void()> done) const;
+    // Queues a decoding that waits to be asked (nothing for other images).
+    void startDecoding() const;
 
     // Encodes the image as PNG bytes (empty for a placeholder).
     std::string pngData() const;

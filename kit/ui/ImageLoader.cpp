@@ -44,10 +44,6 @@ fs::path cacheFolder() {
 // thread).
 constexpr long kEagerPixels = 1024 * 1024;
 
-bool isLarge(const Image& image) {
-    return static_cast<long>(image.pixelWidth()) * image.pixelHeight() > kEagerPixels;
-}
-
 // True for the bytes of a picture whose header gives it more than kEagerPixels.
 bool isLarge(const std::string& bytes) {
     auto size = pictureSize(bytes);
@@ -62,6 +58,7 @@ struct ImageLoader::Impl {
     struct Waiter {
         Token token;
         Callback callback;
+        Decoding decoding;
     };
     struct Pending {
         HttpClient::Id request = 0;
@@ -80,9 +77,11 @@ struct ImageLoader::Impl {
         if (!readFile(cacheFolder() / cacheName(url), bytes))
             return nullptr;
         // Its pixels decode on a background queue: a cached picture shown at start-up does not
-        // hold the main thread.
+        // hold the main thread. A large one waits until it is asked for.
+        if (isLarge(bytes))
+            return Image::decodedWhenAsked(std::move(bytes));
         auto image = Image::decodedLater(std::move(bytes));
-        if (image && !isLarge(*image))
+        if (image)
             memory[url] = image;
         return image;
     }
@@ -103,8 +102,11 @@ struct ImageLoader::Impl {
             return;
         std::vector<Waiter> waiters = std::move(it->second.waiters);
         pending.erase(it);
-        for (const Waiter& w : waiters)
+        for (const Waiter& w : waiters) {
             tokenUrl.erase(w.token);
+            if (image && w.decoding == Decoding::AtOnce)
+                image->startDecoding();
+        }
         // A callback may load or cancel again; it sees the loader already settled for this URL.
         for (const Waiter& w : waiters)
             w.callback(image);
@@ -129,13 +131,15 @@ ImageLoader::~ImageLoader() {
         HttpClient::shared().cancel(p.request);
 }
 
-ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback) {
+ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback, Decoding decoding) {
     Impl& d = *impl_;
     Token token = d.nextToken++;
     std::weak_ptr<bool> alive = d.alive;
 
-    std::shared_ptr<Image> cached = cachedImage(url);
+    std::shared_ptr<Image> cached = lookUp(url);
     if (cached) {
+        if (decoding == Decoding::AtOnce)
+            cached->startDecoding();
         // Answered from a cache, still after load() returns, and only while not cancelled.
         d.ready[token] = std::move(callback);
         RunLoop::main().post([this, alive, token, cached] {
@@ -153,7 +157,7 @@ ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback) 
 
     d.tokenUrl[token] = url;
     auto [it, fresh] = d.pending.try_emplace(url);
-    it->second.waiters.push_back({token, std::move(callback)});
+    it->second.waiters.push_back({token, std::move(callback), decoding});
     if (!fresh)
         return token;  // joins the load already running
 
@@ -168,7 +172,7 @@ ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback) 
             std::shared_ptr<Image> image;
             if (response.status >= 200 && response.status < 300) {
                 if (isLarge(response.body)) {
-                    image = Image::decodedLater(response.body);
+                    image = Image::decodedWhenAsked(response.body);
                     if (image)
                         impl_->store(url, response.body);
                 } else {
@@ -210,6 +214,13 @@ void ImageLoader::cancel(Token token) {
 }
 
 std::shared_ptr<Image> ImageLoader::cachedImage(const std::string& url) {
+    auto image = lookUp(url);
+    if (image)
+        image->startDecoding();
+    return image;
+}
+
+std::shared_ptr<Image> ImageLoader::lookUp(const std::string& url) {
     auto it = impl_->memory.find(url);
     if (it != impl_->memory.end())
         return it->second;
