@@ -6,17 +6,25 @@
 // (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <filesystem>
 
 #include "WebPages.h"
 #include "kit/base/AppPaths.h"
 #include "kit/base/RunLoop.h"
+#include "kit/render/Renderer.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/PngBytes.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageLoader.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/WebPageMarkup.h"
 #include "kit/ui/WebPageView.h"
+#include "kit/ui/WebView.h"
+#include "kit/ui/Window.h"
 
 namespace {
 
@@ -131,5 +139,69 @@ BENCHMARK_CAPTURE(BM_WebPageHostile, table_rows_200k,
 BENCHMARK_CAPTURE(BM_WebPageHostile, ampersands, repeated("<p>", 30000) + repeated("&", 2 << 20))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// A page of 64 pictures of 4096 by 4096 pixels (PNG, a gradient that compresses as photographs
+// do not but decodes as any), served from a loopback server, opened in a web view in a window and
+// drawn: at their own size (arg 0; the page's budget of pixels holds the first few, the rest are
+// placeholders never decoded) and drawn at 100 by 100 points (arg 1; each held at 400 by 400
+// pixels). `shown_ms`: the page laid out and drawn; the time is until every picture is in and
+// drawn. `peak_MB` is the process's peak: run one alone (--benchmark_filter) to read it.
+void BM_WebPageLargePictures(benchmark::State& state) {
+    kit::testing::TempHome home;
+    kit::testing::FakeServer server;
+    const std::string png = kit::testing::pngBytes(4096, 4096, [](int y, uint8_t* rgba) {
+        for (int x = 0; x < 4096; ++x, rgba += 4) {
+            rgba[0] = 200;
+            rgba[1] = static_cast<uint8_t>((x + y) % 251);
+            rgba[2] = static_cast<uint8_t>(y % 256);
+            rgba[3] = 255;
+        }
+    });
+    std::string html = "<html><body><h1>校园风光</h1>";
+    for (int i = 0; i < 64; ++i) {
+        std::string path = "/pictures/p" + std::to_string(i) + ".png";
+        server.answer(path, kit::testing::FakeAnswer{200, png, "image/png"});
+        html += "<img src='" + path + "'" + (state.range(0) ? " width=100 height=100" : "") + ">";
+    }
+    server.answer("/page", kit::testing::FakeAnswer{200, html + "</body></html>", "text/html"});
+    auto window = std::make_shared<kit::Window>();
+    auto screen = std::make_shared<kit::ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    kit::Renderer renderer;
+    state.counters["before_MB"] = peakMegabytes();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto web = std::make_shared<kit::WebView>(screen->view()->bounds());
+        screen->view()->addSubview(web);
+        web->loadRequest(server.baseUrl() + "/page");
+        kit::RunLoop::main().runUntil([&] { return !web->isLoading(); }, 60);
+        benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
+        state.counters["shown_ms"] = msBetween(start, std::chrono::steady_clock::now());
+        kit::RunLoop::main().runUntil([&] { return web->pageView()->pendingImages() == 0; }, 120);
+        kit::RunLoop::main().drain();
+        benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
+        state.counters["held_pixels"] = static_cast<double>(web->pageView()->picturePixels());
+        state.counters["over_budget"] = static_cast<double>(web->pageView()->picturesOverBudget());
+        web->removeFromSuperview();
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+    window->setRootViewController(nullptr);
+}
+BENCHMARK(BM_WebPageLargePictures)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

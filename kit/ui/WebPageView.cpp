@@ -15,6 +15,7 @@
 #include "kit/base/Settings.h"
 #include "kit/net/Url.h"
 #include "kit/ui/ImageLoader.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/WebPageMarkup.h"
 #include "kit/ui/WebStyleSheets.h"
 
@@ -206,10 +207,12 @@ struct WebPageView::Page final : litehtml::document_container {
         WebPainter::TextStyle style;
     };
     struct Picture {
-        enum class State { Waiting, Ready, Failed } state = State::Waiting;
-        std::shared_ptr<Image> image;
-        Size size;                // in points, also of a picture over the budget
-        bool overBudget = false;  // drawn as a placeholder: the page's pixels were spent
+        // Waiting: being fetched. Arrived: its size is known and laid out; what it is held at
+        // is decided after the layout. Preparing: its pixels are being decoded (and scaled).
+        enum class State { Waiting, Arrived, Preparing, Ready, Failed } state = State::Waiting;
+        std::shared_ptr<Image> image;  // what is drawn once Ready (Arrived: as it came)
+        Size size;                     // in points, also of a picture over the budget
+        bool overBudget = false;       // drawn as a placeholder: the page's pixels were spent
         ImageLoader::Token token = 0;
         int id = 0;                 // what the drawing notes it by
         bool shapesLayout = false;  // its size places what is laid out (not a fixed-size box)
@@ -228,6 +231,7 @@ struct WebPageView::Page final : litehtml::document_container {
             if (picture.state == Picture::State::Waiting)
                 ImageLoader::shared().cancel(picture.token);
         pictures.clear();
+        decodedPixels = 0;
     }
 
     WebPageView& owner;
@@ -378,8 +382,10 @@ struct WebPageView::Page final : litehtml::document_container {
             return;
         }
         std::weak_ptr<View> weak = owner.weak_from_this();
-        picture.token =
-            ImageLoader::shared().load(address, [weak, address](std::shared_ptr<Image> image) {
+        // A large picture is decoded only once the layout says at what size it is held.
+        picture.token = ImageLoader::shared().load(
+            address,
+            [weak, address](std::shared_ptr<Image> image) {
                 auto self = std::static_pointer_cast<WebPageView>(weak.lock());
                 if (!self || !self->page_)
                     return;
@@ -389,18 +395,26 @@ struct WebPageView::Page final : litehtml::document_container {
                 int limit = Settings::shared().imageMaxPixels();
                 bool usable = image && !image->isPlaceholder() && image->pixelWidth() <= limit &&
                               image->pixelHeight() <= limit;
-                self->page_->keep(it->second, usable ? image : nullptr);
-                self->page_->arrivedPictures.push_back(it->second.id);
-                self->page_->arrivalsNeedLayout |= it->second.shapesLayout;
+                Picture& picture = it->second;
+                picture.state = usable ? Picture::State::Arrived : Picture::State::Failed;
+                if (usable) {
+                    picture.size = image->size();
+                    picture.image = std::move(image);
+                }
+                self->page_->arrivedPictures.push_back(picture.id);
+                self->page_->arrivalsNeedLayout |= picture.shapesLayout;
                 self->imageArrived();
-            });
+            },
+            ImageLoader::Decoding::WhenAsked);
     }
     void get_image_size(const char* src, const char* base, litehtml::size& sz) override {
         const Picture* picture = pictureFor(src, base);
         sz.width = sz.height = 0;
         if (!picture)
             return;
-        if (picture->state == Picture::State::Ready) {
+        if (picture->state == Picture::State::Arrived ||
+            picture->state == Picture::State::Preparing ||
+            picture->state == Picture::State::Ready) {
             Size s = picture->size;
             sz.width = static_cast<int>(std::lround(s.width));
             sz.height = static_cast<int>(std::lround(s.height));
@@ -429,7 +443,8 @@ struct WebPageView::Page final : litehtml::document_container {
                 p.drawPlaceholder(clip);
             return;
         }
-        if (picture->state != Picture::State::Ready || tile.width() <= 0 || tile.height() <= 0)
+        if (picture->state != Picture::State::Ready || !picture->image || tile.width() <= 0 ||
+            tile.height() <= 0)
             return;
         bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
                        bg.repeat == litehtml::background_repeat_repeat_x;
@@ -452,21 +467,91 @@ struct WebPageView::Page final : litehtml::document_container {
                 break;
         }
     }
-    // Takes an arrived picture (null: failed), within the page's budget of decoded pixels: one
-    // that no longer fits keeps only its size and is drawn as a placeholder.
-    void keep(Picture& picture, std::shared_ptr<Image> image) {
-        picture.state = image ? Picture::State::Ready : Picture::State::Failed;
-        if (!image)
-            return;
-        picture.size = image->size();
-        size_t pixels = static_cast<size_t>(image->pixelWidth()) * image->pixelHeight();
-        size_t budget =
+    // After a layout, each picture that has arrived since is held within the page's budget of
+    // decoded pixels: at its own size, or, when the layout draws it smaller, at no more than
+    // twice the pixels it is drawn at on the screen (scaled as it is decoded, off the main
+    // thread). One that no longer fits keeps only its size and is drawn as a placeholder and
+    // is never decoded. A picture is drawn once its pixels are made.
+    void holdArrivedPictures(double pageScale) {
+        std::map<std::string, Size> drawn;  // by address: the largest box of its <img> elements
+        bool measured = false;
+        const size_t budget =
             static_cast<size_t>(std::min(Settings::shared().number("webPagePicturePixels"), 1e15));
-        picture.overBudget = decodedPixels + pixels > budget;
-        if (picture.overBudget)
-            return;
-        decodedPixels += pixels;
-        picture.image = std::move(image);
+        for (auto& [address, picture] : pictures) {
+            if (picture.state != Picture::State::Arrived)
+                continue;
+            if (!measured) {
+                drawn = drawnSizes();
+                measured = true;
+            }
+            auto at = drawn.find(address);
+            double pixelsPerPoint = 2 * pageScale * Screen::scale();
+            Size held = heldSize(*picture.image, at == drawn.end()
+                                                     ? Size{}
+                                                     : Size{at->second.width * pixelsPerPoint,
+                                                            at->second.height * pixelsPerPoint});
+            size_t pixels = static_cast<size_t>(held.width) * static_cast<size_t>(held.height);
+            picture.overBudget = decodedPixels + pixels > budget;
+            if (picture.overBudget) {
+                picture.state = Picture::State::Ready;
+                picture.image.reset();
+                continue;
+            }
+            decodedPixels += pixels;
+            std::shared_ptr<Image> image = std::move(picture.image);
+            if (held.width < image->pixelWidth() || held.height < image->pixelHeight())
+                image = image->imageByScalingToSize(held);  // the full-size pixels go with it
+            picture.state = Picture::State::Preparing;
+            std::weak_ptr<View> weak = owner.weak_from_this();
+            const Page* page = this;
+            image->whenDecoded([weak, page, address, image] {
+                auto self = std::static_pointer_cast<WebPageView>(weak.lock());
+                if (!self || self->page_.get() != page)
+                    return;
+                auto it = self->page_->pictures.find(address);
+                if (it == self->page_->pictures.end() ||
+                    it->second.state != Picture::State::Preparing)
+                    return;
+                it->second.state = Picture::State::Ready;
+                it->second.image = image;
+                if (self->kept_)
+                    self->kept_->picturesChanged({it->second.id});
+                self->setNeedsDisplay();
+            });
+        }
+    }
+
+    // The pixels a picture is held at: its own, or `most` (pixels on the screen, empty when
+    // not known) where that is smaller, in the picture's proportions.
+    static Size heldSize(const Image& image, Size most) {
+        const double width = image.pixelWidth(), height = image.pixelHeight();
+        if (most.width <= 0 || most.height <= 0 || width <= 0 || height <= 0)
+            return {width, height};
+        const double f = std::max(most.width / width, most.height / height);
+        if (!(f < 1))
+            return {width, height};
+        // Rounded up, less what the division leaves over: 1200 by 600 at a third is 400 by 200.
+        return {std::max(1.0, std::ceil(width * f - 1e-6)),
+                std::max(1.0, std::ceil(height * f - 1e-6))};
+    }
+
+    // The largest box in CSS pixels that the last layout gives each picture's <img> elements,
+    // by picture address.
+    std::map<std::string, Size> drawnSizes() const {
+        std::map<std::string, Size> sizes;
+        if (!document || !document->root())
+            return sizes;
+        for (const auto& img : document->root()->select_all("img")) {
+            const char* src = img->get_attr("src");
+            std::string address = pictureAddress(resolve(nullptr, nullptr), src ? src : "");
+            if (address.empty())
+                continue;
+            litehtml::position at = img->get_placement();
+            Size& size = sizes[address];
+            size.width = std::max(size.width, static_cast<double>(at.width));
+            size.height = std::max(size.height, static_cast<double>(at.height));
+        }
+        return sizes;
     }
 
     // An <img> paints itself as a background whose box is the picture's own.
@@ -733,6 +818,7 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
     page_->arrivedPictures.clear();
     page_->arrivalsNeedLayout = false;
     scale_ = scalesToFit ? viewWidth / needed : 1;
+    page_->holdArrivedPictures(scale_);
     setFrame({0, 0, needed * scale_, doc->height() * scale_});
     drawingChanged();
 }
@@ -771,7 +857,9 @@ void WebPageView::relayoutAfterArrivals() {
     if (!hasPage())
         return;
     if (!page_->arrivalsNeedLayout) {
-        // Pictures in boxes of their own size: the layout holds, their places are drawn again.
+        // Pictures in boxes of their own size: the layout holds, their places are drawn again
+        // (those decoding, again once they are decoded).
+        page_->holdArrivedPictures(scale_);
         if (kept_)
             kept_->picturesChanged(page_->arrivedPictures);
         page_->arrivedPictures.clear();
@@ -787,7 +875,9 @@ size_t WebPageView::pendingImages() const {
     if (!page_)
         return 0;
     return std::count_if(page_->pictures.begin(), page_->pictures.end(), [](const auto& entry) {
-        return entry.second.state == Page::Picture::State::Waiting;
+        auto state = entry.second.state;
+        return state == Page::Picture::State::Waiting || state == Page::Picture::State::Arrived ||
+               state == Page::Picture::State::Preparing;
     });
 }
 

@@ -12,8 +12,12 @@
 // after the last of those arriving together, and the layout observer is called then; one
 // that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
 // 4096 pixels a side) is drawn as a placeholder. The page's pictures share a budget of decoded
-// pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive: one beyond
-// it keeps only its size and is drawn as a placeholder. Pictures whose boxes do not depend on
+// pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive, each counted
+// at the size it is held at: a picture the layout draws smaller than its size is held at no more
+// than twice the screen's pixels it covers (its drawn points times the page's scale times
+// Screen::scale(), twice over), scaled as it is decoded on a background queue. One beyond the
+// budget keeps only its size, is drawn as a placeholder and is never decoded. A picture is drawn
+// once its pixels are made, off the main thread. Pictures whose boxes do not depend on
 // their size (a set width and height, a background) lay nothing out again when they arrive:
 // the page is only drawn again where they lie. The renderer draws the page through paint(),
 // which leaves out, before litehtml's drawing visits them, the elements whose drawing cannot
@@ -73,7 +77,8 @@ public:
     // Where the first element matching the CSS selector lies (bounds coordinates), for tests;
     // empty when none does.
     Rect rectOfElement(const std::string& selector) const;
-    // Pictures asked for and not yet arrived; style sheets asked for, and not yet arrived.
+    // Pictures asked for and not yet arrived or not yet decoded; style sheets asked for, and not
+    // yet arrived.
     size_t pendingImages() const;
     size_t requestedStyleSheets() const;
     size_t pendingStyleSheets() const;

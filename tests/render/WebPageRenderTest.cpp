@@ -15,8 +15,10 @@
 #include "kit/render/Renderer.h"
 #include "kit/render/WebPageTiles.h"
 #include "kit/testing/FakeServer.h"
+#include "kit/testing/PngBytes.h"
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
@@ -178,9 +180,11 @@ TEST_F(WebPageRenderTest, APictureOverTheImageLimitDrawsItsPlaceholder) {
 }
 
 TEST_F(WebPageRenderTest, PicturesBeyondThePagesPixelBudgetDrawAsPlaceholders) {
-    // Room for two pictures of 1200 by 1200 pixels, whichever arrive first; the other two keep
+    // Pictures of 1200 by 1200 pixels drawn at 60 by 60 points are held at 240 by 240 pixels
+    // (twice the screen's 120 by 120): room for two, whichever arrive first; the other two keep
     // their place and draw as placeholders.
-    Settings::shared().set("webPagePicturePixels", "3000000");
+    ASSERT_EQ(Screen::scale(), 2);
+    Settings::shared().set("webPagePicturePixels", "120000");
     std::string page = "<body style='margin:0'>";
     for (int i = 0; i < 4; ++i)
         page += "<img id=p" + std::to_string(i) + " src='/p" + std::to_string(i) +
@@ -190,7 +194,7 @@ TEST_F(WebPageRenderTest, PicturesBeyondThePagesPixelBudgetDrawAsPlaceholders) {
     for (int i = 0; i < 4; ++i)
         server.answer("/p" + std::to_string(i) + ".png", FakeAnswer{200, red, "image/png"});
     load("/page");
-    EXPECT_EQ(web->pageView()->picturePixels(), 2u * 1200 * 1200);
+    EXPECT_EQ(web->pageView()->picturePixels(), 2u * 240 * 240);
     EXPECT_EQ(web->pageView()->picturesOverBudget(), 2u);
     auto image = render();
     int shown = 0, placeholders = 0;
@@ -350,5 +354,45 @@ TEST_F(WebPageRenderTest, WhatAFrameShowsOfALongPageMatchesTheWholePageDrawnAtOn
                    std::abs(c.b - over(int((v >> 8) & 0xff))) > 2;
         });
         EXPECT_EQ(off, 0);
+    }
+}
+
+TEST_F(WebPageRenderTest, APictureDrawnSmallerIsHeldAtTwiceTheScreenPixelsItCovers) {
+    // At most twice the drawn size in points times the screen's scale, in the picture's
+    // proportions: drawn at a size the page gives, at a width alone (the height follows the
+    // proportions), and at nearly its own size (held as it is).
+    ASSERT_EQ(Screen::scale(), 2);
+    struct Case {
+        std::string img;
+        int width, height;  // of the picture
+        size_t held;        // pixels held for it
+        Size shown;
+    };
+    const Case cases[] = {
+        {"width=100 height=100", 4096, 4096, 400u * 400, {100, 100}},
+        {"style='width:100px'", 1200, 600, 400u * 200, {100, 50}},
+        {"width=60 height=30", 100, 50, 100u * 50, {60, 30}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.img);
+        std::string path = "/page" + std::to_string(n), picture = "/red" + std::to_string(n);
+        ++n;
+        server.answer(path, FakeAnswer{200,
+                                       "<body style='margin:0'><img id=p src='" + picture +
+                                           ".png' " + c.img + "></body>",
+                                       "text/html"});
+        server.answer(picture + ".png",
+                      FakeAnswer{200, kit::testing::solidPngBytes(c.width, c.height, 255, 0, 0),
+                                 "image/png"});
+        load(path);
+        EXPECT_EQ(web->pageView()->picturesOverBudget(), 0u);
+        EXPECT_EQ(web->pageView()->picturePixels(), c.held);
+        auto image = render();
+        Rect r = onScreen("#p");
+        EXPECT_EQ(r.size, c.shown);
+        EXPECT_TRUE(isRed(probe::at(*image, r.midX(), r.midY())));
+        EXPECT_TRUE(isRed(probe::at(*image, r.x() + 1, r.y() + 1)));
+        EXPECT_TRUE(isRed(probe::at(*image, r.maxX() - 1, r.maxY() - 1)));
     }
 }
