@@ -154,12 +154,12 @@ double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_cl
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// A page of 64 pictures of 4096 by 4096 pixels (PNG, a gradient that compresses as photographs
-// do not but decodes as any), served from a loopback server, opened in a web view in a window and
-// drawn: at their own size (arg 0; the page's budget of pixels holds the first few, the rest are
-// placeholders never decoded) and drawn at 100 by 100 points (arg 1; each held at 400 by 400
-// pixels). `shown_ms`: the page laid out and drawn; the time is until every picture is in and
-// drawn. `peak_MB` is the process's peak: run one alone (--benchmark_filter) to read it.
+// A page of 64 pictures of 4096 by 4096 pixels (PNG, stripes of about 330 KB, as the loopback
+// server in this process holds each answer), served from a loopback server, opened in a web view in
+// a window and drawn: at their own size (arg 0; the page's budget of pixels holds the first few,
+// the rest are placeholders never decoded) and drawn at 100 by 100 points (arg 1; each held at 400
+// by 400 pixels). `shown_ms`: the page laid out and drawn; the time is until every picture is in
+// and drawn. `peak_MB` is the process's peak: run one alone (--benchmark_filter) to read it.
 void BM_WebPageLargePictures(benchmark::State& state) {
     kit::testing::TempHome home;
     kit::testing::FakeServer server;
@@ -167,7 +167,7 @@ void BM_WebPageLargePictures(benchmark::State& state) {
         for (int x = 0; x < 4096; ++x, rgba += 4) {
             rgba[0] = 200;
             rgba[1] = static_cast<uint8_t>((x + y) % 251);
-            rgba[2] = static_cast<uint8_t>(y % 256);
+            rgba[2] = 0;
             rgba[3] = 255;
         }
     });
@@ -183,6 +183,7 @@ void BM_WebPageLargePictures(benchmark::State& state) {
     window->setRootViewController(screen);
     window->makeKeyAndVisible();
     kit::Renderer renderer;
+    state.counters["png_KB"] = static_cast<double>(png.size()) / 1024;
     state.counters["before_MB"] = peakMegabytes();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -203,5 +204,46 @@ void BM_WebPageLargePictures(benchmark::State& state) {
     window->setRootViewController(nullptr);
 }
 BENCHMARK(BM_WebPageLargePictures)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Pages as costly as the limits let through and still laid out (as_text=0): the most elements
+// (Settings webPageMaxElements), words up to the layout's work limit, a long table, inline
+// blocks and floats. One layout of each is the main thread's cost of opening it.
+std::string words(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "card" + std::to_string(i % 97) + " ";
+    return text;
+}
+
+void BM_WebPageAtTheLimits(benchmark::State& state, const std::string& html) {
+    openPage(state, html);
+}
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, paragraphs_19000,
+                  repeated("<p>校园卡 12.50 元</p>", 19000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, paragraphs_2000_of_55_words,
+                  repeated("<p>" + words(55) + "</p>", 2000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, paragraph_of_100000_words, "<p>" + words(100000) + "</p>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, table_rows_6000,
+                  "<table>" + repeated("<tr><td>行</td><td>12.50</td></tr>", 6000) + "</table>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, table_of_1500_rows_of_40_words,
+                  "<table>" +
+                      repeated("<tr><td>" + words(20) + "</td><td>" + words(20) + "</td></tr>",
+                               1500) +
+                      "</table>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, inline_blocks_5000,
+                  repeated("<span style='display:inline-block'>" + words(8) + "</span>", 5000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, floats_6000,
+                  repeated("<div style='float:left;width:30px'>" + words(6) + "</div>", 6000))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,13 +5,13 @@
 CAMPUSCARD_RUNTIME_PACKAGES=(
   libc6 libstdc++6 libgcc-s1 libcurl4 libsqlite3-0 libnettle8 libcairo2 libpango-1.0-0
   libpangocairo-1.0-0 libharfbuzz0b libsdl2-2.0-0 liblitehtml0 libgumbo1 libnotify4
-  libjpeg62-turbo libgdk-pixbuf-2.0-0 libglib2.0-0 libx11-6 zlib1g fonts-wqy-microhei
+  libjpeg62-turbo libpng16-16 libgdk-pixbuf-2.0-0 libglib2.0-0 libx11-6 zlib1g fonts-wqy-microhei
 )
 CAMPUSCARD_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev nettle-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libharfbuzz-dev libsdl2-dev libstb-dev libjpeg62-turbo-dev liblitehtml-dev libgumbo-dev libnotify-dev zlib1g-dev fonts-wqy-microhei libx11-dev xvfb xauth xdotool x11-utils openssl
+  libcairo2-dev libpango1.0-dev libharfbuzz-dev libsdl2-dev libstb-dev libjpeg62-turbo-dev libpng-dev liblitehtml-dev libgumbo-dev libnotify-dev zlib1g-dev fonts-wqy-microhei libx11-dev xvfb xauth xdotool x11-utils openssl
 )
 
 campuscard_install_deps() {

@@ -27,7 +27,7 @@ const std::map<std::string, std::string>& builtIn() {
         {"imageMaxPixels", "4096"},
         {"webPageMaxBytes", "2097152"},
         {"webPageMaxElements", "20000"},
-        {"webPagePicturePixels", "67108864"},
+        {"webPagePicturePixels", "33554432"},
         {"webPageTileBytes", "8388608"},
     };
     return values;

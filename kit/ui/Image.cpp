@@ -58,6 +58,8 @@ DispatchQueue& pictureQueue() {
 // Straight RGBA bytes to premultiplied ARGB words, rounding to the nearest.
 uint32_t premultiplied(const uint8_t* rgba) {
     uint32_t a = rgba[3];
+    if (a == 255)  // opaque, as most pixels of most pictures: the colour stays
+        return 0xff000000u | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
     uint32_t r = (rgba[0] * a + 127) / 255;
     uint32_t g = (rgba[1] * a + 127) / 255;
     uint32_t b = (rgba[2] * a + 127) / 255;

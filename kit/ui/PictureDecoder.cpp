@@ -6,12 +6,13 @@
 #include <limits>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "kit/ui/PictureCheck.h"
 
-// stb_image decodes PNG only: JPEG, a format damaged pictures of the web arrive in, goes
-// through libjpeg-turbo, whose decoder checks its bit reader's state where stb's shifts by
-// amounts a damaged entropy-coded segment drives out of range.
+// stb_image reads PNG headers only (libpng decodes their pixels): JPEG, a format damaged pictures
+// of the web arrive in, goes through libjpeg-turbo, whose decoder checks its bit reader's state
+// where stb's shifts by amounts a damaged entropy-coded segment drives out of range.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -182,15 +183,29 @@ std::optional<DecodedPicture> decodePicture(std::string_view bytes, int maxSide)
     auto size = pictureSize(bytes);
     if (!size || size->width > maxSide || size->height > maxSide)
         return std::nullopt;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                             static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!decoded)
+    // libpng writes the pixels straight into the buffer the picture keeps (with malloc, as the
+    // picture frees it), and inflates faster than stb_image. Errors and warnings stay in the
+    // image's message: nothing is printed.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         return std::nullopt;
-    // stb_image allocates with malloc: its buffer is the picture's, as it is.
-    picture.rgba.reset(decoded);
-    if (w != size->width || h != size->height)
+    if (static_cast<int>(png.width) != size->width ||
+        static_cast<int>(png.height) != size->height) {
+        png_image_free(&png);
         return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    const size_t total = static_cast<size_t>(size->width) * size->height * 4;
+    if (PNG_IMAGE_SIZE(png) != total) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    picture.rgba.reset(static_cast<uint8_t*>(std::malloc(total)));
+    if (!picture.rgba || !png_image_finish_read(&png, nullptr, picture.rgba.get(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
     picture.size = *size;
     return picture;
 }

@@ -12,7 +12,7 @@
 // after the last of those arriving together, and the layout observer is called then; one
 // that fails, cannot be decoded or is larger than the image limit (Settings "imageMaxPixels",
 // 4096 pixels a side) is drawn as a placeholder. The page's pictures share a budget of decoded
-// pixels (Settings "webPagePicturePixels", 64 megapixels) in the order they arrive, each counted
+// pixels (Settings "webPagePicturePixels", 32 megapixels) in the order they arrive, each counted
 // at the size it is held at: a picture the layout draws smaller than its size is held at no more
 // than twice the screen's pixels it covers (its drawn points times the page's scale times
 // Screen::scale(), twice over), scaled as it is decoded on a background queue. One beyond the
