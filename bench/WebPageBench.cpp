@@ -233,17 +233,22 @@ BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, paragraph_of_100000_words, "<p>" + word
 BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, table_rows_6000,
                   "<table>" + repeated("<tr><td>行</td><td>12.50</td></tr>", 6000) + "</table>")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, table_of_1500_rows_of_40_words,
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, table_of_800_rows_of_40_words,
                   "<table>" +
                       repeated("<tr><td>" + words(20) + "</td><td>" + words(20) + "</td></tr>",
-                               1500) +
+                               800) +
                       "</table>")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, inline_blocks_5000,
                   repeated("<span style='display:inline-block'>" + words(8) + "</span>", 5000))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, floats_6000,
-                  repeated("<div style='float:left;width:30px'>" + words(6) + "</div>", 6000))
+BENCHMARK_CAPTURE(BM_WebPageAtTheLimits, floats_400,
+                  repeated("<div style='float:left;width:30px'>" + words(6) + "</div>", 400))
     ->Unit(benchmark::kMillisecond);
+// Past the limit: 6,000 floats side by side, shown as their text (laid out, six seconds).
+BENCHMARK_CAPTURE(BM_WebPageHostile, floats_6000,
+                  repeated("<div style='float:left;width:30px'>" + words(6) + "</div>", 6000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

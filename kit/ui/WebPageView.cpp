@@ -180,7 +180,9 @@ bool shrinksToFit(const litehtml::element& el) {
 }
 
 // The work of laying the document out, in elements (words included) laid out: an element
-// counts three times over for each box that shrinks to fit around it. Counting stops past `cap`.
+// counts three times over for each box that shrinks to fit around it, and a float once more for
+// each float before it (litehtml places each float against those already placed, so 6,000
+// floats side by side take seconds). Counting stops past `cap`.
 double layoutWork(const litehtml::element::ptr& root, double cap) {
     struct Item {
         litehtml::element::ptr element;
@@ -188,10 +190,13 @@ double layoutWork(const litehtml::element::ptr& root, double cap) {
     };
     std::vector<Item> open{{root, 1}};
     double work = 0;
+    double floats = 0;  // met so far
     while (!open.empty() && work <= cap) {
         Item item = std::move(open.back());
         open.pop_back();
         work += item.weight;
+        if (item.element->get_float() != litehtml::float_none)
+            work += item.weight * floats++;
         double inner = item.weight * (shrinksToFit(*item.element) ? 3 : 1);
         for (size_t i = 0, n = item.element->get_children_count(); i < n; ++i)
             open.push_back({item.element->get_child(static_cast<int>(i)), inner});

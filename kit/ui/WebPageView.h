@@ -48,7 +48,8 @@ public:
     static constexpr int kMaxDepth = 400;
     static constexpr int kDefaultFontSize = 16;
     // The most work a page's layout may take, in elements and words laid out, each counted
-    // again for every table, inline block, float or positioned box around it.
+    // again for every table, inline block, float or positioned box around it, and each float
+    // once more for every float before it.
     static constexpr double kMaxLayoutWork = 250000;
 
     using LinkHandler = std::function<void(const std::string& url)>;

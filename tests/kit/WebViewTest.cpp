@@ -420,3 +420,20 @@ TEST_F(WebViewTest, BoxesThatShrinkToFitNestedTooDeeplyShowThePageAsItsText) {
         }
     }
 }
+
+TEST_F(WebViewTest, ThousandsOfFloatsShowThePageAsItsText) {
+    // Each float is placed against the floats before it: 2,000 of them (10,000 elements, within
+    // the element limit) would hold the main thread for a good part of a second, 300 are laid
+    // out as usual.
+    for (int floats : {300, 2000}) {
+        SCOPED_TRACE(floats);
+        std::string html = "<body>";
+        for (int i = 0; i < floats; ++i)
+            html += "<div style='float:left;width:30px'>卡 " + std::to_string(i) + "</div>";
+        auto page = std::make_shared<kit::WebPageView>();
+        page->setPage(html + "</body>", "");
+        page->layoutPage(320, 480, false);
+        EXPECT_EQ(page->shownAsText(), floats == 2000);
+        EXPECT_GT(page->pageSize().height, 0);
+    }
+}
