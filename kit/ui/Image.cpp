@@ -55,6 +55,16 @@ DispatchQueue& pictureQueue() {
     return *queues[next++ % kQueues];
 }
 
+// The queues that decode pictures asked for later (large ones a holder shows, perhaps scaled):
+// two, so that a page of many large pictures holds at most two of them at full size while they
+// decode, beside what it keeps, and the small pictures of a screen do not wait behind them.
+DispatchQueue& largePictureQueue() {
+    constexpr int kQueues = 2;
+    static DispatchQueue* queues[kQueues] = {new DispatchQueue, new DispatchQueue};
+    static std::atomic<unsigned> next{0};
+    return *queues[next++ % kQueues];
+}
+
 // Straight RGBA bytes to premultiplied ARGB words, rounding to the nearest.
 uint32_t premultiplied(const uint8_t* rgba) {
     uint32_t a = rgba[3];
@@ -383,8 +393,10 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
 
 std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
     auto image = decodedWhenAsked(std::move(bytes), scale);
-    if (image)
+    if (image) {
+        image->pending_->queue = &pictureQueue();
         Pending::start(image->pending_);
+    }
     return image;
 }
 
@@ -397,7 +409,7 @@ std::shared_ptr<Image> Image::decodedWhenAsked(std::string bytes, double scale) 
     int w = size->width, h = size->height;
     auto image = std::make_shared<Image>(std::string(), w, h, scale, std::vector<uint8_t>());
     auto pending = std::make_shared<Pending>();
-    pending->queue = &pictureQueue();
+    pending->queue = &largePictureQueue();
     pending->work = [bytes = std::move(bytes), w, h, limit] {
         return decodeToSurface(bytes, w, h, limit);
     };
