@@ -1,7 +1,7 @@
 // PictureDecoder: the size and the pixels of the two picture formats the client shows. JPEG goes
-// through libjpeg-turbo, PNG through libpng (stb_image reads its header). Both are judged by pictureIsSound first, and
-// neither decoder writes to stderr or ends the process on damaged bytes: a picture that does not
-// decode is simply none.
+// through libjpeg-turbo, PNG through libpng (stb_image reads its header). Both are judged by
+// pictureIsSound first, and neither decoder writes to stderr or ends the process on damaged bytes:
+// a picture that does not decode is simply none.
 #pragma once
 
 #include <cstdint>
