@@ -141,6 +141,11 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     return ran;
 }
 
+bool RunLoop::sourceBusy() const {
+    Source* source = source_.load(std::memory_order_acquire);
+    return source && source->busy();
+}
+
 void RunLoop::waitForWork(double seconds) {
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -35,6 +35,9 @@ public:
         // returns once it has posted a task, when `wakeFd` becomes readable (the loop was woken)
         // or when the time has passed. It leaves `wakeFd` as it finds it.
         virtual void wait(double seconds, int wakeFd) = 0;
+        // True while it has work under way (transfers in flight) that moves on only in the
+        // loop's turns: a host that waits for other events (the window's) waits only briefly.
+        virtual bool busy() const { return false; }
     };
 
     static RunLoop& main();
@@ -49,6 +52,8 @@ public:
     void wake();
     // The one source (or none). Any thread; it stays set for the whole process.
     void setSource(Source* source);
+    // True when the source has work under way (Source::busy). Main thread.
+    bool sourceBusy() const;
     // Drops this hold on `object` at the next turn of the loop (or at a reset): for an object
     // whose own call is still running when its last owner lets go. Any thread.
     void releaseLater(std::shared_ptr<const void> object);

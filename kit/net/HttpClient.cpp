@@ -233,6 +233,10 @@ struct HttpClient::Impl final : RunLoop::Source {
         return handOver();
     }
 
+    bool busy() const override {
+        return !running.empty() || queued.load(std::memory_order_acquire);
+    }
+
     void wait(double seconds, int wakeFd) override {
         auto until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                               std::chrono::duration<double>(seconds));

@@ -506,6 +506,11 @@ void WindowHost::pump(double maxWaitSeconds) {
     SDL_Event e;
     bool any = false;
     int waitMs = static_cast<int>(std::clamp(maxWaitSeconds, 0.0, 1.0) * 1000);
+    // Transfers under way move on only in the run loop's turns: while there are any, the wait
+    // for the window's events is kept to a millisecond, so that each step of an exchange
+    // (connecting, sending, the answer) does not wait out the whole pause.
+    if (waitMs > 1 && RunLoop::main().sourceBusy())
+        waitMs = 1;
     if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
         impl_->handle(e);
         any = true;

@@ -410,6 +410,25 @@ TEST_F(HttpClientTest, TransfersMoveOnInTurnsThatDoNotWait) {
     EXPECT_EQ(o.response->body.size(), 200000u);
 }
 
+// The loop says while transfers are under way, so that a window waiting for its own events
+// waits only briefly then; an answer delivered, or a request cancelled, leaves it idle.
+TEST_F(HttpClientTest, TheLoopsSourceIsBusyWhileATransferIsUnderWay) {
+    server.answer("/a", FakeAnswer{.body = "ok", .delaySeconds = 0.2});
+    EXPECT_FALSE(RunLoop::main().sourceBusy());
+    Outcome o;
+    startPost(server.baseUrl() + "/a", o);
+    EXPECT_TRUE(RunLoop::main().sourceBusy());
+    ASSERT_TRUE(wait(o));
+    EXPECT_FALSE(RunLoop::main().sourceBusy());
+    Outcome cancelled;
+    auto id = startPost(server.baseUrl() + "/a", cancelled);
+    RunLoop::main().runOnce(0);
+    EXPECT_TRUE(RunLoop::main().sourceBusy());
+    HttpClient::shared().cancel(id);
+    RunLoop::main().runOnce(0);
+    EXPECT_FALSE(RunLoop::main().sourceBusy());
+}
+
 TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
     server.answer("/slow", FakeAnswer{.body = "ok", .delaySeconds = 0.5});
     std::vector<Outcome> outs(16);
