@@ -52,25 +52,24 @@ const std::vector<Row>& rowsOf(int showOrder) {
     }
 }
 
-std::shared_ptr<kit::TableViewCell> makeCell() {
-    auto cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kCellId);
-    const int w = static_cast<int>(cell->bounds().width());
-    const int h = static_cast<int>(cell->bounds().height());
+// A new row cell: the caption and value labels, found again by their tags when it is reused.
+void addRowLabels(kit::TableViewCell& cell) {
+    const int w = static_cast<int>(cell.bounds().width());
+    const int h = static_cast<int>(cell.bounds().height());
     auto label = [&](const kit::Rect& frame, int tag) {
         auto l = std::make_shared<kit::Label>(frame);
         l->setFont(kit::Font::systemFont(14));
         l->setTextAlignment(kit::TextAlignment::Right);
         l->setBackgroundColor(kit::Color::clear());
         l->setTag(tag);
-        cell->contentView()->addSubview(l);
+        cell.contentView()->addSubview(l);
     };
     label({10, static_cast<double>(h / 4), 70, static_cast<double>(h / 2)}, kCaptionTag);
     label({static_cast<double>(3 * w / 10), static_cast<double>(h / 4),
            static_cast<double>(6 * w / 10), static_cast<double>(h / 2)},
           kValueTag);
-    cell->setBackgroundColor(kit::Color::clear());
-    cell->setSelectionStyle(kit::CellSelectionStyle::None);
-    return cell;
+    cell.setBackgroundColor(kit::Color::clear());
+    cell.setSelectionStyle(kit::CellSelectionStyle::None);
 }
 
 }  // namespace
@@ -101,9 +100,7 @@ double MyBorrowDetailsView::heightForRowAtIndexPath(kit::TableView&, const kit::
 
 std::shared_ptr<kit::TableViewCell> MyBorrowDetailsView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
-    if (!cell)
-        cell = makeCell();
+    auto cell = table.dequeue(kCellId, addRowLabels);
     size_t row = static_cast<size_t>(path.row);
     auto caption =
         std::dynamic_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kCaptionTag));

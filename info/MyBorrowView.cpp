@@ -215,14 +215,12 @@ double MyBorrowView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPa
 
 std::shared_ptr<kit::TableViewCell> MyBorrowView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<GetMyBorrowCell>(
-        table.dequeueReusableCellWithIdentifier(GetMyBorrowCell::kReuseIdentifier));
-    if (!cell) {
-        cell = std::make_shared<GetMyBorrowCell>();
-        cell->setBackgroundColor(kit::Color::clear());
-        cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        cell->reBorrow()->addTarget(this, &MyBorrowView::borrowOrOrder);
-    }
+    auto cell = table.dequeue<GetMyBorrowCell>(
+        GetMyBorrowCell::kReuseIdentifier, [this](GetMyBorrowCell& fresh) {
+            fresh.setBackgroundColor(kit::Color::clear());
+            fresh.setSelectionStyle(kit::CellSelectionStyle::None);
+            fresh.reBorrow()->addTarget(this, &MyBorrowView::borrowOrOrder);
+        });
     auto record = row(path.row);
     if (!record)
         return cell;

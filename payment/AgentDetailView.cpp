@@ -125,21 +125,19 @@ std::shared_ptr<kit::TableViewCell> AgentDetailView::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path) {
     if (!isPaid() && path.section == 1) {
         static const std::string kConfirm = "ConfirmCell";
-        auto cell = table.dequeueReusableCellWithIdentifier(kConfirm);
-        if (!cell) {
-            cell = std::make_shared<kit::TableViewCell>(kit::CellStyle::Default, kConfirm);
-            auto image = std::make_shared<kit::ImageView>(cell->bounds());
+        auto cell = table.dequeue(kConfirm, [](kit::TableViewCell& fresh) {
+            auto image = std::make_shared<kit::ImageView>(fresh.bounds());
             image->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
             image->setTag(1);
-            cell->contentView()->addSubview(image);
-            auto label = std::make_shared<kit::Label>(cell->bounds());
+            fresh.contentView()->addSubview(image);
+            auto label = std::make_shared<kit::Label>(fresh.bounds());
             label->setAutoresizingMask(kit::View::FlexibleWidth | kit::View::FlexibleHeight);
             label->setText("确认");
             label->setTextAlignment(kit::TextAlignment::Center);
             label->setTextColor(kit::Color::white());
             label->setAdjustsFontSizeToFitWidth(true);
-            cell->contentView()->addSubview(label);
-        }
+            fresh.contentView()->addSubview(label);
+        });
         bool singlePage = kit::UserDefaults::standard().text(core::keys::FirstPage) == "0";
         if (auto image =
                 std::dynamic_pointer_cast<kit::ImageView>(cell->contentView()->viewWithTag(1)))

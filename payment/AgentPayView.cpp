@@ -181,14 +181,11 @@ std::shared_ptr<kit::TableViewCell> AgentPayView::cellForRowAtIndexPath(
     switch (path.section) {
         case kItem: {
             static const std::string kReuse = "PayDelegateCell";
-            auto cell = std::dynamic_pointer_cast<PayDelegateCell>(
-                table.dequeueReusableCellWithIdentifier(kReuse));
-            if (!cell) {
-                cell = std::make_shared<PayDelegateCell>(kit::CellStyle::Default, kReuse);
+            auto cell = table.dequeue<PayDelegateCell>(kReuse, [&](PayDelegateCell& fresh) {
                 auto line = std::make_shared<kit::View>(kit::Rect(0, H * 97 / 560, W, 1));
                 line->setBackgroundColor(kit::Color::lightGray());
-                cell->addSubview(line);
-            }
+                fresh.addSubview(line);
+            });
             cell->Mylabel()->setText("缴费项目 :");
             cell->Youlabel()->setText(core::textForm(value(kNameValue)));
             cell->rightDownlabel()->setText(yuanTwoPlaces(value(kAmountValue)) + "元");

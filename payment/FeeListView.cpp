@@ -148,19 +148,17 @@ double FeeListView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPat
 
 std::shared_ptr<kit::TableViewCell> FeeListView::cellForRowAtIndexPath(kit::TableView& table,
                                                                        const kit::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<FeelistsCell>(
-        table.dequeueReusableCellWithIdentifier(FeelistsCell::kReuseIdentifier));
-    if (!cell) {
-        cell = std::make_shared<FeelistsCell>();
-        cell->setSelectionStyle(kit::CellSelectionStyle::None);
-        cell->setBackgroundColor(kit::Color::clear());
-        cell->contentView()->setBackgroundColor(kit::Color::clear());
-        auto row = std::make_shared<TMRowView>(
-            kit::Rect{0, 0, view()->bounds().width(), heightForRowAtIndexPath(table, path)});
-        row->setBackgroundColor(kit::Color::clear());
-        row->setTag(FeelistsCell::kRowViewTag);
-        cell->contentView()->addSubview(row);
-    }
+    auto cell =
+        table.dequeue<FeelistsCell>(FeelistsCell::kReuseIdentifier, [&](FeelistsCell& fresh) {
+            fresh.setSelectionStyle(kit::CellSelectionStyle::None);
+            fresh.setBackgroundColor(kit::Color::clear());
+            fresh.contentView()->setBackgroundColor(kit::Color::clear());
+            auto row = std::make_shared<TMRowView>(
+                kit::Rect{0, 0, view()->bounds().width(), heightForRowAtIndexPath(table, path)});
+            row->setBackgroundColor(kit::Color::clear());
+            row->setTag(FeelistsCell::kRowViewTag);
+            fresh.contentView()->addSubview(row);
+        });
     size_t index = static_cast<size_t>(path.row);
     auto row = std::dynamic_pointer_cast<TMRowView>(
         cell->contentView()->viewWithTag(FeelistsCell::kRowViewTag));

@@ -21,6 +21,7 @@
 // table's scroll view delegate: a class that serves both roles derives from TableViewDelegate.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -166,10 +167,21 @@ public:
     std::shared_ptr<Cell> dequeue(const std::string& id, CellStyle style = CellStyle::Default) {
         if (auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCellWithIdentifier(id)))
             return cell;
-        if constexpr (std::is_constructible_v<Cell, CellStyle, const std::string&>)
-            return std::make_shared<Cell>(style, id);
-        else
-            return std::make_shared<Cell>(id);
+        return makeCell<Cell>(id, style);
+    }
+    // The same, and `setUp(cell)` runs on a new cell only, before it is returned: for what a
+    // cell of `id` keeps for life (views added to it, a target, a look no row changes).
+    template <class Cell = TableViewCell, std::invocable<Cell&> SetUp>
+    std::shared_ptr<Cell> dequeue(const std::string& id, CellStyle style, SetUp&& setUp) {
+        if (auto cell = std::dynamic_pointer_cast<Cell>(dequeueReusableCellWithIdentifier(id)))
+            return cell;
+        auto cell = makeCell<Cell>(id, style);
+        std::forward<SetUp>(setUp)(*cell);
+        return cell;
+    }
+    template <class Cell = TableViewCell, std::invocable<Cell&> SetUp>
+    std::shared_ptr<Cell> dequeue(const std::string& id, SetUp&& setUp) {
+        return dequeue<Cell>(id, CellStyle::Default, std::forward<SetUp>(setUp));
     }
     void registerCellFactory(const std::string& id, CellFactory factory);
     template <class Cell>
@@ -213,6 +225,14 @@ protected:
     void boundsSizeChanged(Size oldSize) override;
 
 private:
+    template <class Cell>
+    static std::shared_ptr<Cell> makeCell(const std::string& id, CellStyle style) {
+        if constexpr (std::is_constructible_v<Cell, CellStyle, const std::string&>)
+            return std::make_shared<Cell>(style, id);
+        else
+            return std::make_shared<Cell>(id);
+    }
+
     struct Section {
         double top = 0;
         double header = 0;

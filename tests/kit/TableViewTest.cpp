@@ -28,6 +28,8 @@ public:
     std::vector<IndexPath> deleted;
     // When set, each row's cell is given this image (null clears it).
     std::function<std::shared_ptr<Image>(const IndexPath&)> icon;
+    // When set, cells come from the typed dequeue with this set-up for new cells.
+    std::function<void(TableViewCell&)> setUp;
 
     void viewDidLoad() override {
         table = std::make_shared<TableView>(view()->bounds());
@@ -41,7 +43,14 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t,
                                                          const IndexPath& p) override {
         ++cellsAsked;
-        auto cell = t.dequeueReusableCellWithIdentifier("cell");
+        std::shared_ptr<TableViewCell> cell;
+        if (setUp)
+            cell = t.dequeue("cell", [&](TableViewCell& fresh) {
+                ++cellsMade;
+                setUp(fresh);
+            });
+        else
+            cell = t.dequeueReusableCellWithIdentifier("cell");
         if (!cell) {
             cell = std::make_shared<TableViewCell>(CellStyle::Default, "cell");
             ++cellsMade;
@@ -113,6 +122,43 @@ TEST_F(TableViewTest, OnlyTheVisibleRowsCellsAreMadeAndTheyAreReused) {
     // An offset inside a row shows one more row.
     driver.scroll(*screen->table, {0, 44 * 5000 + 40});
     EXPECT_EQ(screen->table->indexPathsForVisibleRows().size(), 13u);
+}
+
+TEST_F(TableViewTest, TheTypedDequeueSetsUpNewCellsOnly) {
+    // The set-up adds a marked view: a cell set up again on reuse would hold two.
+    screen->setUp = [](TableViewCell& fresh) {
+        auto mark = std::make_shared<View>(Rect(0, 0, 4, 4));
+        mark->setTag(7);
+        fresh.contentView()->addSubview(mark);
+    };
+    show({200});
+    auto marks = [](const TableViewCell& cell) {
+        int n = 0;
+        for (const auto& v : cell.contentView()->subviews())
+            n += v->tag() == 7;
+        return n;
+    };
+    for (double offset : {0.0, 44.0 * 50, 44.0 * 150 + 40, 0.0}) {
+        driver.scroll(*screen->table, {0, offset});
+        for (const auto& path : screen->table->indexPathsForVisibleRows()) {
+            auto cell = screen->table->cellForRowAtIndexPath(path);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(marks(*cell), 1) << path.row;
+        }
+    }
+    EXPECT_EQ(screen->cellsMade, 13) << "the visible rows' cells, reused after";
+    EXPECT_GT(screen->cellsAsked, 40);
+
+    // A queued cell of another class is not handed out as the one asked for.
+    struct Custom : TableViewCell {
+        using TableViewCell::TableViewCell;
+    };
+    ASSERT_GT(screen->table->reuseQueueSize(), 0u);
+    int setUps = 0;
+    auto custom = screen->table->dequeue<Custom>("cell", [&](Custom&) { ++setUps; });
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->reuseIdentifier(), "cell");
+    EXPECT_EQ(setUps, 1);
 }
 
 TEST_F(TableViewTest, AReusedCellIsLaidOutForItsNewImage) {
