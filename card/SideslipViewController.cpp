@@ -8,6 +8,14 @@
 
 namespace card {
 
+namespace {
+
+constexpr double kPanelWidth = 120;
+// How far the panel reaches up above the view: the status bar and the navigation bar.
+constexpr double kPanelTop = 64;
+
+}  // namespace
+
 void SideslipViewController::viewDidLoad() {
     core::schoolcardViewController::viewDidLoad();
     tableView()->setShowsVerticalScrollIndicator(false);

@@ -1,26 +1,22 @@
 // SideslipViewController: the base of screens with a result table that pages and a type panel
 // that slides in from the right (the transaction query).
 //
-// It stands on schoolcardViewController for the result table `tableView` (hidden until shown,
-// no separators, no vertical scroll indicator) and its pull-up footer (addFooter,
-// schoolCardEndRefreshing, refreshViewBeginRefreshing, schoolCardStartDownLoadData). A failed
-// request stops the indicator and shows the table.
+// It stands on schoolcardViewController for the result table `tableView` (hidden until shown)
+// and its pull-up footer (addFooter, schoolCardEndRefreshing, refreshViewBeginRefreshing,
+// schoolCardStartDownLoadData). A failed request stops the indicator and shows the table.
 //
 // sideslipViewControllerUI(), called by the subclass after its own build, adds the panel: the
-// right bar button "type_icon_click" (rightBarButtonItemClick), a leftward and a rightward swipe
-// (handleSwipeFrom), the black panel just beyond the view's right edge, from the top of the
-// screen to its bottom, holding the type list
-// `typeTableView` (hidden) and its indicator `typeAiv` (started), and the grey overlay
-// `tapGesView` (tapGes) above everything else.
+// type button on the right of the bar (rightBarButtonItemClick), a leftward and a rightward
+// swipe (handleSwipeFrom), `panelView` just beyond the view's right edge holding the type list
+// `typeTableView` (hidden) and its indicator `typeAiv` (started), and the overlay `tapGesView`
+// (tapGes) above everything else.
 //
 // animateWithDuration(direction): Left (2) opens, any other value closes. Open: the view slides
-// 120 points to the left and grows by 120, so that the panel shows on the right, the navigation
-// bar's x follows the view's, and the overlay dims the content (alpha 0.5, shown). Closed: the
-// view is back on the navigation controller's content frame, the bar at x 0, the overlay
-// hidden at alpha 0. The view keeps the content frame's top and height (a pushed screen starts
-// under the bar: NavigationController::contentFrame), and `tableView` keeps its top and spans the
-// view below it. The navigation controller resets both frames only when it lays its screens out
-// again (push, pop, bar hiding, resizing).
+// left and widens by the panel's width, so that the panel shows on the right, the navigation bar
+// follows the view, and the overlay dims the content. Closed: the view is back on
+// restingFrame(), the bar in its place and the overlay hidden. `tableView` spans the view below
+// its top either way. The navigation controller resets these frames only when it lays its
+// screens out again (push, pop, bar hiding, resizing).
 //
 // The screen owns the panel, its table and indicator and the overlay (through its view).
 #pragma once
@@ -37,10 +33,6 @@ namespace card {
 
 class SideslipViewController : public core::schoolcardViewController {
 public:
-    static constexpr double kPanelWidth = 120;
-    // How far the panel reaches up above the view: the status bar and the navigation bar.
-    static constexpr double kPanelTop = 64;
-
     const std::shared_ptr<kit::View>& tapGesView() const { return tapGesView_; }
     const std::shared_ptr<kit::TableView>& typeTableView() const { return typeTableView_; }
     const std::shared_ptr<kit::ActivityIndicator>& typeAiv() const { return typeAiv_; }

@@ -4,8 +4,8 @@
 // (pushed by QuerySubscribeView with its form in `dict`). Title "预约查询" at creation (the
 // dispatcher replaces it with the function's name).
 //
-// At load: `pageIndex` 1, single-line separators, the table across the view's width, the
-// pull-up footer, and the first page: "%@/Api/Library/GetMyBorrow" (80) or
+// At load: `pageIndex` 1, the pull-up footer, and the first page: "%@/Api/Library/GetMyBorrow" (80)
+// or
 // "%@/Api/Library/GetMyHoldBook" (86) with `pageIndex`, `pageSize` "10" and the session token,
 // or "%@/Api/Library/QueryBook" (82) with `dict` unchanged. Rows are appended under
 // "GetMyBorrow_DATA"; an empty page toasts "没有您要查询的记录了" and a failure "数据获取失败",
@@ -16,7 +16,7 @@
 // enabled exactly when its renewal count reads "0" and today is not after its due date; a search
 // result's reservation, "%@/Api/Library/HoldBook" (85, `keepDays` "30"), enabled for a book with
 // an `ID`; a reservation's button stays disabled (a reservation record carries no book ID for
-// either request). A tapped button is disabled (opacity 0.4) while its request runs. A renewal
+// either request). A tapped button is disabled while its request runs. A renewal
 // answer that holds (truth reading) marks the row renewed (its count "1"), one that does not
 // enables the button again; its `msg` shows either way. A failed renewal enables the button
 // again. A reservation's answer is not read; its button stays disabled. Each button's state is

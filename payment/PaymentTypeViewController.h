@@ -8,8 +8,7 @@
 //     each non-empty page is appended to "JLData"; an empty or failed page steps `pageIndex`
 //     back, never below 1; the footer hides after a page of fewer than 10 orders. Orders are
 //     never reloaded while the screen lives;
-//   - the order rows: one section per order, five caption-and-value rows of 44 points, drawn
-//     in the tint-colour look as inset rounded panels;
+//   - the order rows: one section per order, five caption-and-value rows;
 //   - the confirm tap (confirmPayment): "输入不能为空" while a form row is empty, else
 //     "请选择缴费类型" while the screen's fee type is still to be chosen, else the screen's
 //     payment (paymentNumber(), paymentPath(), paymentForm()); every tap ends the form's edit;
@@ -17,10 +16,9 @@
 //     answer's text `msg` in an alert with "好的", else "服务端错误!" with "晕"; `success` is not
 //     read; the form keeps its input;
 //   - failures: toast "数据获取失败", the view takes touches again;
-//   - from core::PaymentFormController: the keyboard (a field that begins editing lifts the view to
-//     keyboardLiftY(); restoring puts it back to y 64, under the opaque bar where it opened, and
-//     dismisses the keyboards), the lock and back hold while a payment runs, and the typed
-//     texts in `formRows` by row. The form table is `tableView`.
+//   - from core::PaymentFormController: the keyboard's raise (to keyboardLiftY()) and restore,
+//     the lock and back hold while a payment runs, and the typed texts in `formRows` by row.
+//     The form table is `tableView`.
 //
 // The form rows belong to the subclasses (the form* hooks). The screen owns both tables, the
 // footer, the tabs and (through `dataDict`) its request objects and orders.
@@ -132,9 +130,9 @@ protected:
     std::shared_ptr<core::TextFieldCell> textFieldRow(kit::TableView& table, int row,
                                                       const std::string& placeholder,
                                                       const std::string& icon);
-    // A chooser row: "cellImage3" behind, disclosure indicator, left-aligned `text`.
+    // A chooser row showing `text`: a tap on it opens a picker.
     std::shared_ptr<kit::TableViewCell> chooserRow(kit::TableView& table, const std::string& text);
-    // The confirm row "确   定" on the look switch's button image.
+    // The confirm row "确   定".
     std::shared_ptr<kit::TableViewCell> confirmRow(kit::TableView& table);
     // What a tap on the confirm row does (see above).
     void confirmPayment();

@@ -18,6 +18,7 @@ namespace shell {
 
 namespace {
 
+constexpr double kBarHeight = 49;
 constexpr double kIconSide = 22.5;
 
 bool isTopLevel(const std::string& parent) {

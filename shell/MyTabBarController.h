@@ -6,9 +6,9 @@
 // points the fifth tab is "更多", the MoreView list of the fifth and later points. A top-level
 // "CampusAround" gives no tab. The group IDs are stored under the points' codes for every point
 // below the top level and for every top-level point that becomes a tab or a More row, so that
-// the menus find their groups. The bar is drawn here: one custom button per tab with its icon
-// and caption, a translucent highlight over the selected tab, and left and right swipes on each
-// tab's screen moving to the neighbouring tab. With no tab made the bar stays empty.
+// the menus find their groups. The bar is drawn here: one button per tab with its icon and
+// caption, the highlight `redbg` over the selected tab, and left and right swipes on each tab's
+// screen moving to the neighbouring tab. With no tab made the bar stays empty.
 //
 // The controller owns its tabs (and through them their screens), its buttons and the highlight
 // (through the tab bar). Make it with make(): the tabs' actions need it in a shared_ptr.
@@ -28,7 +28,6 @@ namespace shell {
 
 class MyTabBarController : public kit::TabBarController {
 public:
-    static constexpr double kBarHeight = 49;
     // At most this many tabs; a longer list puts the rest behind "更多".
     static constexpr int kMaxTabs = 5;
 
