@@ -295,24 +295,18 @@ void TransferRechargeView::didSelectRowAtIndexPath(kit::TableView& table,
 }
 
 void TransferRechargeView::confirm() {
-    auto& v = *view();
-    if (formRows().firstEmptyRow()) {
-        kit::Toast::show(v, "输入不能为空");
-    } else {
-        // Amount and limit in whole fen; only a plain decimal amount goes out, and a limit that
-        // is no such decimal (or none) lets no amount through.
-        std::string limitText = dataDict().text(kLimitKey).value_or("");
-        int64_t limit = core::decimalToFen(limitText).value_or(0);
-        std::optional<int64_t> amount = core::decimalToFen(valueOf(Row::Amount));
-        if (!amount || *amount < 1 || *amount > limit) {
-            kit::Toast::show(v, "转账金额只能在 0.01-" + limitText + " 元之间!");
-        } else {
-            startDownLoad(kTransferRequestNumber);
-        }
-    }
-    // The view never rests at y 0 (its place is below the bars): restore it every time.
-    viewControllerRestore();
-    tableView()->reloadData();
+    confirmForm(
+        [this]() -> std::optional<std::string> {
+            // Amount and limit in whole fen; only a plain decimal amount goes out, and a limit
+            // that is no such decimal (or none) lets no amount through.
+            std::string limitText = dataDict().text(kLimitKey).value_or("");
+            int64_t limit = core::decimalToFen(limitText).value_or(0);
+            std::optional<int64_t> amount = core::decimalToFen(valueOf(Row::Amount));
+            if (!amount || *amount < 1 || *amount > limit)
+                return "转账金额只能在 0.01-" + limitText + " 元之间!";
+            return std::nullopt;
+        },
+        [this] { startDownLoad(kTransferRequestNumber); });
 }
 
 void TransferRechargeView::clickedButtonAtIndex(kit::AlertView& alert, int) {

@@ -79,6 +79,18 @@ void PaymentForm::unlockForm() {
     v->setUserInteractionEnabled(true);
 }
 
+void PaymentForm::confirmForm(const std::function<std::optional<std::string>()>& refusal,
+                              const std::function<void()>& send) {
+    kit::View& v = *formScreen().view();
+    if (formRows_.firstEmptyRow())
+        kit::Toast::show(v, "输入不能为空");
+    else if (auto text = refusal())
+        kit::Toast::show(v, *text);
+    else
+        send();
+    finishConfirm();
+}
+
 void PaymentForm::finishConfirm() {
     if (formScreen().view()->frame().y() != 0)
         viewControllerRestore();

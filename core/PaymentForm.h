@@ -12,7 +12,9 @@
 // - startPayment sends a payment: the activity toast " 请稍等...", the form table and the view
 //   take no touches, and the back button is held while the request runs, so its outcome is
 //   shown; unlockForm, for the answer or the failure, gives the touches back and hides the toast.
-// - finishConfirm ends a confirm tap: the form put back when the view is shifted, formFields()
+// - confirmForm is a confirm tap: "输入不能为空" while a form row is empty, else the form's own
+//   refusal when it has one (no tool chosen, an amount out of range), else the payment is sent;
+//   every tap ends with finishConfirm: the form put back when the view is shifted, formFields()
 //   emptied and the form table reloaded (which collects the fields again).
 // - confirmButtonRow is the confirm row a form ends with.
 //
@@ -20,6 +22,7 @@
 // it lays out to keepFormField().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +79,10 @@ protected:
     void startPayment(int number, const std::string& pathFormat, const Form& form);
     // The payment's answer or failure came: touches back, activity toast gone.
     void unlockForm();
+    // A confirm tap (see above): `refusal` gives the toast that stops a form whose rows are all
+    // filled, or nothing; `send` starts the payment.
+    void confirmForm(const std::function<std::optional<std::string>()>& refusal,
+                     const std::function<void()>& send);
     void finishConfirm();
 
 private:

@@ -295,13 +295,9 @@ void AgentPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
 // The amount due is the item's own, as the fee platform fixed it: it goes out as it reads,
 // "0.00" included, and the platform judges it.
 void AgentPayView::confirm() {
-    if (formRows().firstEmptyRow())
-        kit::Toast::show(*view(), "输入不能为空");
-    else if (!payType())
-        kit::Toast::show(*view(), "请选择支付类型");
-    else
-        startDownload(kPayRequest);
-    finishConfirm();
+    confirmForm(
+        [this] { return payType() ? std::nullopt : std::optional<std::string>("请选择支付类型"); },
+        [this] { startDownload(kPayRequest); });
 }
 
 }  // namespace payment

@@ -257,13 +257,9 @@ void DoMerchPayView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPa
 }
 
 void DoMerchPayView::confirm() {
-    if (formRows().firstEmptyRow())
-        kit::Toast::show(*view(), "输入不能为空");
-    else if (!payType())
-        kit::Toast::show(*view(), "请选择支付类型");
-    else
-        startDownload(kPayRequest);
-    finishConfirm();
+    confirmForm(
+        [this] { return payType() ? std::nullopt : std::optional<std::string>("请选择支付类型"); },
+        [this] { startDownload(kPayRequest); });
 }
 
 }  // namespace payment

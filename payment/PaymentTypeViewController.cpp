@@ -368,13 +368,11 @@ std::shared_ptr<kit::TableViewCell> PaymentTypeViewController::confirmRow(kit::T
 }
 
 void PaymentTypeViewController::confirmPayment() {
-    if (formRows().firstEmptyRow())
-        showToast("输入不能为空");
-    else if (feeTypeMissing())
-        showToast("请选择缴费类型");
-    else
-        startDownLoad(paymentNumber());
-    finishConfirm();
+    confirmForm(
+        [this] {
+            return feeTypeMissing() ? std::optional<std::string>("请选择缴费类型") : std::nullopt;
+        },
+        [this] { startDownLoad(paymentNumber()); });
 }
 
 }  // namespace payment
