@@ -4,8 +4,8 @@
 // the mean and the slowest of them (every scrolling frame within 4 ms is the aim), and
 // "frame_max_cpu_ms" the most CPU time the main thread spent on one (on a loaded machine the
 // wall time of a frame includes waits for a core);
-// "drawing_frame_max_ms" is the slowest of the frames that drew a tile of the page, and
-// "tiles_drawn" how many they drew (0 where pages are drawn straight). The first
+// "drawing_frame_max_ms" is the slowest of the frames that began a tile of the page, and
+// "tiles_drawn" how many they began (0 where pages are drawn straight). The first
 // frame at the start offset is drawn before the timing starts. Pages: the school news page, an
 // article of about 50 KB with a 200-row table and 20 pictures from a loopback server, and
 // 2,000 paragraphs.

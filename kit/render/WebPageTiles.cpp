@@ -15,6 +15,9 @@ namespace {
 // What a tile's drawing asks of the layout beyond the tile itself, in points, so that what an
 // element draws past its box (a glyph's overhang) is not lost at the tile's edge.
 constexpr double kOverdraw = 16;
+// A tile is drawn in this many bands of its height, each on whole pixels of its own and cut to
+// them, so that every pixel is drawn once, as in one drawing of the whole tile.
+constexpr int kBands = 4;
 
 size_t budget() {
     return static_cast<size_t>(
@@ -73,28 +76,50 @@ Rect WebPageTiles::rectOf(int row, int column) const {
             std::min(tileHeight_ / scale_, pageSize_.height - y)};
 }
 
-WebPageTiles::Tile& WebPageTiles::tileAt(WebPageView& page, Canvas& canvas, int row, int column) {
-    for (Tile& tile : tiles_)
-        if (tile.row == row && tile.column == column)
-            return tile;
+// The tile at (row, column) with the bands `visible` shows drawn.
+WebPageTiles::Tile& WebPageTiles::tileAt(WebPageView& page, Canvas& canvas, int row, int column,
+                                         const Rect& visible) {
     Rect r = rectOf(row, column);
-    Tile tile;
-    tile.row = row;
-    tile.column = column;
-    tile.surface = surfaceFor(std::max(1, static_cast<int>(std::ceil(r.width() * scale_))),
-                              std::max(1, static_cast<int>(std::ceil(r.height() * scale_))));
-    if (cairo_surface_status(tile.surface.get()) == CAIRO_STATUS_SUCCESS) {
-        CairoContext cr(cairo_create(tile.surface.get()));
-        cairo_scale(cr.get(), scale_, scale_);
-        cairo_translate(cr.get(), -r.x(), -r.y());
-        TextPainter text(cr.get());  // a painter belongs to its context
-        Canvas tileCanvas(cr.get(), text, canvas.images(), scale_);
-        WebPageCanvas painter(tileCanvas, page.pageScale());
-        page.paint(painter, r.insetBy(-kOverdraw, -kOverdraw), &tile.pictures);
+    auto held = std::find_if(tiles_.begin(), tiles_.end(),
+                             [&](const Tile& t) { return t.row == row && t.column == column; });
+    if (held == tiles_.end()) {
+        Tile tile;
+        tile.row = row;
+        tile.column = column;
+        tile.surface = surfaceFor(std::max(1, static_cast<int>(std::ceil(r.width() * scale_))),
+                                  std::max(1, static_cast<int>(std::ceil(r.height() * scale_))));
+        ++drawn_;
+        tiles_.push_back(std::move(tile));
+        held = tiles_.end() - 1;
     }
-    ++drawn_;
-    tiles_.push_back(std::move(tile));
-    return tiles_.back();
+    Tile& tile = *held;
+    int bandPixels = (tileHeight_ + kBands - 1) / kBands;
+    for (int band = 0; band < kBands; ++band) {
+        unsigned bit = 1u << band;
+        double top = r.y() + band * bandPixels / scale_;
+        double bottom = std::min(r.maxY(), r.y() + (band + 1) * bandPixels / scale_);
+        Rect part{r.x(), top, r.width(), bottom - top};
+        if ((tile.bands & bit) || !part.intersects(visible))
+            continue;
+        drawBand(page, canvas, tile, part);
+        tile.bands |= bit;
+    }
+    return tile;
+}
+
+void WebPageTiles::drawBand(WebPageView& page, Canvas& canvas, Tile& tile, const Rect& band) {
+    if (cairo_surface_status(tile.surface.get()) != CAIRO_STATUS_SUCCESS)
+        return;
+    Rect r = rectOf(tile.row, tile.column);
+    CairoContext cr(cairo_create(tile.surface.get()));
+    cairo_scale(cr.get(), scale_, scale_);
+    cairo_translate(cr.get(), -r.x(), -r.y());
+    cairo_rectangle(cr.get(), band.x(), band.y(), band.width(), band.height());
+    cairo_clip(cr.get());
+    TextPainter text(cr.get());  // a painter belongs to its context
+    Canvas tileCanvas(cr.get(), text, canvas.images(), scale_);
+    WebPageCanvas painter(tileCanvas, page.pageScale());
+    page.paint(painter, band.insetBy(-kOverdraw, -kOverdraw), &tile.pictures);
 }
 
 // A tile's surface, cleared: a spare one of that size when there is one, as a tile scrolled out
@@ -194,7 +219,7 @@ void WebPageTiles::draw(WebPageView& page, Canvas& canvas, const Rect& visible) 
     keepWithinBudget(row0, row1, missing);
     for (int row = row0; row <= row1; ++row)
         for (int column = col0; column <= col1; ++column) {
-            Tile& tile = tileAt(page, canvas, row, column);
+            Tile& tile = tileAt(page, canvas, row, column, visible);
             tile.shown = frame_;
             copy(canvas, tile, visible);
         }

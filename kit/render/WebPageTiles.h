@@ -2,8 +2,9 @@
 //
 // Drawing a page through litehtml costs what the page holds, so the page is drawn once into
 // tiles, cairo image surfaces of the page's width (at most twice the screen's, in columns beyond
-// that) and about the screen's height, at the frame's scale, each drawn the first time a frame
-// shows part of it; a frame copies what it shows of the tiles. Tiles lie on whole pixels of
+// that) and about the screen's height, at the frame's scale, each drawn a quarter of its height
+// at a time, the first time a frame shows part of that quarter (so that no frame draws more than
+// a little of the page); a frame copies what it shows of the tiles. Tiles lie on whole pixels of
 // their own and are copied onto whole pixels of the frame, so they join without seams. They hold
 // while the layout does: the page's view tells them (kit::WebPageDrawing) when it was laid out
 // again or changed, which drops all of them, or when pictures arrived in boxes of their own size,
@@ -47,11 +48,13 @@ private:
         CairoSurface surface;
         std::vector<int> pictures;  // the pictures it drew or waits for
         uint64_t shown = 0;         // the frame that last showed it
+        unsigned bands = 0;         // the bands drawn, a bit each
     };
 
     void fitTo(const WebPageView& page, double scale);
     Rect rectOf(int row, int column) const;  // in points of the page's bounds
-    Tile& tileAt(WebPageView& page, Canvas& canvas, int row, int column);
+    Tile& tileAt(WebPageView& page, Canvas& canvas, int row, int column, const Rect& visible);
+    void drawBand(WebPageView& page, Canvas& canvas, Tile& tile, const Rect& band);
     void copy(Canvas& canvas, const Tile& tile, const Rect& visible) const;
     // Drops tiles this frame does not show, farthest first, until `more` bytes fit the budget.
     void keepWithinBudget(int firstRow, int lastRow, size_t more);
