@@ -23,8 +23,7 @@ namespace shell {
 namespace {
 
 enum Section { kFunctions = 0, kSwitches = 1, kExit = 2, kSectionCount = 3 };
-constexpr int kPushRow = 0;
-constexpr int kVersionRow = 1;
+constexpr int kPushRow = 0;  // the version row follows it
 
 constexpr double kRowHeight = 44;
 constexpr double kExitRowHeight = 35;

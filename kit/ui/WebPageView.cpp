@@ -509,7 +509,7 @@ struct WebPageView::Page final : litehtml::document_container {
             picture.state = Picture::State::Preparing;
             std::weak_ptr<View> weak = owner.weak_from_this();
             const Page* page = this;
-            image->whenDecoded([weak, page, address, image] {
+            image->whenDecoded([weak, page, address = address, image] {
                 auto self = std::static_pointer_cast<WebPageView>(weak.lock());
                 if (!self || self->page_.get() != page)
                     return;

@@ -342,7 +342,7 @@ TEST_F(WebPageRenderTest, WhatAFrameShowsOfALongPageMatchesTheWholePageDrawnAtOn
         scrollTo(y);
         auto shown = tiled ? render() : straight.renderWindow(*window);
         int off = 0;
-        probe::each(*shown, frame, [&](int x, int py, const probe::Rgba& c) {
+        probe::each(*shown, frame, [&, y = y](int x, int py, const probe::Rgba& c) {
             // The whole page's pixel there, laid over the screen's white as the frame lays it.
             int wx = x - static_cast<int>(frame.x() * 2);
             int wy = py - static_cast<int>((frame.y() - y) * 2);
