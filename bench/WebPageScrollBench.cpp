@@ -5,7 +5,9 @@
 // "frame_max_cpu_ms" the most CPU time the main thread spent on one (on a loaded machine the
 // wall time of a frame includes waits for a core);
 // "drawing_frame_max_ms" is the slowest of the frames that began a tile of the page, and
-// "tiles_drawn" how many they began (0 where pages are drawn straight). The first
+// "tiles_drawn" how many they began (0 where pages are drawn straight). Between frames the run
+// loop has its turn, as in the window's host, untimed: "idle_turn_max_ms" is the slowest of
+// those turns and "bands_ahead" the bands of tiles drawn in them ahead of the scroll. The first
 // frame at the start offset is drawn before the timing starts. Pages: the school news page, an
 // article of about 50 KB with a 200-row table and 20 pictures from a loopback server, and
 // 2,000 paragraphs.
@@ -55,13 +57,14 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     double end = std::max(0.0, scroll.contentSize().height - scroll.bounds().height());
     kit::Renderer renderer;
     auto& tiles = kit::WebPageTiles::of(*web->pageView());
-    double sum = 0, slowest = 0, slowestCpu = 0, slowestDrawing = 0;
+    double sum = 0, slowest = 0, slowestCpu = 0, slowestDrawing = 0, slowestIdle = 0;
     int frames = 0;
     uint64_t drawn = 0;
     for (auto _ : state) {
         double y = std::floor(end / 4), step = kStep;
         scroll.setContentOffset({0, y});
         benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
+        kit::RunLoop::main().drain();
         double total = 0;
         for (int i = 0; i < kFrames; ++i) {
             if (y + step > end || y + step < 0)
@@ -81,6 +84,13 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
             if (tiles.tilesDrawn() > before)
                 slowestDrawing = std::max(slowestDrawing, ms);
             drawn += tiles.tilesDrawn() - before;
+            // The loop's turn before the next frame, as the window's host gives it (the tiles
+            // draw ahead then); timed apart from the frames.
+            auto idle = std::chrono::steady_clock::now();
+            kit::RunLoop::main().drain();
+            slowestIdle = std::max(slowestIdle, std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - idle)
+                                                    .count());
         }
         sum += total;
         frames += kFrames;
@@ -91,6 +101,8 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     state.counters["frame_max_cpu_ms"] = slowestCpu;
     state.counters["drawing_frame_max_ms"] = slowestDrawing;
     state.counters["tiles_drawn"] = static_cast<double>(drawn);
+    state.counters["idle_turn_max_ms"] = slowestIdle;
+    state.counters["bands_ahead"] = static_cast<double>(tiles.bandsDrawnAhead());
     state.counters["page_height"] = scroll.contentSize().height;
     window->setRootViewController(nullptr);
     kit::RunLoop::main().drain();

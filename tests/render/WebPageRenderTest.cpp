@@ -307,6 +307,53 @@ TEST_F(WebPageRenderTest, TilesBeyondTheirBudgetAreDroppedAndDrawnAgainAlike) {
     EXPECT_EQ(tiles().tilesDrawn(), drawn + 1);
 }
 
+// After a frame the loop's next turn draws the band beyond it in the way the page scrolls, so
+// that the next frame only copies; where the budget has no room beside what is shown for the
+// tile ahead, the frame that reaches that tile draws it. Either way the frame is the straight
+// drawing's.
+TEST_F(WebPageRenderTest, TheBandBeyondAFrameIsDrawnAheadInTheWayThePageScrolls) {
+    const size_t tileBytes = 600 * 1136 * 4;  // 300 by 568 points at scale 2, bands of 71
+    std::string html = "<body style='margin:0'>";
+    for (int i = 0; i < 150; ++i)
+        html += "<p style='margin:0;height:30px;color:#0000ff'>第" + std::to_string(i) + "段</p>";
+    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
+    load("/page");
+    RenderOptions options;
+    options.scale = 2;
+    options.statusBar = false;
+    options.webPageTiles = false;
+    Renderer straight{options};
+    struct Case {
+        const char* name;
+        size_t budgetTiles;  // 0: the default budget
+        double first, then, next;
+        uint64_t bandsTheLastFrameDraws;
+    };
+    for (const Case& c : {Case{"down within a tile", 0, 1000, 1000, 1024, 0},
+                          Case{"up within a tile", 0, 1030, 1000, 976, 0},
+                          Case{"down into the next tile", 0, 712, 736, 760, 0},
+                          Case{"no room for the next tile", 1, 712, 736, 760, 1}}) {
+        SCOPED_TRACE(c.name);
+        Settings::shared().set("webPageTileBytes", c.budgetTiles
+                                                       ? std::to_string(c.budgetTiles * tileBytes)
+                                                       : std::string("8388608"));
+        tiles().pageChanged();
+        scrollTo(c.first);
+        render();
+        scrollTo(c.then);
+        render();
+        RunLoop::main().drain();
+        uint64_t bands = tiles().bandsDrawn();
+        scrollTo(c.next);
+        auto shown = render();
+        EXPECT_EQ(tiles().bandsDrawn() - bands, c.bandsTheLastFrameDraws);
+        EXPECT_EQ(differences(*shown, *straight.renderWindow(*window)), 0);
+        if (c.budgetTiles) {
+            EXPECT_EQ(tiles().bytesHeld(), 2 * tileBytes) << "what is shown, whatever the budget";
+        }
+    }
+}
+
 // A frame draws only what reaches the part of the page it shows: floats and positioned boxes
 // reaching well below the boxes that hold them, inline blocks, list markers and table cells far
 // down a page come out as in a drawing of the whole page at once, from tiles and straight.
