@@ -100,6 +100,14 @@ public:
             return false;
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The session has no bus, and says so: with a display but no bus address, libdbus
+        // (SDL asks it for the session bus while its video starts) forks the test program to
+        // run dbus-launch. The child allocates before it runs the launcher, and in this program
+        // of many threads under the sanitizers it can find the allocator's lock held by a
+        // thread that does not exist in the child: the child waits for ever, and the test with
+        // it, reading the child's answer.
+        // An address where nothing listens fails at once, without a fork.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-campuscard-bus", 1);
         return true;
     }
 
