@@ -214,12 +214,13 @@ void runBareCurl(benchmark::State& state, int parallel) {
 void runHttpClient(benchmark::State& state, int parallel) {
     kit::testing::TempHome home;
     MinimalServer server;
+    const std::string url = server.url();
     int done = 0, failed = 0;
     for (auto _ : state) {
         done = 0;
         for (int i = 0; i < parallel; ++i) {
             kit::HttpRequest request;
-            request.url = server.url();
+            request.url = url;
             request.contentType = "application/x-www-form-urlencoded; charset=utf-8";
             request.body = kForm;
             kit::HttpClient::shared().start(

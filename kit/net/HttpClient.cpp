@@ -1,6 +1,7 @@
 #include "kit/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -157,6 +158,12 @@ std::optional<std::string> sameOriginRedirect(Transfer& t) {
 // loop it moves on what is ready, and when the loop has nothing to do it waits on the
 // transfers' sockets together with the loop's wake descriptor. An answer so takes no hand-off
 // between threads: it is read and delivered on the thread that asked for it.
+//
+// libcurl tells which sockets it waits on and when it wants to run for its own time-outs
+// (its socket and timer callbacks); one poll looks at them all, and libcurl then runs only the
+// transfers whose socket is ready or whose moment has come. (Letting libcurl run every
+// transfer at each look would make it poll each transfer's socket on its own: a system call per
+// transfer still waiting for its answer, each time any answer comes.)
 struct HttpClient::Impl final : RunLoop::Source {
     struct Callbacks {
         Completion onComplete;
@@ -178,13 +185,20 @@ struct HttpClient::Impl final : RunLoop::Source {
     // The main thread's only, from here on.
     CURLM* multi = nullptr;
     std::unordered_map<Id, std::unique_ptr<Transfer>> running;
-    // A transfer was added since libcurl last ran: it has a request to send.
-    bool added = false;
-    // The earliest moment a running transfer meets its deadline or its inactivity time-out.
+    // No running transfer meets its deadline or its inactivity time-out before this moment (it
+    // may be earlier than the first one that does: activity only moves the time-outs later).
     SteadyClock::time_point nextLimit = SteadyClock::time_point::max();
-    // When the sockets were last looked at.
-    SteadyClock::time_point lastLook;
-    static constexpr auto kLookInterval = std::chrono::milliseconds(1);
+    // The sockets libcurl waits on, with the events it waits for, as libcurl reports them.
+    std::unordered_map<curl_socket_t, short> sockets;
+    // The same as poll entries, after the loop's wake descriptor in the first entry; made again
+    // when `sockets` has changed.
+    std::vector<pollfd> pollFds{pollfd{-1, POLLIN, 0}};
+    bool socketsChanged = false;
+    // The sockets found ready by the last look, with libcurl's event bits.
+    std::vector<std::pair<curl_socket_t, int>> ready;
+    // When libcurl wants to run for its own sake (a transfer just added has a request to send,
+    // a connection attempt may time out); none when it does not.
+    SteadyClock::time_point curlTimer = SteadyClock::time_point::max();
 
     // What finished in one turn; handed to the main run loop as one task.
     struct Result {
@@ -206,6 +220,10 @@ struct HttpClient::Impl final : RunLoop::Source {
         // By default libcurl keeps four idle connections per transfer still running, so the last
         // of many side-by-side answers would close the connections of the first ones.
         curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kMaxIdleConnections));
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
         RunLoop::main().setSource(this);
     }
 
@@ -220,16 +238,30 @@ struct HttpClient::Impl final : RunLoop::Source {
         curl_multi_cleanup(multi);
     }
 
-    // RunLoop::Source. Sockets are looked at (one poll over all of them) before libcurl runs,
-    // since libcurl would look at each transfer's socket on its own; not again within a
-    // millisecond of the last look (the turn that delivers what a wait has just read).
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+        auto* self = static_cast<Impl*>(user);
+        if (what == CURL_POLL_REMOVE) {
+            self->sockets.erase(socket);
+        } else {
+            self->sockets[socket] = static_cast<short>((what & CURL_POLL_IN ? POLLIN : 0) |
+                                                       (what & CURL_POLL_OUT ? POLLOUT : 0));
+        }
+        self->socketsChanged = true;
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long ms, void* user) {
+        auto* self = static_cast<Impl*>(user);
+        self->curlTimer = ms < 0 ? SteadyClock::time_point::max()
+                                 : SteadyClock::now() + std::chrono::milliseconds(ms);
+        return 0;
+    }
+
+    // RunLoop::Source. One look at the sockets, without waiting, at every turn.
     bool perform() override {
         takeQueued();
-        if (running.empty())
-            return false;
-        auto now = SteadyClock::now();
-        if (added || now >= nextLimit || (now - lastLook >= kLookInterval && socketsReady()))
-            drive();
+        if (!running.empty())
+            look(0, -1);
         return handOver();
     }
 
@@ -244,34 +276,54 @@ struct HttpClient::Impl final : RunLoop::Source {
             // Whatever another thread queued before the loop began to wait (its wake then
             // found the loop awake) is taken up here.
             takeQueued();
-            if (added)
-                drive();
-            if (handOver())
-                return;
             auto now = SteadyClock::now();
-            if (now >= until)
+            auto next = std::min({until, curlTimer, nextLimit});
+            auto ms =
+                next <= now ? 0 : std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+            bool woken = look(static_cast<int>(std::min<decltype(ms)>(ms, 1000)), wakeFd);
+            if (handOver() || woken || SteadyClock::now() >= until)
                 return;
-            auto next = running.empty() ? until : std::min(until, nextLimit);
-            auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
-            curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
-            int events = 0;
-            lastLook = SteadyClock::now();  // set before the poll: what it sees, drive() reads
-            curl_multi_poll(multi, &woken, 1,
-                            static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1000)), &events);
-            if (woken.revents)
-                return;
-            if (!running.empty())
-                drive();
         }
     }
 
-    bool socketsReady() {
-        lastLook = SteadyClock::now();
-        int events = 0;
-        long timeout = -1;
-        curl_multi_poll(multi, nullptr, 0, 0, &events);
-        curl_multi_timeout(multi, &timeout);
-        return events > 0 || timeout == 0;
+    // Polls the sockets, and `wakeFd` unless it is negative, for up to `timeoutMs`, then lets
+    // libcurl move on the transfers whose sockets are ready or whose moment has come, and fails
+    // those past a limit. True when `wakeFd` was found readable.
+    bool look(int timeoutMs, int wakeFd) {
+        if (socketsChanged) {
+            pollFds.resize(1);
+            for (auto [socket, events] : sockets)
+                pollFds.push_back({socket, events, 0});
+            socketsChanged = false;
+        }
+        pollFds[0].fd = wakeFd;
+        // Sockets left without a transfer (a connection kept for later) are not libcurl's to
+        // run: only the wake is waited for then.
+        size_t count = running.empty() ? 1 : pollFds.size();
+        ::poll(pollFds.data(), count, timeoutMs);
+        bool woken = pollFds[0].revents != 0;
+        ready.clear();
+        for (size_t i = 1; i < count; ++i) {
+            short revents = pollFds[i].revents;
+            if (revents == 0)
+                continue;
+            int bits = (revents & (POLLIN | POLLHUP) ? CURL_CSELECT_IN : 0) |
+                       (revents & POLLOUT ? CURL_CSELECT_OUT : 0) |
+                       (revents & (POLLERR | POLLHUP | POLLNVAL) ? CURL_CSELECT_ERR : 0);
+            ready.emplace_back(pollFds[i].fd, bits);
+        }
+        // libcurl's callbacks change `sockets` meanwhile, never `ready`.
+        int active = 0;
+        for (auto [socket, bits] : ready)
+            curl_multi_socket_action(multi, socket, bits, &active);
+        if (SteadyClock::now() >= curlTimer) {
+            curlTimer = SteadyClock::time_point::max();  // libcurl sets the next one, if any
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+        }
+        takeFinished();
+        if (SteadyClock::now() >= nextLimit)
+            failPastLimits();
+        return woken;
     }
 
     void complete(Transfer& t) { finished.push_back({t.id, std::move(t.response)}); }
@@ -336,7 +388,6 @@ struct HttpClient::Impl final : RunLoop::Source {
     void begin(std::unique_ptr<Transfer> t) {
         setUp(*t);
         curl_multi_add_handle(multi, t->easy);
-        added = true;
         nextLimit = std::min({nextLimit, t->deadline, t->lastActivity + t->silenceLimit});
         Id id = t->id;
         running.emplace(id, std::move(t));
@@ -414,7 +465,6 @@ struct HttpClient::Impl final : RunLoop::Source {
         ++t.redirects;
         setUp(t);
         curl_multi_add_handle(multi, t.easy);
-        added = true;
     }
 
     // Frees what the transfer's exchange held and keeps its easy handle, its options reset,
@@ -431,11 +481,9 @@ struct HttpClient::Impl final : RunLoop::Source {
         t.easy = nullptr;
     }
 
-    // Moves every transfer on as far as it goes without waiting, and fails those past a limit.
-    void drive() {
-        added = false;
-        int active = 0;
-        curl_multi_perform(multi, &active);
+    // Takes up the exchanges libcurl has finished: the answers, the failures and the redirects
+    // to follow.
+    void takeFinished() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE)
@@ -468,10 +516,13 @@ struct HttpClient::Impl final : RunLoop::Source {
             tearDown(*t);
             running.erase(id);
         }
-        // The deadline counts from the start, whatever moves: a server trickling a byte now
-        // and then never meets the inactivity time-out. The bytes that came in meanwhile were
-        // read above, so a main thread that was busy for a while does not fail a transfer
-        // whose answer is waiting.
+    }
+
+    // Fails the transfers past their deadline or their inactivity time-out. The deadline counts
+    // from the start, whatever moves: a server trickling a byte now and then never meets the
+    // inactivity time-out. The bytes that came in meanwhile were read first (see look()), so a
+    // main thread that was busy for a while does not fail a transfer whose answer is waiting.
+    void failPastLimits() {
         auto now = SteadyClock::now();
         nextLimit = SteadyClock::time_point::max();
         for (auto it = running.begin(); it != running.end();) {
