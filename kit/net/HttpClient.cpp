@@ -276,6 +276,13 @@ struct HttpClient::Impl final : RunLoop::Source {
             // Whatever another thread queued before the loop began to wait (its wake then
             // found the loop awake) is taken up here.
             takeQueued();
+            // What libcurl has to do at once (a transfer just added sends its request) is done
+            // before the sockets are looked at: they have nothing to tell before it.
+            if (runTimerIfDue()) {
+                takeFinished();
+                if (handOver())
+                    return;
+            }
             auto now = SteadyClock::now();
             auto next = std::min({until, curlTimer, nextLimit});
             auto ms =
@@ -316,14 +323,21 @@ struct HttpClient::Impl final : RunLoop::Source {
         int active = 0;
         for (auto [socket, bits] : ready)
             curl_multi_socket_action(multi, socket, bits, &active);
-        if (SteadyClock::now() >= curlTimer) {
-            curlTimer = SteadyClock::time_point::max();  // libcurl sets the next one, if any
-            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
-        }
+        runTimerIfDue();
         takeFinished();
         if (SteadyClock::now() >= nextLimit)
             failPastLimits();
         return woken;
+    }
+
+    // Lets libcurl run for its own sake when the moment it asked for has come. True when it ran.
+    bool runTimerIfDue() {
+        if (SteadyClock::now() < curlTimer)
+            return false;
+        curlTimer = SteadyClock::time_point::max();  // libcurl sets the next one, if any
+        int active = 0;
+        curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+        return true;
     }
 
     void complete(Transfer& t) { finished.push_back({t.id, std::move(t.response)}); }
