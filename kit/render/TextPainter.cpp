@@ -39,17 +39,7 @@ PangoEllipsizeMode ellipsizeOf(LineBreakMode mode) {
 
 }  // namespace
 
-namespace {
-
-// The context of a new painter, from the font map the main thread may have had prepared.
-PangoContext* newContext(cairo_t* cr) {
-    TextMetric::takePreparedFonts();
-    return pango_cairo_create_context(cr);
-}
-
-}  // namespace
-
-TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(newContext(cr)) {
+TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
     TextMetric::prepareContext(context_.get());  // measured as the layout measures
     layout_.reset(pango_layout_new(context_.get()));
 }

@@ -20,6 +20,7 @@
 #include "kit/ui/Font.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMetric.h"
 
 namespace kit {
 
@@ -48,6 +49,7 @@ private:
     PangoLayout* layoutFor(const std::string& text, const Font& font);
     PangoFontDescription* descriptionOf(const Font& font);
 
+    TextMetric::FontUse use_;  // first: held until the context and layout are gone
     cairo_t* cr_;
     PangoContextHandle context_;
     PangoLayoutHandle layout_;  // reused for every text

@@ -153,14 +153,24 @@ std::u32string oneLine(std::string_view utf8) {
     return text;
 }
 
-// The font map prepared on a thread of its own, handed to the main thread once.
+// The font map prepared on a thread of its own, handed to the main thread once the sizes of a
+// first frame are ready; the thread goes on with the other sizes in that font map between the
+// main thread's uses of it.
 struct PreparedFonts {
     std::mutex mutex;
     std::condition_variable done;
     bool started = false;
-    bool finished = false;
+    bool ready = false;                // the first frame's sizes are prepared: the map may be taken
+    bool finished = false;             // every size is prepared, or none will be
     PangoFontMap* map = nullptr;       // one reference, until the main thread takes it
     std::atomic<bool> settled{false};  // taken, or never to come: the main thread's quick check
+    // Held while the font map is used: by the preparing thread for one size at a time, by the
+    // main thread while it sets texts. The preparing thread leaves it to a thread that waits.
+    std::recursive_mutex use;
+    int waiting = 0;               // threads waiting for `use`, under `mutex`
+    std::condition_variable left;  // `waiting` fell to zero, or the process ends
+    bool drawing = false;          // the preparing thread is using Pango
+    bool stopping = false;         // the process ends: no more sizes
 };
 
 PreparedFonts& preparedFonts() {
@@ -168,36 +178,129 @@ PreparedFonts& preparedFonts() {
     return *made;
 }
 
-// The sizes most texts are set at, and a text with the glyphs most of them share.
-constexpr double kUsualSizes[] = {12, 13, 14, 15, 16, 17, 18};
+struct TextSize {
+    double points;
+    bool bold;
+};
+
+// The sizes of the home's texts (the tab bar's captions, the function captions, the title and
+// the status bar's time) first: the home's first frame waits for these only. Then the other sizes
+// most texts are set at, the sign-in's and a pushed list's first.
+constexpr TextSize kFirstSizes[] = {{12, false}, {12, true}, {16, false}, {24, false}};
+constexpr TextSize kLaterSizes[] = {
+    {17, false}, {20, false}, {15, false}, {22, false}, {18, false}, {20, true}, {13, false},
+    {14, false}, {17, true},  {13, true},  {14, true},  {15, true},  {16, true}, {18, true},
+};
+// A text with the glyphs most texts share.
 constexpr const char* kCommonText =
     "0123456789:.-/ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
 
-// Loads the kit's face into `map` at the usual sizes, regular and bold, and draws the common
-// glyphs once, as the renderer sets texts at `scale`: fontconfig's set-up, the font matching and
-// the glyphs' first drawing happen here instead of in a first frame.
-void prepare(PangoFontMap* map, double scale) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    PangoContext* context = pango_font_map_create_context(map);
-    pango_cairo_update_context(cr, context);
-    TextMetric::prepareContext(context);
-    pango_cairo_update_context(cr, context);
-    PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_text(layout, kCommonText, -1);
-    for (bool bold : {false, true}) {
-        for (double size : kUsualSizes) {
-            PangoFontDescription* d = TextMetric::newDescription(Font{"System", size, bold});
-            pango_layout_set_font_description(layout, d);
-            pango_cairo_show_layout(cr, layout);
-            pango_font_description_free(d);
-        }
+// Sets the common glyphs in the kit's face at given sizes and draws them once, as the renderer
+// sets texts at the screen's scale: fontconfig's set-up, the font matching and the glyphs' first
+// drawing happen here instead of in a first frame.
+class Preparer {
+public:
+    Preparer(PangoFontMap* map, double scale)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8)),
+          cr_(cairo_create(surface_)),
+          context_(pango_font_map_create_context(map)) {
+        cairo_scale(cr_, scale, scale);
+        pango_cairo_update_context(cr_, context_);
+        TextMetric::prepareContext(context_);
+        pango_cairo_update_context(cr_, context_);
+        layout_ = pango_layout_new(context_);
+        pango_layout_set_text(layout_, kCommonText, -1);
     }
-    g_object_unref(layout);
-    g_object_unref(context);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    ~Preparer() {
+        g_object_unref(layout_);
+        g_object_unref(context_);
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    Preparer(const Preparer&) = delete;
+    Preparer& operator=(const Preparer&) = delete;
+
+    void draw(const TextSize& size) {
+        PangoFontDescription* d =
+            TextMetric::newDescription(Font{"System", size.points, size.bold});
+        pango_layout_set_font_description(layout_, d);
+        pango_cairo_show_layout(cr_, layout_);
+        pango_font_description_free(d);
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    PangoContext* context_;
+    PangoLayout* layout_ = nullptr;
+};
+
+// The preparer of a preparation the process's end stopped, kept as it was (a pointer still held,
+// so the leak checker sees it reached).
+Preparer* gStoppedPreparer = nullptr;
+
+// Takes the font map for one more size once no other thread waits for it; false when the
+// process ends.
+bool takeTurn(PreparedFonts& p, std::unique_lock<std::recursive_mutex>& use) {
+    {
+        std::unique_lock<std::mutex> lock(p.mutex);
+        p.left.wait(lock, [&] { return p.waiting == 0 || p.stopping; });
+        if (p.stopping)
+            return false;
+    }
+    use.lock();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.stopping) {
+        use.unlock();
+        return false;
+    }
+    p.drawing = true;
+    return true;
+}
+
+void leaveTurn(PreparedFonts& p, std::unique_lock<std::recursive_mutex>& use) {
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.drawing = false;
+        p.done.notify_all();
+    }
+    use.unlock();
+}
+
+// On the preparing thread, which starts `drawing`.
+void prepareFonts(PreparedFonts& p, double scale) {
+    std::unique_lock<std::recursive_mutex> use(p.use);
+    PangoFontMap* map = pango_cairo_font_map_new();
+    auto preparer = std::make_unique<Preparer>(map, scale);
+    for (const TextSize& size : kFirstSizes)
+        preparer->draw(size);
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.map = g_object_ref(map);
+        p.ready = true;
+        p.done.notify_all();
+    }
+    // Each later size in a turn of its own, so that the main thread waits for one size at most.
+    bool ended = false;
+    for (const TextSize& size : kLaterSizes) {
+        leaveTurn(p, use);
+        if (!takeTurn(p, use)) {
+            ended = true;
+            break;
+        }
+        preparer->draw(size);
+    }
+    if (ended) {
+        // The process ends: the objects go with it, untouched while the exit frees Pango's.
+        gStoppedPreparer = preparer.release();
+    } else {
+        preparer.reset();
+        g_object_unref(map);
+        leaveTurn(p, use);
+    }
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.finished = true;
+    p.done.notify_all();
 }
 
 }  // namespace
@@ -224,25 +327,27 @@ void TextMetric::prepareInBackground() {
     hb_font_destroy(font);
     hb_buffer_destroy(buffer);
     std::atexit([] {
+        // The preparation stops at its next size; the exit waits for the one it is drawing.
         PreparedFonts& prepared = preparedFonts();
         std::unique_lock<std::mutex> lock(prepared.mutex);
-        prepared.done.wait(lock, [&] { return prepared.finished; });
+        prepared.stopping = true;
+        prepared.left.notify_all();
+        prepared.done.wait(lock, [&] { return prepared.finished || !prepared.drawing; });
     });
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.drawing = true;
+    }
     try {
-        std::thread([&p, scale] {
-            PangoFontMap* map = pango_cairo_font_map_new();
-            prepare(map, scale);
-            std::lock_guard<std::mutex> lock(p.mutex);
-            p.map = map;
-            p.finished = true;
-            p.done.notify_all();
-        }).detach();
+        std::thread([&p, scale] { prepareFonts(p, scale); }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the main thread makes its fonts itself, at their first use.
         std::lock_guard<std::mutex> lock(p.mutex);
         p.started = false;
         p.settled = true;
+        p.ready = true;
         p.finished = true;
+        p.drawing = false;
     }
 }
 
@@ -252,13 +357,32 @@ void TextMetric::takePreparedFonts() {
         return;
     std::unique_lock<std::mutex> lock(p.mutex);
     if (p.started) {
-        p.done.wait(lock, [&] { return p.finished; });
+        p.done.wait(lock, [&] { return p.ready; });
         // Pango's default font map is the thread's own: the prepared one becomes this thread's.
         pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(p.map));
         g_object_unref(p.map);
         p.map = nullptr;
     }
     p.settled.store(true, std::memory_order_release);  // a later preparation would come too late
+}
+
+TextMetric::FontUse::FontUse() {
+    // Taken first, without holding the font map: the preparing thread holds it until the first
+    // frame's sizes are ready.
+    takePreparedFonts();
+    PreparedFonts& p = preparedFonts();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        ++p.waiting;
+    }
+    p.use.lock();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (--p.waiting == 0)
+        p.left.notify_all();
+}
+
+TextMetric::FontUse::~FontUse() {
+    preparedFonts().use.unlock();
 }
 
 bool TextMetric::isBold(const Font& font) {
@@ -302,6 +426,7 @@ double TextMetric::widthOf(std::string_view utf8, const Font& font) {
         for (double a : m.shaper.advances(text.size()))
             width += a;
     } else {
+        FontUse use;
         width = m.viaPango().widthOf(encodeUtf8(text), font);
     }
     if (m.widths.size() >= kMaxCachedWidths)

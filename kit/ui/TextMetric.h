@@ -14,7 +14,9 @@
 // text: prepareInBackground() starts them on a thread of its own instead (fontconfig's set-up, a
 // font map with the kit's face loaded at the usual sizes and its common glyphs drawn once, at the
 // screen's scale), and the main thread takes that font map over at its first use of Pango
-// (takePreparedFonts), waiting for what is still under way.
+// (takePreparedFonts), waiting for the sizes of a first frame only. The thread goes on with the
+// other usual sizes in that font map while the main thread does not use it: whatever sets texts
+// with Pango holds a FontUse meanwhile.
 #pragma once
 
 #include <string>
@@ -58,6 +60,17 @@ public:
     // waiting for it when it is still being prepared; nothing when none was prepared or it was
     // taken already. Whatever uses Pango on the main thread calls it first.
     static void takePreparedFonts();
+
+    // Held while Pango is used to set texts (a painter's life, a measuring): the preparing
+    // thread uses the main thread's font map in between. Takes the prepared fonts first. Nested
+    // holds on one thread are fine.
+    class FontUse {
+    public:
+        FontUse();
+        ~FontUse();
+        FontUse(const FontUse&) = delete;
+        FontUse& operator=(const FontUse&) = delete;
+    };
 };
 
 }  // namespace kit

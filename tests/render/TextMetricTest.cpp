@@ -94,7 +94,8 @@ TEST(TextMetricTest, WrappedLinesAreDrawnWithinTheirWidth) {
 }
 
 // Each test runs in a process of its own, so here the main thread's first text is drawn with the
-// font map prepared in the background; a second thread makes a font map of its own.
+// font map prepared in the background (at a first frame's size and at sizes the preparation may
+// still be drawing meanwhile); a second thread makes a font map of its own.
 TEST(TextMetricTest, FontsPreparedInTheBackgroundDrawAsFontsMadeWhereTheyAreDrawn) {
     kit::testing::TempHome home;
     TextMetric::prepareInBackground();
@@ -108,6 +109,12 @@ TEST(TextMetricTest, FontsPreparedInTheBackgroundDrawAsFontsMadeWhereTheyAreDraw
                              TextAlignment::Center);
             painter.drawParagraph("连接失败了,请确定您的网络已连接", Font::systemFont(9),
                                   Color::black(), {0, 22, 32, 10}, TextAlignment::Left);
+            painter.drawLine("一卡通 Card", Font::systemFont(16), Color::black(), {0, 32, 32, 10},
+                             TextAlignment::Left);
+            painter.drawLine("确定 OK", Font::boldSystemFont(20), Color::black(), {0, 42, 32, 11},
+                             TextAlignment::Left);
+            painter.drawLine("余额 12.5", Font::systemFont(22), Color::black(), {0, 53, 32, 11},
+                             TextAlignment::Left);
         }
         cairo_surface_flush(canvas.surface.get());
         const auto* data =
@@ -120,4 +127,40 @@ TEST(TextMetricTest, FontsPreparedInTheBackgroundDrawAsFontsMadeWhereTheyAreDraw
     std::thread([&] { madeThere = draw(); }).join();
     EXPECT_NE(prepared, std::string(prepared.size(), '\0')) << "nothing was drawn";
     EXPECT_TRUE(prepared == madeThere) << "the prepared fonts draw otherwise";
+}
+
+// A process may end at any point of the preparation, also while the main thread sets a text: it
+// ends at once, without waiting for the sizes still to come (and without a leak reported).
+TEST(TextMetricTest, AProcessEndsWhileTheFontsAreStillBeingPrepared) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool drawFirst;  // a text drawn with the prepared fonts before the end
+        bool holding;    // the end comes while a text is being set
+    };
+    const Case cases[] = {
+        {"right after the start", false, false},
+        {"after a first text", true, false},
+        {"while a text is set", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                kit::testing::TempHome home;
+                TextMetric::prepareInBackground();
+                if (c.drawFirst) {
+                    PhoneCanvas canvas;
+                    TextPainter painter(canvas.cr.get());
+                    painter.drawLine("校园卡", Font::systemFont(12), Color::black(), {0, 0, 32, 10},
+                                     TextAlignment::Left);
+                }
+                if (c.holding) {
+                    TextMetric::FontUse use;
+                    std::exit(3);
+                }
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(3), "");
+    }
 }
