@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "core/AnswerValue.h"
@@ -115,6 +117,19 @@ std::unique_ptr<Database>& sharedSlot() {
     return slot;
 }
 
+// The shared store being opened on a thread of its own, until shared() takes it.
+std::future<std::unique_ptr<Database>>& pendingOpen() {
+    static std::future<std::unique_ptr<Database>> pending;
+    return pending;
+}
+
+// Waits for a store being opened in the background and makes it the shared one.
+void takePendingOpen() {
+    auto& pending = pendingOpen();
+    if (pending.valid())
+        sharedSlot() = pending.get();
+}
+
 }  // namespace
 
 const Database::Table* Database::findTable(const std::string& name) {
@@ -149,6 +164,7 @@ const Database::Table* Database::findTable(const std::string& name) {
 }
 
 Database& Database::shared() {
+    takePendingOpen();
     auto& slot = sharedSlot();
     fs::path file = kit::AppPaths::documents() / "Database.db";
     if (!slot || slot->file() != file) {
@@ -158,7 +174,29 @@ Database& Database::shared() {
     return *slot;
 }
 
+void Database::openSharedInBackground(std::function<void(Database&)> first) {
+    if (pendingOpen().valid() || sharedSlot()) {
+        if (first)
+            first(shared());
+        return;
+    }
+    fs::path file = kit::AppPaths::documents() / "Database.db";
+    try {
+        pendingOpen() = std::async(std::launch::async, [file, first = std::move(first)] {
+            auto store = std::make_unique<Database>(file);
+            if (first)
+                first(*store);
+            return store;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: opened here, as on first use.
+        if (first)
+            first(shared());
+    }
+}
+
 void Database::resetShared() {
+    takePendingOpen();
     sharedSlot().reset();
 }
 

@@ -20,11 +20,13 @@
 // these tables (not a database, damaged, tables of other columns) is renamed
 // "Database.db.corrupt" when opened, and a new store is created in its place. The rows of `UI`
 // are kept in memory once written or read whole, and its reads are answered from there: the
-// store assumes it is the file's only writer. One shared instance, main thread only.
+// store assumes it is the file's only writer. One shared instance, main thread only (but for its
+// opening at launch, which may run on a thread of its own: openSharedInBackground).
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,11 @@ public:
     // Lives for the process; when the app home changes (tests), the next call opens the store of
     // the new home. Do not keep the reference past a change of home or a resetShared().
     static Database& shared();
+    // Opens the shared store on a thread of its own and runs `first` on it there, while the
+    // launch goes on; shared() waits for both, so `first` is the store's first use whenever the
+    // main thread asks for it. Without a thread to be had, or with the store open already, opens
+    // it here (as on first use) and runs `first`.
+    static void openSharedInBackground(std::function<void(Database&)> first = {});
     // Closes the shared store; the next shared() opens it again (tests).
     static void resetShared();
 

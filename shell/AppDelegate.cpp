@@ -76,13 +76,15 @@ bool AppDelegate::showHomeRoot(kit::Window& window) {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& app, const kit::Json&) {
+    // The store opens (and drops the last run's headlines) on a thread of its own while the
+    // launch goes on; its first use on the main thread waits for that.
+    core::Database::openSharedInBackground(
+        [](core::Database& store) { store.deleteHeadLinesDb("InfoTable"); });
     // The home's banners decode from the picture cache while the start-up goes on and waits for
     // the server.
     MyViewController::prepareBanners();
     window_ = std::make_shared<kit::Window>(kit::Screen::bounds());
     window_->setBackgroundColor(kit::Color::white());
-
-    core::Database::shared().deleteHeadLinesDb("InfoTable");
 
     // Every run starts signed out; the user's number, name and message marks stay.
     auto& defaults = kit::UserDefaults::standard();

@@ -8,9 +8,11 @@
 #include <cctype>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +28,22 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 5;
+
+// libcurl's global set-up: started (here or on a thread of its own by prepareInBackground), and
+// the one under way in the background.
+bool curlSetUpStarted = false;
+std::future<void>& curlSetUp() {
+    static std::future<void> pending;
+    return pending;
+}
+
+// Waits for the set-up started in the background, or makes it here.
+void setUpCurl() {
+    if (curlSetUp().valid())
+        curlSetUp().get();
+    else if (!std::exchange(curlSetUpStarted, true))
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 struct Transfer {
     HttpClient::Id id = 0;
@@ -215,7 +233,7 @@ struct HttpClient::Impl final : RunLoop::Source {
     static constexpr size_t kMaxIdleConnections = 64;
 
     Impl() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        setUpCurl();
         multi = curl_multi_init();
         // By default libcurl keeps four idle connections per transfer still running, so the last
         // of many side-by-side answers would close the connections of the first ones.
@@ -562,6 +580,16 @@ struct HttpClient::Impl final : RunLoop::Source {
 HttpClient& HttpClient::shared() {
     static HttpClient* client = new HttpClient();  // lives for the whole process
     return *client;
+}
+
+void HttpClient::prepareInBackground() {
+    if (std::exchange(curlSetUpStarted, true))
+        return;
+    try {
+        curlSetUp() = std::async(std::launch::async, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the client's first use sets libcurl up.
+    }
 }
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}

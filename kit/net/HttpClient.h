@@ -77,6 +77,10 @@ public:
     using Failure = std::function<void(HttpError)>;
 
     static HttpClient& shared();
+    // Sets libcurl up (its global set-up: the TLS library's configuration, a few milliseconds)
+    // on a thread of its own, early in the launch; the client's first use waits for it. Once a
+    // process, main thread; later calls do nothing.
+    static void prepareInBackground();
 
     // Any thread. Any completed exchange is a completion, whatever its status code.
     Id start(HttpRequest request, Completion onComplete, Failure onFailure);

@@ -9,6 +9,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/base/Timer.h"
 #include "kit/base/UserDefaults.h"
+#include "kit/net/HttpClient.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageLoader.h"
@@ -55,8 +56,9 @@ void Application::resetShared() {
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Json& options) {
-    // The fonts and the first frame's pixels get ready while the launch goes on and the start-up
-    // waits for the server.
+    // libcurl's set-up, the fonts and the first frame's pixels get ready while the launch goes on
+    // and the start-up waits for the server.
+    HttpClient::prepareInBackground();
     TextMetric::prepareInBackground();
     PreparedFrame::prepareInBackground();
     delegate_ = std::move(delegate);

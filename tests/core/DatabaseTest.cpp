@@ -7,6 +7,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "core/AnswerValue.h"
 #include "core/Database.h"
@@ -419,6 +422,59 @@ TEST_F(DatabaseTest, UnopenableFileFailsQuietly) {
     EXPECT_FALSE(store.rewriteTable({record({{3, Json("a.png")}})}, "UI"));
     // A function list that could not be stored is not taken.
     EXPECT_TRUE(GetsJSONValues::getsUIData(R"({"obj":[{"Code":"A"}]})").empty());
+}
+
+// The store opened on a thread of its own at launch, with its first change made there: the main
+// thread's first use finds that change done, and a damaged or unopenable file is handled as on a
+// first use on the main thread. With the store open already, the change is made at once.
+TEST_F(DatabaseTest, AStoreOpenedInTheBackgroundHasItsFirstChangeMadeBeforeItsFirstUse) {
+    auto withHeadline = [&] {
+        db().insertArray({record({{0, Json("头条")}, {3, Json("7")}})}, "InfoTable");
+        ASSERT_EQ(db().readItem(0, 10, "InfoTable").size(), 1u);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool open;
+        bool setAside;
+    };
+    const std::vector<Case> cases = {
+        {"a sound store", withHeadline, true, false},
+        {"no store yet", [] {}, true, false},
+        {"random bytes", [&] { kit::writeFileAtomically(file(), std::string(4096, '\x5a')); }, true,
+         true},
+        {"a folder in its place", [&] { std::filesystem::create_directories(file()); }, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database::resetShared();
+        std::filesystem::remove_all(file());
+        std::filesystem::remove(file().string() + ".corrupt");
+        c.arrange();
+        Database::resetShared();
+        std::thread::id madeOn;
+        Database::openSharedInBackground([&](Database& store) {
+            madeOn = std::this_thread::get_id();
+            store.deleteHeadLinesDb("InfoTable");
+        });
+        Database& store = db();
+        EXPECT_NE(madeOn, std::thread::id());
+        EXPECT_NE(madeOn, std::this_thread::get_id());
+        EXPECT_EQ(store.isOpen(), c.open);
+        EXPECT_EQ(std::filesystem::exists(file().string() + ".corrupt"), c.setAside);
+        EXPECT_TRUE(store.readItem(0, 10, "InfoTable").empty());
+    }
+    std::filesystem::remove_all(file());
+    Database::resetShared();
+    withHeadline();
+    bool made = false;
+    Database::openSharedInBackground([&](Database& store) {
+        made = true;
+        store.deleteHeadLinesDb("InfoTable");
+    });
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(db().readItem(0, 10, "InfoTable").empty());
 }
 
 // The shared store follows the app home, so a fresh home starts with an empty store.

@@ -205,6 +205,19 @@ TEST_F(HttpClientTest, AnAnswerIsDeliveredLaterOnTheMainLoopWhateverItsStatus) {
     EXPECT_EQ(o.response->body, "<html>error</html>");
 }
 
+// libcurl set up on a thread of its own at launch: the first request waits for it and is answered;
+// a second set-up does nothing.
+TEST_F(HttpClientTest, ARequestAfterTheBackgroundSetUpIsAnswered) {
+    kit::HttpClient::prepareInBackground();
+    kit::HttpClient::prepareInBackground();
+    server.answer("/x", FakeAnswer{200, "ok", "text/plain"});
+    Outcome o;
+    startPost(server.baseUrl() + "/x", o);
+    ASSERT_TRUE(wait(o));
+    ASSERT_TRUE(o.response);
+    EXPECT_EQ(o.response->body, "ok");
+}
+
 TEST_F(HttpClientTest, AStalledServerFailsAfterTheInactivityTimeOut) {
     server.answer("/stall", FakeAnswer{.stall = true});
     Outcome o;
