@@ -42,6 +42,7 @@ void openPage(benchmark::State& state, const std::string& html) {
     for (auto _ : state) {
         view->setPage(html, "http://127.0.0.1:8070/infopub/news/detail?id=1");
         view->layoutPage(320, 480, true);
+        kit::RunLoop::main().runUntil([&] { return !view->layingOut(); }, 60);
         benchmark::DoNotOptimize(view->pageSize());
     }
     state.counters["bytes"] = static_cast<double>(html.size());
@@ -101,7 +102,8 @@ void BM_WebPageArticleLoad(benchmark::State& state) {
         state.ResumeTiming();
         view->setPage(html, url);
         view->layoutPage(320, 480, false);
-        kit::RunLoop::main().runUntil([&] { return view->pendingImages() == 0; }, 10);
+        kit::RunLoop::main().runUntil(
+            [&] { return !view->layingOut() && view->pendingImages() == 0; }, 10);
         kit::RunLoop::main().drain();
         layouts = view->layouts() - before;
     }
@@ -193,7 +195,9 @@ void BM_WebPageLargePictures(benchmark::State& state) {
         kit::RunLoop::main().runUntil([&] { return !web->isLoading(); }, 60);
         benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
         state.counters["shown_ms"] = msBetween(start, std::chrono::steady_clock::now());
-        kit::RunLoop::main().runUntil([&] { return web->pageView()->pendingImages() == 0; }, 120);
+        kit::RunLoop::main().runUntil(
+            [&] { return !web->pageView()->layingOut() && web->pageView()->pendingImages() == 0; },
+            120);
         kit::RunLoop::main().drain();
         benchmark::DoNotOptimize(renderer.renderWindowFrame(*window).data);
         state.counters["held_pixels"] = static_cast<double>(web->pageView()->picturePixels());
@@ -250,5 +254,43 @@ BENCHMARK_CAPTURE(BM_WebPageHostile, floats_6000,
                   repeated("<div style='float:left;width:30px'>" + words(6) + "</div>", 6000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The main thread's time for opening a costly page: the time until setPage() and layoutPage()
+// return (the benchmark's time), laid out within the call (arg 0) or off the main thread (arg
+// 1), and `in_ms`, the time until the layout is in and shown.
+void BM_WebPageOpenOnTheMainThread(benchmark::State& state, const std::string& html) {
+    kit::testing::TempHome home;
+    auto view = std::make_shared<kit::WebPageView>();
+    view->setLaysOutAside(state.range(0) != 0);
+    double inMs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        view->setPage(html, "http://127.0.0.1:8070/infopub/news/detail?id=1");
+        view->layoutPage(320, 480, true);
+        auto returned = std::chrono::steady_clock::now();
+        kit::RunLoop::main().runUntil([&] { return !view->layingOut(); }, 60);
+        benchmark::DoNotOptimize(view->pageSize());
+        inMs += msBetween(start, std::chrono::steady_clock::now());
+        state.SetIterationTime(std::chrono::duration<double>(returned - start).count());
+    }
+    state.counters["in_ms"] = inMs / static_cast<double>(state.iterations());
+    state.counters["aside"] = static_cast<double>(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_19000,
+                  repeated("<p>校园卡 12.50 元</p>", 19000))
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_2000_of_55_words,
+                  repeated("<p>" + words(55) + "</p>", 2000))
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

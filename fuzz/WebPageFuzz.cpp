@@ -1,9 +1,9 @@
 // Fuzz target for web pages: an input is read as a page's HTML, as a news, notice or update page
 // would arrive. The markup is prepared (parsed, bounded, spans clamped) under the client's own
 // limits and under small ones, and the page is laid out and drawn through a painter that draws
-// nothing, its links and elements looked up. Pictures and style sheets are not fetched: the page
-// stands alone. A prepared page within the limits never breaks them, and every clip the drawing
-// pushes is popped again.
+// nothing, its links and elements looked up, within the call. Pictures and style sheets are not
+// fetched: the page stands alone. A prepared page within the limits never breaks them, and every
+// clip the drawing pushes is popped again.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto view = std::make_shared<kit::WebPageView>();
     view->setFetchesResources(false);
+    view->setLaysOutAside(false);
     view->setPage(html, "http://127.0.0.1:8070/infopub/news/detail?id=1");
     // The first byte picks the width and whether the page scales to fit, as the screens do.
     const double width = size > 0 && (data[0] & 1) ? 1024 : 320;

@@ -6,6 +6,7 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/WebPageView.h"
 
 namespace kit::testing {
 
@@ -17,6 +18,7 @@ bool waitForQuiet(std::initializer_list<const FakeServer*> servers, double timeo
     for (;;) {
         loop.drain();
         bool idle = HttpClient::shared().pendingCount() == 0 &&
+                    WebPageView::layoutsUnderWay() == 0 &&
                     std::all_of(watched.begin(), watched.end(),
                                 [](const FakeServer* s) { return !s || s->busyCount() == 0; });
         // Nothing ran in the last turn and nothing is on its way: quiet. The check runs after

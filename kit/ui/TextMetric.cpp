@@ -17,6 +17,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "kit/base/RunLoop.h"
 #include "kit/base/Utf8.h"
 #include "kit/ui/Screen.h"
 
@@ -49,6 +50,14 @@ struct Shaper {
         }
         buffer = hb_buffer_create();
     }
+    ~Shaper() {
+        for (auto& [_, f] : fonts)
+            hb_font_destroy(f);
+        hb_buffer_destroy(buffer);
+        hb_face_destroy(face);
+    }
+    Shaper(const Shaper&) = delete;
+    Shaper& operator=(const Shaper&) = delete;
 
     hb_font_t* fontAt(int units) {
         auto it = fonts.find(units);
@@ -100,7 +109,10 @@ struct PangoMeasurer {
     std::map<std::pair<int, bool>, PangoFontDescription*> fonts;
 
     PangoMeasurer() {
-        TextMetric::takePreparedFonts();
+        // The main thread measures through the font map prepared for it; another thread through
+        // its own default one (Pango's default font map is the thread's), of the same faces.
+        if (RunLoop::isMainThread())
+            TextMetric::takePreparedFonts();
         context = pango_font_map_create_context(pango_cairo_font_map_get_default());
         TextMetric::prepareContext(context);
         // A character no face has is drawn as a box of its code, sized in device pixels:
@@ -111,6 +123,14 @@ struct PangoMeasurer {
         layout = pango_layout_new(context);
         pango_layout_set_single_paragraph_mode(layout, TRUE);
     }
+    ~PangoMeasurer() {
+        for (auto& [_, d] : fonts)
+            pango_font_description_free(d);
+        g_object_unref(layout);
+        g_object_unref(context);
+    }
+    PangoMeasurer(const PangoMeasurer&) = delete;
+    PangoMeasurer& operator=(const PangoMeasurer&) = delete;
 
     double widthOf(const std::string& utf8, const Font& font) {
         auto key = std::make_pair(pangoUnits(font), TextMetric::isBold(font));
@@ -125,7 +145,9 @@ struct PangoMeasurer {
     }
 };
 
-// The metric's objects live for the whole process, as Pango's own font caches do.
+// The main thread's metric lives for the whole process, as Pango's own font caches do; another
+// thread (the web page layout's) has one of its own, made at its first text and gone with it,
+// measuring in the same face with the same options.
 struct Metric {
     Shaper shaper;
     std::unique_ptr<PangoMeasurer> pango;  // made on first need
@@ -139,8 +161,12 @@ struct Metric {
 };
 
 Metric& metric() {
-    static Metric* made = new Metric();
-    return *made;
+    if (RunLoop::isMainThread()) {
+        static Metric* made = new Metric();
+        return *made;
+    }
+    thread_local std::unique_ptr<Metric> own = std::make_unique<Metric>();
+    return *own;
 }
 
 // A bound on the widths kept: enough for every text of a few screens.

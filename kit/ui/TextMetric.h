@@ -7,8 +7,10 @@
 // HarfBuzz straight from that face's file, as Pango does when it draws them, which costs a
 // fraction of a millisecond at start-up and a few microseconds a text. A text with a character
 // the face lacks, or a machine without the face, is measured by Pango itself through the same
-// fonts the renderer falls back on. Widths of whole texts are kept in a bounded cache. Main
-// thread only, but for the preparation below.
+// fonts the renderer falls back on. Widths of whole texts are kept in a bounded cache. Any
+// thread: each thread measures with a metric of its own (the main thread's lives for the whole
+// process, another's ends with its thread), in the same face with the same options, so a text
+// measures alike on every thread (a web page is laid out off the main thread).
 //
 // Pango and fontconfig cost a first frame tens of milliseconds when they start at its first
 // text: prepareInBackground() starts them on a thread of its own instead (fontconfig's set-up, a

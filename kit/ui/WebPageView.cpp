@@ -3,6 +3,7 @@
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -11,11 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/base/Settings.h"
 #include "kit/net/Url.h"
 #include "kit/ui/ImageLoader.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TextMetric.h"
 #include "kit/ui/WebPageMarkup.h"
 #include "kit/ui/WebStyleSheets.h"
 
@@ -72,13 +75,52 @@ img { display: inline-block; }
 input, select, button, textarea { display: inline-block; }
 )css";
 
+litehtml::context* newContext() {
+    auto* c = new litehtml::context();
+    c->load_master_stylesheet(kDefaultStyle);
+    return c;
+}
+
+// The default look, one for the main thread and one for the layout queue's thread; each lives
+// for the whole process, as the documents made with it point to it.
 litehtml::context& sharedContext() {
-    static litehtml::context* context = [] {
-        auto* c = new litehtml::context();  // lives for the whole process
-        c->load_master_stylesheet(kDefaultStyle);
-        return c;
-    }();
+    if (RunLoop::isMainThread()) {
+        static litehtml::context* context = newContext();
+        return *context;
+    }
+    thread_local litehtml::context* context = newContext();
     return *context;
+}
+
+// The serial queue pages are laid out on off the main thread. It lives for the whole process;
+// at the process's exit the layout under way (if any) ends before the text machinery it uses is
+// taken down (HarfBuzz's tables go in exit handlers registered at their first use, here before
+// the wait).
+DispatchQueue& layoutQueue() {
+    static DispatchQueue* queue = [] {
+        TextMetric::widthOf("a", Font::systemFont(kit::WebPageView::kDefaultFontSize));
+        auto* made = new DispatchQueue();
+        std::atexit([] { layoutQueue().sync([] {}); });
+        return made;
+    }();
+    return *queue;
+}
+
+// Layouts asked for off the main thread whose result has not yet been taken in or dropped.
+std::atomic<size_t> layoutsAside{0};
+
+// Counts one layout under way for as long as it lives, wherever it ends.
+struct LayoutUnderWay {
+    LayoutUnderWay() { ++layoutsAside; }
+    ~LayoutUnderWay() { --layoutsAside; }
+    LayoutUnderWay(const LayoutUnderWay&) = delete;
+    LayoutUnderWay& operator=(const LayoutUnderWay&) = delete;
+};
+
+// What laying a page out costs, roughly, in elements: its tags, and a few words for every 32
+// bytes of its markup.
+size_t layoutCost(const std::string& markup) {
+    return static_cast<size_t>(std::count(markup.begin(), markup.end(), '<')) + markup.size() / 32;
 }
 
 Color colorOf(const litehtml::web_color& c) {
@@ -223,7 +265,9 @@ struct WebPageView::Page final : litehtml::document_container {
         bool shapesLayout = false;  // its size places what is laid out (not a fixed-size box)
     };
 
-    explicit Page(WebPageView& owner) : owner(owner) {}
+    // `owner` is null while the page is made and laid out on the layout queue, on its own:
+    // nothing is fetched then, and what it would fetch is fetched once it is handed over.
+    explicit Page(WebPageView* owner) : owner(owner) {}
 
     ~Page() {
         document.reset();  // before the container it points to goes
@@ -233,13 +277,16 @@ struct WebPageView::Page final : litehtml::document_container {
     // No picture asked for is waited for any more.
     void forgetPictures() {
         for (auto& [url, picture] : pictures)
-            if (picture.state == Picture::State::Waiting)
+            if (picture.state == Picture::State::Waiting && picture.token != 0)
                 ImageLoader::shared().cancel(picture.token);
         pictures.clear();
         decodedPixels = 0;
     }
 
-    WebPageView& owner;
+    WebPageView* owner;
+    uint64_t serial = 0;  // the page shown by setPage(), the same in each of its layouts
+    bool fetches = true;  // whether its pictures and style sheets are fetched
+    bool aside = false;   // laid out on the layout queue: too costly for a turn of the main thread
     std::string url;
     std::string baseUrl;
     litehtml::document::ptr document;
@@ -256,6 +303,9 @@ struct WebPageView::Page final : litehtml::document_container {
     bool shownAsText = false;  // the page was beyond the limits and shows as its text
     std::string markup;        // what the document is built from, again when sheets arrive
     std::unique_ptr<WebStyleSheets> sheets;
+    // Off the main thread: the style sheets arrived when the layout started, and those it met
+    // that are still to be fetched.
+    std::unique_ptr<WebStyleSheets::Known> knownSheets;
 
     std::string resolve(const char* src, const char* base) const {
         std::string from = base && *base ? std::string(base) : baseUrl;
@@ -382,11 +432,16 @@ struct WebPageView::Page final : litehtml::document_container {
         Picture& picture = pictures[address];
         picture.id = static_cast<int>(pictures.size());
         picture.shapesLayout = !redrawOnReady;
-        if (pictures.size() > kMaxImages || !owner.fetchesResources_) {
+        if (pictures.size() > kMaxImages || !fetches) {
             picture.state = Picture::State::Failed;
             return;
         }
-        std::weak_ptr<View> weak = owner.weak_from_this();
+        if (owner)
+            fetch(address, picture);
+    }
+    // Starts fetching a picture the layout asked for. Main thread.
+    void fetch(const std::string& address, Picture& picture) {
+        std::weak_ptr<View> weak = owner->weak_from_this();
         // A large picture is decoded only once the layout says at what size it is held.
         picture.token = ImageLoader::shared().load(
             address,
@@ -507,11 +562,10 @@ struct WebPageView::Page final : litehtml::document_container {
             if (held.width < image->pixelWidth() || held.height < image->pixelHeight())
                 image = image->imageByScalingToSize(held);  // the full-size pixels go with it
             picture.state = Picture::State::Preparing;
-            std::weak_ptr<View> weak = owner.weak_from_this();
-            const Page* page = this;
-            image->whenDecoded([weak, page, address = address, image] {
+            std::weak_ptr<View> weak = owner->weak_from_this();
+            image->whenDecoded([weak, serial = serial, address = address, image] {
                 auto self = std::static_pointer_cast<WebPageView>(weak.lock());
-                if (!self || self->page_.get() != page)
+                if (!self || !self->page_ || self->page_->serial != serial)
                     return;
                 auto it = self->page_->pictures.find(address);
                 if (it == self->page_->pictures.end() ||
@@ -602,10 +656,13 @@ struct WebPageView::Page final : litehtml::document_container {
     // Linked and imported style sheets come from the page's sheets once they have arrived.
     void import_css(litehtml::tstring& text, const litehtml::tstring& url,
                     litehtml::tstring& baseurl) override {
-        if (!sheets)
-            return;
         std::string address;
-        text = sheets->textFor(url, baseurl, address);
+        if (knownSheets)
+            text = knownSheets->textFor(url, baseurl, address);
+        else if (sheets)
+            text = sheets->textFor(url, baseurl, address);
+        else
+            return;
         baseurl = address;
     }
     // litehtml gives no drawing context here: clips apply to the drawing under way.
@@ -662,6 +719,39 @@ struct WebPageView::Page final : litehtml::document_container {
                      .markup();
         shownAsText = true;
         document = litehtml::document::createFromUTF8(markup.c_str(), this, &sharedContext());
+    }
+
+    // Lays the document out for a view `viewWidth` points wide (see layoutPage()); returns the
+    // page's width in CSS pixels. Any thread, for a page made on it.
+    int layOut(double viewWidth, double viewHeight, bool scalesToFit) {
+        // The viewport the page asks for: "width=device-width" or a width in pixels.
+        int width = static_cast<int>(std::lround(viewWidth));
+        for (const auto& meta : document->root()->select_all("meta")) {
+            const char* name = meta->get_attr("name");
+            const char* content = meta->get_attr("content");
+            if (!name || !content || litehtml::t_strcasecmp(name, "viewport") != 0)
+                continue;
+            std::string c = content;
+            size_t at = c.find("width=");
+            if (at == std::string::npos || (at > 0 && c[at - 1] == '-'))
+                continue;
+            int asked = std::atoi(c.c_str() + at + 6);
+            if (asked >= 100 && asked <= 4000 && scalesToFit)
+                width = asked;
+        }
+        clientWidth = width;
+        clientHeight = static_cast<int>(std::lround(viewHeight));
+        document->media_changed();
+        document->render(width);
+        int needed = std::max(width, document->width());
+        if (needed > width) {
+            // Content wider than the viewport (a wide table or picture) widens the page.
+            clientWidth = needed;
+            document->render(needed);
+            needed = std::max(needed, document->width());
+        }
+        reach.clear();
+        return needed;
     }
 
     // Works out `reach` for `el` and what it holds, drawn at (x, y); returns the element's.
@@ -722,7 +812,13 @@ WebPageView::WebPageView() {
     setBackgroundColor(Color::clear());
 }
 
-WebPageView::~WebPageView() = default;
+WebPageView::~WebPageView() {
+    supersedeLayout();  // a layout still queued is not made at all
+}
+
+size_t WebPageView::layoutsUnderWay() {
+    return layoutsAside.load();
+}
 
 std::string WebPageView::pictureAddress(const std::string& pageUrl, const std::string& reference) {
     if (reference.empty())
@@ -738,15 +834,24 @@ void WebPageView::drawingChanged() {
     setNeedsDisplay();
 }
 
+void WebPageView::supersedeLayout() {
+    ++*generation_;
+    layingOut_ = false;
+}
+
 void WebPageView::setPage(const std::string& html, const std::string& url) {
+    supersedeLayout();
     page_.reset();
     drawingChanged();
     if (html.empty()) {
         setNeedsDisplay();
         return;
     }
-    auto page = std::make_unique<Page>(*this);
+    static uint64_t pagesShown = 0;
+    auto page = std::make_shared<Page>(this);
     page->url = url;
+    page->serial = ++pagesShown;
+    page->fetches = fetchesResources_;
     page_ = std::move(page);
     WebPageMarkup::Limits limits;
     limits.maxDepth = kMaxDepth;
@@ -756,23 +861,30 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
     page_->shownAsText = prepared.shownAsText();
     page_->markup = prepared.markup();
     page_->limits = limits;
+    page_->aside = laysOutAside_ && layoutCost(page_->markup) > kMaxLayoutCostOnMainThread;
     std::weak_ptr<View> weak = weak_from_this();
     if (fetchesResources_)
         page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
             if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
                 self->styleSheetsArrived();
         });
-    page_->build();
+    if (!page_->aside)
+        page_->build();  // else made with its layout, on the layout queue
     setNeedsDisplay();
 }
 
 void WebPageView::clear() {
+    supersedeLayout();
     page_.reset();
     setFrame({0, 0, 0, 0});
     drawingChanged();
 }
 
 bool WebPageView::hasPage() const {
+    return page_ && (page_->document || page_->aside);
+}
+
+bool WebPageView::shown() const {
     return page_ && page_->document;
 }
 
@@ -784,52 +896,131 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
     viewWidth_ = viewWidth;
     viewHeight_ = viewHeight;
     scalesToFit_ = scalesToFit;
+    supersedeLayout();
     if (!hasPage() || viewWidth <= 0) {
         scale_ = 1;
         setFrame({0, 0, 0, 0});
         drawingChanged();
         return;
     }
-    auto& doc = page_->document;
-    // The viewport the page asks for: "width=device-width" or a width in pixels.
-    int width = static_cast<int>(std::lround(viewWidth));
-    for (const auto& meta : doc->root()->select_all("meta")) {
-        const char* name = meta->get_attr("name");
-        const char* content = meta->get_attr("content");
-        if (!name || !content || litehtml::t_strcasecmp(name, "viewport") != 0)
-            continue;
-        std::string c = content;
-        size_t at = c.find("width=");
-        if (at == std::string::npos || (at > 0 && c[at - 1] == '-'))
-            continue;
-        int asked = std::atoi(c.c_str() + at + 6);
-        if (asked >= 100 && asked <= 4000 && scalesToFit)
-            width = asked;
-    }
-    ++layouts_;
-    page_->clientWidth = width;
-    page_->clientHeight = static_cast<int>(std::lround(viewHeight));
-    doc->media_changed();
-    doc->render(width);
-    int needed = std::max(width, doc->width());
-    if (needed > width) {
-        // Content wider than the viewport (a wide table or picture) widens the page.
-        page_->clientWidth = needed;
-        doc->render(needed);
-        needed = std::max(needed, doc->width());
-    }
-    layoutWidth_ = needed;
-    page_->reach.clear();
     page_->arrivedPictures.clear();
     page_->arrivalsNeedLayout = false;
-    scale_ = scalesToFit ? viewWidth / needed : 1;
+    if (page_->aside) {
+        layOutAside();
+        return;
+    }
+    ++layouts_;
+    int needed = page_->layOut(viewWidth, viewHeight, scalesToFit);
+    showLayout(needed);
+}
+
+void WebPageView::showLayout(int pageWidth) {
+    layoutWidth_ = pageWidth;
+    scale_ = scalesToFit_ ? viewWidth_ / pageWidth : 1;
     page_->holdArrivedPictures(scale_);
-    setFrame({0, 0, needed * scale_, doc->height() * scale_});
+    setFrame({0, 0, pageWidth * scale_, page_->document->height() * scale_});
     drawingChanged();
 }
 
+// The page is made again from its markup and laid out on the layout queue, on its own: a copy
+// of what it has of its pictures (their sizes) and style sheets goes with it. The view meanwhile
+// draws the layout it has (none for a new page). The layout made is taken in at a later turn of
+// the main run loop, unless a newer layout, another page or the view's end came in between.
+void WebPageView::layOutAside() {
+    auto next = std::make_shared<Page>(nullptr);
+    next->serial = page_->serial;
+    next->fetches = page_->fetches;
+    next->aside = true;
+    next->url = page_->url;
+    next->markup = page_->markup;
+    next->shownAsText = page_->shownAsText;
+    next->limits = page_->limits;
+    for (const auto& [address, picture] : page_->pictures) {
+        Page::Picture& copy = next->pictures[address];
+        copy.state = picture.state;
+        copy.size = picture.size;
+        copy.id = picture.id;
+        copy.shapesLayout = picture.shapesLayout;
+    }
+    if (page_->sheets)
+        next->knownSheets = std::make_unique<WebStyleSheets::Known>(page_->sheets->known());
+    if (!page_->document)
+        setFrame({0, 0, 0, 0});  // nothing to show until the first layout is in
+    layingOut_ = true;
+    const uint64_t generation = *generation_;
+    std::weak_ptr<View> weak = weak_from_this();
+    auto underWay = std::make_shared<LayoutUnderWay>();
+    layoutQueue().async([next, generation, latest = generation_, weak, underWay, width = viewWidth_,
+                         height = viewHeight_, fits = scalesToFit_]() mutable {
+        int laidOut = 0;
+        if (latest->load() == generation) {
+            next->build();
+            if (next->document && next->document->root())
+                laidOut = next->layOut(width, height, fits);
+        }
+        // Taken in, or dropped, on the main thread, which alone fetches and cancels.
+        RunLoop::main().post([next = std::move(next), generation, weak = std::move(weak),
+                              underWay = std::move(underWay), laidOut]() mutable {
+            if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
+                self->takeLayout(std::move(next), generation, laidOut);
+        });
+    });
+}
+
+void WebPageView::takeLayout(std::shared_ptr<Page> next, uint64_t generation, int pageWidth) {
+    if (generation != *generation_ || !page_ || page_->serial != next->serial)
+        return;  // superseded: never shown
+    layingOut_ = false;
+    if (!next->document || !next->document->root() || pageWidth <= 0)
+        return;
+    // What the page holds on the main thread goes over to the layout: its style sheets (those
+    // the layout met are fetched now), its pictures as they are now, their pixels and arrivals.
+    std::shared_ptr<Page> previous = std::move(page_);
+    next->owner = this;
+    next->sheets = std::move(previous->sheets);
+    if (next->sheets && next->knownSheets)
+        next->sheets->fetchAsked(*next->knownSheets);
+    next->knownSheets.reset();
+    bool textNow = next->shownAsText && !previous->shownAsText;  // its pictures are dropped
+    if (!textNow)
+        next->decodedPixels = previous->decodedPixels;
+    next->arrivedPictures = std::move(previous->arrivedPictures);
+    next->arrivalsNeedLayout = previous->arrivalsNeedLayout;
+    std::vector<std::string> toFetch;
+    for (auto& [address, picture] : next->pictures) {
+        auto had = previous->pictures.find(address);
+        if (had != previous->pictures.end()) {
+            bool shapesLayout = picture.shapesLayout || had->second.shapesLayout;
+            picture = std::move(had->second);
+            picture.shapesLayout = shapesLayout;
+            previous->pictures.erase(had);
+        } else if (picture.state == Page::Picture::State::Waiting) {
+            toFetch.push_back(address);
+        }
+    }
+    page_ = std::move(next);
+    previous.reset();  // cancels what it waited for and the layout no longer shows
+    for (const std::string& address : toFetch)
+        page_->fetch(address, page_->pictures[address]);
+    ++layouts_;
+    if (page_->arrivalsNeedLayout) {
+        // Pictures that change the layout arrived meanwhile: laid out again for them, the
+        // layout taken in shown until then.
+        layoutWidth_ = pageWidth;
+        scale_ = scalesToFit_ ? viewWidth_ / pageWidth : 1;
+        setFrame({0, 0, pageWidth * scale_, page_->document->height() * scale_});
+        drawingChanged();
+    } else {
+        showLayout(pageWidth);
+    }
+    if (layoutObserver_) {
+        auto observer = layoutObserver_;
+        observer();
+    }
+}
+
 Size WebPageView::pageSize() const {
-    if (!hasPage())
+    if (!shown())
         return {};
     return {layoutWidth_, static_cast<double>(page_->document->height())};
 }
@@ -837,6 +1028,12 @@ Size WebPageView::pageSize() const {
 void WebPageView::styleSheetsArrived() {
     if (!hasPage())
         return;
+    if (page_->aside) {
+        // Made again with them, with its next layout.
+        page_->arrivalsNeedLayout = true;
+        imageArrived();
+        return;
+    }
     page_->document.reset();
     page_->reach.clear();  // of the elements that went with the document
     page_->build();
@@ -862,6 +1059,8 @@ void WebPageView::relayoutAfterArrivals() {
     if (!hasPage())
         return;
     if (!page_->arrivalsNeedLayout) {
+        if (layingOut_ || !shown())
+            return;  // the layout under way holds them when it is taken in
         // Pictures in boxes of their own size: the layout holds, their places are drawn again
         // (those decoding, again once they are decoded).
         page_->holdArrivedPictures(scale_);
@@ -872,6 +1071,8 @@ void WebPageView::relayoutAfterArrivals() {
         return;
     }
     layoutPage(viewWidth_, viewHeight_, scalesToFit_);
+    if (!page_ || page_->aside)
+        return;  // the observer hears once the layout is taken in
     if (layoutObserver_)
         layoutObserver_();
 }
@@ -906,7 +1107,7 @@ size_t WebPageView::picturesOverBudget() const {
 }
 
 std::string WebPageView::linkAt(Point p) const {
-    if (!hasPage() || scale_ <= 0)
+    if (!shown() || scale_ <= 0)
         return "";
     int x = static_cast<int>(std::floor(p.x / scale_));
     int y = static_cast<int>(std::floor(p.y / scale_));
@@ -925,7 +1126,7 @@ std::string WebPageView::linkAt(Point p) const {
 }
 
 Rect WebPageView::rectOfElement(const std::string& selector) const {
-    if (!hasPage())
+    if (!shown())
         return {};
     auto el = page_->document->root()->select_one(selector);
     if (!el)
@@ -958,7 +1159,7 @@ Rect WebPageView::rectOfElement(const std::string& selector) const {
 }
 
 void WebPageView::paint(WebPainter& painter, const Rect& visible, std::vector<int>* pictures) {
-    if (!hasPage() || scale_ <= 0)
+    if (!shown() || scale_ <= 0)
         return;
     DrawContext context;
     context.painter = &painter;
@@ -994,7 +1195,7 @@ bool WebPageView::tapped(Point p) {
 
 std::string WebPageView::describeSelf() const {
     std::string d = View::describeSelf();
-    if (hasPage())
+    if (shown())
         d += " page=" + std::to_string(static_cast<int>(layoutWidth_)) + "x" +
              std::to_string(page_->document->height());
     return d;

@@ -29,9 +29,23 @@
 // more elements than Settings "webPageMaxElements" (20,000), with an outsized table grid or
 // with boxes that shrink to fit nested so deep that the layout's work exceeds kMaxLayoutWork are
 // shown as their text alone, so no page can exhaust the stack, the memory or the main thread's
-// time. Main thread only.
+// time.
+//
+// A page whose layout would cost more than a turn of the main thread should take (its markup's
+// tags and text beyond kMaxLayoutCostOnMainThread, about a frame's worth of work) is made and
+// laid out on a serial queue of its own instead, from a copy of what it needs (its markup, the
+// width, its pictures' sizes known so far, its style sheets arrived so far), measured by that
+// thread's own font metric, alike. layoutPage() then returns at once; the view keeps showing
+// (and answering taps from) the layout it had, none for a new page, until the new one is taken
+// in at a later turn of the main run loop: then the view takes its size, what the renderer kept
+// of the drawing is dropped, the pictures and style sheets the layout met are fetched, and the
+// layout observer is called. A newer layout (another width, arrivals that change the layout),
+// another page, clear() or the view's end supersedes a layout under way: it is never shown.
+// Every layout of such a page, after arrivals too, is made so. Main thread only.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +65,9 @@ public:
     // again for every table, inline block, float or positioned box around it, and each float
     // once more for every float before it.
     static constexpr double kMaxLayoutWork = 250000;
+    // The most a page may cost, in tags and every 32 bytes of markup, to be laid out on the main
+    // thread (a few milliseconds); costlier pages are laid out on the layout queue.
+    static constexpr size_t kMaxLayoutCostOnMainThread = 300;
 
     using LinkHandler = std::function<void(const std::string& url)>;
 
@@ -94,9 +111,18 @@ public:
     void setFetchesResources(bool fetches) { fetchesResources_ = fetches; }
 
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
-    // Layouts made since the view was made (tests, benchmarks).
+    // Layouts made and shown since the view was made (tests, benchmarks).
     size_t layouts() const { return layouts_; }
-    // Called after the arrival of pictures or style sheets laid the page out again.
+    // True while a layout of the page is under way off the main thread, not yet taken in.
+    bool layingOut() const { return layingOut_; }
+    // Layouts of all views under way off the main thread or waiting to be taken in or dropped
+    // (the wait for quiet counts them as work). Any thread.
+    static size_t layoutsUnderWay();
+    // Whether costly pages are laid out off the main thread (the default); without, every page
+    // is laid out within the call, as small ones are: for fuzzing and for comparisons.
+    void setLaysOutAside(bool aside) { laysOutAside_ = aside; }
+    // Called after the arrival of pictures or style sheets laid the page out again, and when a
+    // layout made off the main thread is taken in.
     void setLayoutObserver(std::function<void()> observer) {
         layoutObserver_ = std::move(observer);
     }
@@ -118,17 +144,26 @@ public:
 
 private:
     struct Page;
+    bool shown() const;  // a layout of the page is there to draw
+    void supersedeLayout();
+    void layOutAside();
+    void takeLayout(std::shared_ptr<Page> next, uint64_t generation, int pageWidth);
+    void showLayout(int pageWidth);
     void imageArrived();
     void styleSheetsArrived();
     void relayoutAfterArrivals();
     void drawingChanged();
 
-    std::unique_ptr<Page> page_;
+    std::shared_ptr<Page> page_;
     double scale_ = 1;
     double layoutWidth_ = 0, viewHeight_ = 0, viewWidth_ = 0;
     bool scalesToFit_ = false;
     bool fetchesResources_ = true;
     bool relayoutQueued_ = false;  // a layout after arrivals waits for the next turn
+    bool laysOutAside_ = true;
+    bool layingOut_ = false;  // a layout is under way on the layout queue
+    // Counts the layouts asked for; one under way is dropped when it is no longer the latest.
+    std::shared_ptr<std::atomic<uint64_t>> generation_ = std::make_shared<std::atomic<uint64_t>>(0);
     size_t layouts_ = 0;
     LinkHandler linkHandler_;
     std::function<void()> layoutObserver_;

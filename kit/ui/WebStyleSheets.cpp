@@ -42,20 +42,67 @@ size_t WebStyleSheets::pending() const {
     return n;
 }
 
-std::string WebStyleSheets::textFor(const std::string& href, const std::string& from,
-                                    std::string& address) {
-    auto parent = sheets_.find(from);
-    int level = parent == sheets_.end() ? 1 : parent->second.level + 1;
-    address = Url::resolve(parent == sheets_.end() ? pageUrl_ : from, unquoted(href));
-    if (auto known = sheets_.find(address); known != sheets_.end())
-        return known->second.state == Sheet::State::Ready ? known->second.text : "";
-    auto page = Url::parse(pageUrl_);
+namespace {
+
+// Where the sheet `href` met in the sheet at `from` lies (`address`), and at what level it would
+// be fetched: 0 when it is known already or is not to be fetched (another origin, imported too
+// deep, too many sheets).
+template <class Sheets>
+int levelToFetch(const std::string& pageUrl, const Sheets& sheets, size_t maxSheets,
+                 const std::string& href, const std::string& from, std::string& address) {
+    auto parent = sheets.find(from);
+    int level = parent == sheets.end() ? 1 : parent->second.level + 1;
+    address = Url::resolve(parent == sheets.end() ? pageUrl : from, unquoted(href));
+    if (sheets.count(address))
+        return 0;
+    auto page = Url::parse(pageUrl);
     auto sheet = Url::parse(address);
     bool sameOrigin = page && sheet && sheet->isHttp() && sheet->scheme == page->scheme &&
                       sheet->host == page->host && sheet->effectivePort() == page->effectivePort();
-    if (!sameOrigin || level > 2 || sheets_.size() >= kMaxSheets)
-        return "";
+    if (!sameOrigin || level > 2 || sheets.size() >= maxSheets)
+        return 0;
+    return level;
+}
 
+// The text of the sheet at `address` when it has arrived, else "".
+template <class Sheets>
+std::string readyText(const Sheets& sheets, const std::string& address) {
+    auto known = sheets.find(address);
+    return known != sheets.end() && known->second.state == Sheets::mapped_type::State::Ready
+               ? known->second.text
+               : "";
+}
+
+}  // namespace
+
+WebStyleSheets::Known WebStyleSheets::known() const {
+    Known known;
+    known.pageUrl_ = pageUrl_;
+    known.sheets_ = sheets_;
+    return known;
+}
+
+std::string WebStyleSheets::Known::textFor(const std::string& href, const std::string& from,
+                                           std::string& address) {
+    int level = levelToFetch(pageUrl_, sheets_, kMaxSheets, href, from, address);
+    if (level == 0)
+        return readyText(sheets_, address);
+    sheets_[address].level = level;  // as if under way
+    asked_.emplace_back(href, from);
+    return "";
+}
+
+void WebStyleSheets::fetchAsked(const Known& known) {
+    std::string address;
+    for (const auto& [href, from] : known.asked_)
+        textFor(href, from, address);
+}
+
+std::string WebStyleSheets::textFor(const std::string& href, const std::string& from,
+                                    std::string& address) {
+    int level = levelToFetch(pageUrl_, sheets_, kMaxSheets, href, from, address);
+    if (level == 0)
+        return readyText(sheets_, address);
     Sheet& entry = sheets_[address];
     entry.level = level;
     HttpRequest request;

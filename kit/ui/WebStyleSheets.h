@@ -17,12 +17,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/net/HttpClient.h"
 
 namespace kit {
 
 class WebStyleSheets {
+    struct Sheet {
+        enum class State { Loading, Ready, Failed } state = State::Loading;
+        int level = 1;  // 1: named by the page; 2: imported by such a sheet
+        std::string text;
+        HttpClient::Id request = 0;
+    };
+
 public:
     static constexpr size_t kMaxSheets = 8;
     static constexpr size_t kMaxSheetBytes = 256 * 1024;
@@ -41,13 +50,24 @@ public:
     size_t requested() const { return sheets_.size(); }
     size_t pending() const;
 
-private:
-    struct Sheet {
-        enum class State { Loading, Ready, Failed } state = State::Loading;
-        int level = 1;  // 1: named by the page; 2: imported by such a sheet
-        std::string text;
-        HttpClient::Id request = 0;
+    // What the sheets hold now, for a page laid out off the main thread: its textFor() answers
+    // as the sheets' own would from the sheets arrived so far, and instead of fetching a sheet
+    // it notes it, for fetchAsked() to fetch on the main thread. A copy; any one thread.
+    class Known {
+    public:
+        std::string textFor(const std::string& href, const std::string& from, std::string& address);
+
+    private:
+        friend class WebStyleSheets;
+        std::string pageUrl_;
+        std::map<std::string, Sheet> sheets_;
+        std::vector<std::pair<std::string, std::string>> asked_;  // href, from
     };
+    Known known() const;
+    // Fetches the sheets `known` noted, as textFor() would have.
+    void fetchAsked(const Known& known);
+
+private:
     void finished(const std::string& address, bool ok, std::string text);
 
     std::string pageUrl_;

@@ -433,6 +433,7 @@ TEST_F(WebViewTest, ThousandsOfFloatsShowThePageAsItsText) {
         auto page = std::make_shared<kit::WebPageView>();
         page->setPage(html + "</body>", "");
         page->layoutPage(320, 480, false);
+        ASSERT_TRUE(kit::testing::waitForQuiet());  // laid out off the main thread
         EXPECT_EQ(page->shownAsText(), floats == 2000);
         EXPECT_GT(page->pageSize().height, 0);
     }

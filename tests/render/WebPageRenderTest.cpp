@@ -65,11 +65,15 @@ protected:
     void TearDown() override { window->setRootViewController(nullptr); }
 
     std::string base() const { return "http://" + server.host() + ":8070"; }
-    // Loads the page and waits until it and its pictures have arrived.
+    // Loads the page and waits until it is laid out and its pictures have arrived.
     void load(const std::string& path) {
         web->loadRequest(base() + path);
         ASSERT_TRUE(RunLoop::main().runUntil(
-            [&] { return !web->isLoading() && web->pageView()->pendingImages() == 0; }, 10));
+            [&] {
+                return !web->isLoading() && !web->pageView()->layingOut() &&
+                       web->pageView()->pendingImages() == 0;
+            },
+            10));
         RunLoop::main().drain();
     }
     std::shared_ptr<Image> render() {
