@@ -260,25 +260,29 @@ BENCHMARK_CAPTURE(BM_WebPageHostile, floats_6000,
 namespace {
 
 // The main thread's time for opening a costly page: the time until setPage() and layoutPage()
-// return (the benchmark's time), laid out within the call (arg 0) or off the main thread (arg
-// 1), and `in_ms`, the time until the layout is in and shown.
+// return (the benchmark's time), laid out within the call (arg 0) or off the main thread when
+// costly (arg 1), and `in_ms`, the time until the layout is in and shown. `aside` tells whether
+// the layout was made off the main thread. The pages of 100 short and 20 long paragraphs are
+// about the costliest laid out within the call.
 void BM_WebPageOpenOnTheMainThread(benchmark::State& state, const std::string& html) {
     kit::testing::TempHome home;
     auto view = std::make_shared<kit::WebPageView>();
     view->setLaysOutAside(state.range(0) != 0);
     double inMs = 0;
+    bool aside = false;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         view->setPage(html, "http://127.0.0.1:8070/infopub/news/detail?id=1");
         view->layoutPage(320, 480, true);
         auto returned = std::chrono::steady_clock::now();
+        aside = view->layingOut();
         kit::RunLoop::main().runUntil([&] { return !view->layingOut(); }, 60);
         benchmark::DoNotOptimize(view->pageSize());
         inMs += msBetween(start, std::chrono::steady_clock::now());
         state.SetIterationTime(std::chrono::duration<double>(returned - start).count());
     }
     state.counters["in_ms"] = inMs / static_cast<double>(state.iterations());
-    state.counters["aside"] = static_cast<double>(state.range(0));
+    state.counters["aside"] = aside ? 1 : 0;
 }
 BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_19000,
                   repeated("<p>校园卡 12.50 元</p>", 19000))
@@ -288,6 +292,21 @@ BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_19000,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_2000_of_55_words,
                   repeated("<p>" + words(55) + "</p>", 2000))
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_100,
+                  repeated("<p>校园卡 12.50 元</p>", 100))
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_20_of_55_words,
+                  repeated("<p>" + words(55) + "</p>", 20))
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, news_page, benchpages::newsPage())
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

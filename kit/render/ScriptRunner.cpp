@@ -11,6 +11,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ShownText.h"
+#include "kit/ui/WebPageView.h"
 
 namespace kit {
 
@@ -43,7 +44,8 @@ void ScriptRunner::settle(double maxSeconds) {
         View::layoutAllWindows();
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        if (HttpClient::shared().pendingCount() == 0) {
+        // Answers on their way and web pages being laid out off the main thread are waited for.
+        if (HttpClient::shared().pendingCount() == 0 && WebPageView::layoutsUnderWay() == 0) {
             // A completion may have started another request or posted more work.
             if (!loop.runOnce(0))
                 break;

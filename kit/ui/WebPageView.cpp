@@ -302,6 +302,7 @@ struct WebPageView::Page final : litehtml::document_container {
     int clientWidth = 320, clientHeight = 480;
     bool shownAsText = false;  // the page was beyond the limits and shows as its text
     std::string markup;        // what the document is built from, again when sheets arrive
+    bool prepared = true;      // `markup` is prepared (else the page as it came)
     std::unique_ptr<WebStyleSheets> sheets;
     // Off the main thread: the style sheets arrived when the layout started, and those it met
     // that are still to be fetched.
@@ -705,6 +706,16 @@ struct WebPageView::Page final : litehtml::document_container {
 
     WebPageMarkup::Limits limits;  // the page was prepared with
 
+    // Makes the page as it came fit for layout (kit::WebPageMarkup), within `limits`.
+    void prepare() {
+        if (prepared)
+            return;
+        WebPageMarkup made = WebPageMarkup::prepare(markup, limits);
+        shownAsText = made.shownAsText();
+        markup = made.markup();
+        prepared = true;
+    }
+
     // Makes the document from the markup, styled. A page whose style multiplies the layout's
     // work beyond kMaxLayoutWork (tables, inline blocks or floats nested in each other, each
     // level laying out what it holds again) is shown as its text instead.
@@ -857,11 +868,13 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
     limits.maxDepth = kMaxDepth;
     limits.maxElements =
         static_cast<size_t>(std::min(Settings::shared().number("webPageMaxElements"), 1e9));
-    WebPageMarkup prepared = WebPageMarkup::prepare(html, limits);
-    page_->shownAsText = prepared.shownAsText();
-    page_->markup = prepared.markup();
     page_->limits = limits;
-    page_->aside = laysOutAside_ && layoutCost(page_->markup) > kMaxLayoutCostOnMainThread;
+    page_->markup = html;
+    page_->prepared = false;
+    // A page costly to lay out is costly to prepare too: both are done off the main thread.
+    page_->aside = laysOutAside_ && layoutCost(html) > kMaxLayoutCostOnMainThread;
+    if (!page_->aside)
+        page_->prepare();
     std::weak_ptr<View> weak = weak_from_this();
     if (fetchesResources_)
         page_->sheets = std::make_unique<WebStyleSheets>(url, [weak] {
@@ -910,14 +923,14 @@ void WebPageView::layoutPage(double viewWidth, double viewHeight, bool scalesToF
         return;
     }
     ++layouts_;
-    int needed = page_->layOut(viewWidth, viewHeight, scalesToFit);
-    showLayout(needed);
+    showLayout(page_->layOut(viewWidth, viewHeight, scalesToFit), true);
 }
 
-void WebPageView::showLayout(int pageWidth) {
+void WebPageView::showLayout(int pageWidth, bool holdPictures) {
     layoutWidth_ = pageWidth;
     scale_ = scalesToFit_ ? viewWidth_ / pageWidth : 1;
-    page_->holdArrivedPictures(scale_);
+    if (holdPictures)
+        page_->holdArrivedPictures(scale_);
     setFrame({0, 0, pageWidth * scale_, page_->document->height() * scale_});
     drawingChanged();
 }
@@ -933,6 +946,7 @@ void WebPageView::layOutAside() {
     next->aside = true;
     next->url = page_->url;
     next->markup = page_->markup;
+    next->prepared = page_->prepared;
     next->shownAsText = page_->shownAsText;
     next->limits = page_->limits;
     for (const auto& [address, picture] : page_->pictures) {
@@ -954,6 +968,7 @@ void WebPageView::layOutAside() {
                          height = viewHeight_, fits = scalesToFit_]() mutable {
         int laidOut = 0;
         if (latest->load() == generation) {
+            next->prepare();
             next->build();
             if (next->document && next->document->root())
                 laidOut = next->layOut(width, height, fits);
@@ -1003,16 +1018,9 @@ void WebPageView::takeLayout(std::shared_ptr<Page> next, uint64_t generation, in
     for (const std::string& address : toFetch)
         page_->fetch(address, page_->pictures[address]);
     ++layouts_;
-    if (page_->arrivalsNeedLayout) {
-        // Pictures that change the layout arrived meanwhile: laid out again for them, the
-        // layout taken in shown until then.
-        layoutWidth_ = pageWidth;
-        scale_ = scalesToFit_ ? viewWidth_ / pageWidth : 1;
-        setFrame({0, 0, pageWidth * scale_, page_->document->height() * scale_});
-        drawingChanged();
-    } else {
-        showLayout(pageWidth);
-    }
+    // When pictures that change the layout arrived meanwhile, it is made again for them (a
+    // turn away): the pictures are held after that one.
+    showLayout(pageWidth, !page_->arrivalsNeedLayout);
     if (layoutObserver_) {
         auto observer = layoutObserver_;
         observer();

@@ -31,11 +31,12 @@
 // shown as their text alone, so no page can exhaust the stack, the memory or the main thread's
 // time.
 //
-// A page whose layout would cost more than a turn of the main thread should take (its markup's
-// tags and text beyond kMaxLayoutCostOnMainThread, about a frame's worth of work) is made and
+// A page whose layout would cost more than a turn of the main thread should take (its tags and
+// text beyond kMaxLayoutCostOnMainThread, about a frame's worth of work) is prepared, made and
 // laid out on a serial queue of its own instead, from a copy of what it needs (its markup, the
 // width, its pictures' sizes known so far, its style sheets arrived so far), measured by that
-// thread's own font metric, alike. layoutPage() then returns at once; the view keeps showing
+// thread's own font metric, alike; whether it shows as its text is known once its first layout
+// is in. layoutPage() then returns at once; the view keeps showing
 // (and answering taps from) the layout it had, none for a new page, until the new one is taken
 // in at a later turn of the main run loop: then the view takes its size, what the renderer kept
 // of the drawing is dropped, the pictures and style sheets the layout met are fetched, and the
@@ -148,7 +149,7 @@ private:
     void supersedeLayout();
     void layOutAside();
     void takeLayout(std::shared_ptr<Page> next, uint64_t generation, int pageWidth);
-    void showLayout(int pageWidth);
+    void showLayout(int pageWidth, bool holdPictures);
     void imageArrived();
     void styleSheetsArrived();
     void relayoutAfterArrivals();
