@@ -263,7 +263,8 @@ namespace {
 // return (the benchmark's time), laid out within the call (arg 0) or off the main thread when
 // costly (arg 1), and `in_ms`, the time until the layout is in and shown. `aside` tells whether
 // the layout was made off the main thread. The pages of 100 short and 20 long paragraphs are
-// about the costliest laid out within the call.
+// about the costliest laid out within the call. Each run waits for its layout: a fixed count of
+// them.
 void BM_WebPageOpenOnTheMainThread(benchmark::State& state, const std::string& html) {
     kit::testing::TempHome home;
     auto view = std::make_shared<kit::WebPageView>();
@@ -289,12 +290,14 @@ BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_19000,
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_2000_of_55_words,
                   repeated("<p>" + words(55) + "</p>", 2000))
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, paragraphs_100,
                   repeated("<p>校园卡 12.50 元</p>", 100))
@@ -310,6 +313,7 @@ BENCHMARK_CAPTURE(BM_WebPageOpenOnTheMainThread, news_page, benchpages::newsPage
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -825,6 +825,17 @@ WebPageView::WebPageView() {
 
 WebPageView::~WebPageView() {
     supersedeLayout();  // a layout still queued is not made at all
+    discard(std::move(page_));
+}
+
+void WebPageView::discard(std::shared_ptr<Page> page) {
+    if (!page || !page->aside)
+        return;  // a small page goes at once
+    // What it waits for is cancelled here; its document, costly to take apart as it was to
+    // make, goes on the layout queue.
+    page->forgetPictures();
+    page->sheets.reset();
+    layoutQueue().async([page = std::move(page)]() mutable { page.reset(); });
 }
 
 size_t WebPageView::layoutsUnderWay() {
@@ -852,7 +863,7 @@ void WebPageView::supersedeLayout() {
 
 void WebPageView::setPage(const std::string& html, const std::string& url) {
     supersedeLayout();
-    page_.reset();
+    discard(std::move(page_));
     drawingChanged();
     if (html.empty()) {
         setNeedsDisplay();
@@ -888,7 +899,7 @@ void WebPageView::setPage(const std::string& html, const std::string& url) {
 
 void WebPageView::clear() {
     supersedeLayout();
-    page_.reset();
+    discard(std::move(page_));
     setFrame({0, 0, 0, 0});
     drawingChanged();
 }
@@ -978,13 +989,17 @@ void WebPageView::layOutAside() {
                               underWay = std::move(underWay), laidOut]() mutable {
             if (auto self = std::static_pointer_cast<WebPageView>(weak.lock()))
                 self->takeLayout(std::move(next), generation, laidOut);
+            else
+                discard(std::move(next));
         });
     });
 }
 
 void WebPageView::takeLayout(std::shared_ptr<Page> next, uint64_t generation, int pageWidth) {
-    if (generation != *generation_ || !page_ || page_->serial != next->serial)
-        return;  // superseded: never shown
+    if (generation != *generation_ || !page_ || page_->serial != next->serial) {
+        discard(std::move(next));  // superseded: never shown
+        return;
+    }
     layingOut_ = false;
     if (!next->document || !next->document->root() || pageWidth <= 0)
         return;
@@ -1014,7 +1029,7 @@ void WebPageView::takeLayout(std::shared_ptr<Page> next, uint64_t generation, in
         }
     }
     page_ = std::move(next);
-    previous.reset();  // cancels what it waited for and the layout no longer shows
+    discard(std::move(previous));  // cancels what it waited for and the layout no longer shows
     for (const std::string& address : toFetch)
         page_->fetch(address, page_->pictures[address]);
     ++layouts_;

@@ -150,6 +150,8 @@ private:
     void layOutAside();
     void takeLayout(std::shared_ptr<Page> next, uint64_t generation, int pageWidth);
     void showLayout(int pageWidth, bool holdPictures);
+    // Lets a page go: a costly one is taken apart on the layout queue.
+    static void discard(std::shared_ptr<Page> page);
     void imageArrived();
     void styleSheetsArrived();
     void relayoutAfterArrivals();
