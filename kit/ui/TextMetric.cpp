@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -452,7 +453,10 @@ double TextMetric::widthOf(std::string_view utf8, const Font& font) {
         for (double a : m.shaper.advances(text.size()))
             width += a;
     } else {
-        FontUse use;
+        // Another thread measures through a font map of its own, shared with no one.
+        std::optional<FontUse> use;
+        if (RunLoop::isMainThread())
+            use.emplace();
         width = m.viaPango().widthOf(encodeUtf8(text), font);
     }
     if (m.widths.size() >= kMaxCachedWidths)
