@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         if (!xsession::haveTools())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        if (!server.start())
+        if (!xsession::XServer::shared().start())
             GTEST_SKIP() << "Xvfb did not start";
         if (!host.open()) {
             if (host.error().find("without SDL2") != std::string::npos)
@@ -82,7 +82,6 @@ protected:
     }
 
     kit::testing::TempHome home;
-    xsession::XServer server;
     WindowHost host;
     std::shared_ptr<demo::DemoDelegate> app;
     unsigned long window = 0;

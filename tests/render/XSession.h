@@ -1,5 +1,5 @@
-// A real X server (Xvfb) of a test's own and xdotool driving the client's window on it: what the
-// window tests share. Tests skip where Xvfb or xdotool is absent.
+// A real X server (Xvfb) of the test program's own and xdotool driving the client's window on
+// it: what the window tests share. Tests skip where Xvfb or xdotool is absent.
 #pragma once
 
 #include <fcntl.h>
@@ -54,28 +54,24 @@ inline pid_t spawn(const std::vector<std::string>& args,
     return pid;
 }
 
-// An X server of this test's own, on a display number it picks itself; the window system's
-// programs started after start() (SDL, xdotool) use it.
+// An X server of the test program's own, on a display number it picks itself; the window
+// system's programs started after start() (SDL, xdotool) use it. Every window test of a program
+// runs on the one server: SDL stays connected to the display it opened first until the program
+// ends (the window host leaves its video up), so a server of each test's own would leave the
+// second test's SDL talking to the first test's server, gone. The server ends with the program.
 class XServer {
 public:
-    XServer() = default;
+    static XServer& shared() {
+        static XServer server;
+        return server;
+    }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
-    // Asks the server to end and waits up to 5 s for it (a busy machine can keep it that long),
-    // then ends it outright: the test never waits on it without bound.
-    ~XServer() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 500; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
-                return;
-            ::usleep(10000);
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    ~XServer() { stop(); }
+    // True when the server runs: started by the first call, still running at the later ones.
     bool start() {
+        if (pid_ > 0)
+            return ::waitpid(pid_, nullptr, WNOHANG) == 0;
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
@@ -96,8 +92,10 @@ public:
             number += c;
         }
         ::close(fds[0]);
-        if (number.empty())
+        if (number.empty()) {
+            stop();
             return false;
+        }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         // The session has no bus, and says so: with a display but no bus address, libdbus
@@ -112,6 +110,23 @@ public:
     }
 
 private:
+    XServer() = default;
+    // Asks the server to end and waits up to 5 s for it (a busy machine can keep it that long),
+    // then ends it outright: the program never waits on it without bound.
+    void stop() {
+        if (pid_ <= 0)
+            return;
+        pid_t pid = pid_;
+        pid_ = -1;
+        ::kill(pid, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid)
+                return;
+            ::usleep(10000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     pid_t pid_ = -1;
 };
 

@@ -375,10 +375,9 @@ protected:
         TabBarTest::SetUp();
         if (!xsession::haveTools())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        if (!xserver.start())
+        if (!xsession::XServer::shared().start())
             GTEST_SKIP() << "Xvfb did not start";
     }
-    xsession::XServer xserver;
     kit::WindowHost host;
 };
 

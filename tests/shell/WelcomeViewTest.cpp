@@ -47,10 +47,9 @@ protected:
     void SetUp() override {
         if (!xsession::haveTools())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        if (!xserver.start())
+        if (!xsession::XServer::shared().start())
             GTEST_SKIP() << "Xvfb did not start";
     }
-    xsession::XServer xserver;
     kit::WindowHost host;
 };
 
