@@ -17,12 +17,14 @@ using kit::testing::FakeAnswer;
 
 namespace {
 
-// `count` paragraphs, the last holding a link: far beyond what the main thread lays out.
+// `count` paragraphs, the last holding a link: far beyond what the main thread lays out. The
+// link's text has a character the kit's face lacks, measured through Pango.
 std::string paragraphs(int count, const std::string& word = "校园卡") {
     std::string html = "<body style='margin:0'>";
     for (int i = 0; i < count; ++i)
         html += "<p style='margin:0'>" + word + " " + std::to_string(i) + "</p>";
-    return html + "<p style='margin:0'><a id=last href='/infopub/news/detail?id=9'>详情</a></p>";
+    return html +
+           "<p style='margin:0'><a id=last href='/infopub/news/detail?id=9'>详情\U0001F4B3</a></p>";
 }
 
 const std::string kPageUrl = "http://127.0.0.1:8070/infopub/news/detail?id=1";
