@@ -67,16 +67,23 @@ void BM_WebPageNewsPrepare(benchmark::State& state) {
 BENCHMARK(BM_WebPageNewsPrepare)->Unit(benchmark::kMillisecond);
 
 // An article of about 15 KB with a 200-row table and 20 pictures of 300 by 200 pixels fetched
-// from a loopback server (none cached), opened until its pictures are in and laid out; beside
-// the same article without its pictures. Layouts made for one opening are counted.
-std::string article(bool pictures) {
+// from a loopback server (none cached), opened until its pictures are in and laid out: arg 1,
+// pictures without a set size (the page is laid out again once they are in); arg 2, the same
+// pictures with their width and height in the markup (no layout waits for them); arg 0, the
+// same article without its pictures. Layouts made for one opening are counted.
+// BM_WebPageArticleLayout is one layout of the article with its pictures' sizes known: what
+// arg 1 pays for laying the page out again.
+enum class Pictures { None, Unsized, Sized };
+
+std::string article(Pictures pictures) {
     std::string html = "<html><body><h1>校园卡服务指南</h1>";
     for (int i = 0; i < 20; ++i) {
         html += "<p>第" + std::to_string(i) +
                 "节：校园卡可在食堂、超市、图书馆和浴室使用，挂失后请到校园卡管理中心补办新卡，"
                 "补办费用 20.00 元，原卡余额转入新卡。</p>";
-        if (pictures)
-            html += "<p><img src='/pictures/p" + std::to_string(i) + ".png'></p>";
+        if (pictures != Pictures::None)
+            html += "<p><img src='/pictures/p" + std::to_string(i) + ".png'" +
+                    (pictures == Pictures::Sized ? " width=300 height=200" : "") + "></p>";
     }
     html += "<table>";
     for (int r = 0; r < 200; ++r)
@@ -85,7 +92,7 @@ std::string article(bool pictures) {
 }
 
 void BM_WebPageArticleLoad(benchmark::State& state) {
-    const bool pictures = state.range(0) != 0;
+    const auto pictures = static_cast<Pictures>(state.range(0));
     kit::testing::TempHome home;
     kit::testing::FakeServer server;
     benchpages::answerPictures(server);
@@ -110,7 +117,24 @@ void BM_WebPageArticleLoad(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(html.size());
     state.counters["layouts"] = static_cast<double>(layouts);
 }
-BENCHMARK(BM_WebPageArticleLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebPageArticleLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_WebPageArticleLayout(benchmark::State& state) {
+    kit::testing::TempHome home;
+    kit::testing::FakeServer server;
+    benchpages::answerPictures(server);
+    auto view = std::make_shared<kit::WebPageView>();
+    view->setPage(article(Pictures::Unsized),
+                  "http://" + server.host() + ":8070/infopub/news/detail?id=1");
+    view->layoutPage(320, 480, false);
+    kit::RunLoop::main().runUntil([&] { return view->pendingImages() == 0; }, 10);
+    kit::RunLoop::main().drain();
+    for (auto _ : state) {
+        view->layoutPage(320, 480, false);
+        benchmark::DoNotOptimize(view->pageSize());
+    }
+}
+BENCHMARK(BM_WebPageArticleLayout)->Unit(benchmark::kMillisecond);
 
 void BM_WebPageHostile(benchmark::State& state, const std::string& html) {
     openPage(state, html);

@@ -392,11 +392,23 @@ std::shared_ptr<Image> Image::fromBytes(std::string_view bytes, double scale) {
 }
 
 std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale) {
+    return decodedLater(std::move(bytes), scale, {});
+}
+
+std::shared_ptr<Image> Image::decodedLater(std::string bytes, double scale,
+                                           std::function<void(bool)> decoded) {
     auto image = decodedWhenAsked(std::move(bytes), scale);
-    if (image) {
-        image->pending_->queue = &pictureQueue();
-        Pending::start(image->pending_);
-    }
+    if (!image)
+        return nullptr;
+    if (decoded)
+        image->pending_->work = [work = std::move(image->pending_->work),
+                                 decoded = std::move(decoded)] {
+            cairo_surface_t* made = work();
+            decoded(made != nullptr);
+            return made;
+        };
+    image->pending_->queue = &pictureQueue();
+    Pending::start(image->pending_);
     return image;
 }
 

@@ -44,6 +44,10 @@ public:
     // when the bytes are not a picture (a picture whose pixels then fail to decode is a
     // placeholder of its size).
     static std::shared_ptr<Image> decodedLater(std::string bytes, double scale = 1);
+    // As decodedLater, calling `decoded` on the decoding queue once the pixels are made, with
+    // whether they decoded (not when the bytes are no picture and null is returned).
+    static std::shared_ptr<Image> decodedLater(std::string bytes, double scale,
+                                               std::function<void(bool)> decoded);
     // As decodedLater, with the decoding queued only at the first need of the pixels: a read of
     // them, a scaling (which then decodes and scales in one go, on one queue) or whenDecoded().
     // A picture that turns out not to be shown costs no decoding.

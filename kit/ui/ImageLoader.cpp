@@ -1,11 +1,14 @@
 #include "kit/ui/ImageLoader.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "kit/base/AppPaths.h"
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/PictureDecoder.h"
@@ -43,6 +46,59 @@ fs::path cacheFolder() {
 // (a page of many large pictures keeps those within its budget, and none decodes on the main
 // thread).
 constexpr long kEagerPixels = 1024 * 1024;
+
+// The queue that writes the disk cache: the main thread never waits for the disk. Leaked on
+// purpose, as the shared dispatch queues are.
+DispatchQueue& cacheWriter() {
+    static DispatchQueue* queue = new DispatchQueue;
+    return *queue;
+}
+
+// The pictures decoding whose bytes go to the disk once they decode: a loader that goes waits
+// for them, and for their writes, so that nothing is written into the cache after it (a test's
+// home, or a benchmark's cache, is removed then).
+class WritesToCome {
+public:
+    static WritesToCome& shared() {
+        static WritesToCome* writes = new WritesToCome;
+        return *writes;
+    }
+    void add() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++count_;
+    }
+    void done() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--count_ == 0)
+            none_.notify_all();
+    }
+    void waitForAll() {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            none_.wait(lock, [&] { return count_ == 0; });
+        }
+        cacheWriter().sync([] {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable none_;
+    int count_ = 0;
+};
+
+// Writes a picture's bytes into the disk cache, on the cache writer: whole into a temporary file
+// renamed into place (kit::writeFileAtomically), so a reader finds the picture or nothing, never
+// half of it. A failed write only costs a fetch.
+void store(fs::path folder, std::string name, std::shared_ptr<const std::string> bytes) {
+    cacheWriter().async([folder = std::move(folder), name = std::move(name), bytes] {
+        std::error_code ec;
+        if (fs::create_directories(folder, ec)) {
+            fs::permissions(folder.parent_path(), fs::perms::owner_all, ec);
+            fs::permissions(folder, fs::perms::owner_all, ec);
+        }
+        writeFileAtomically(folder / name, *bytes);
+    });
+}
 
 // True for the bytes of a picture whose header gives it more than kEagerPixels.
 bool isLarge(const std::string& bytes) {
@@ -86,14 +142,43 @@ struct ImageLoader::Impl {
         return image;
     }
 
-    void store(const std::string& url, const std::string& bytes) {
-        std::error_code ec;
+    // A picture that arrived, handed over with its size read from its header (null when the
+    // bytes are no picture). A large one's pixels decode when asked, a smaller one's at once on
+    // a picture queue; either way the main thread decodes nothing. The disk gets the bytes of
+    // every picture that decodes (a large one: whose header holds), written off the main thread
+    // once the picture decoded. Until that write is done a later run, or a load after
+    // clearMemory(), finds nothing on disk and fetches the picture again. A smaller picture
+    // that fails to decode leaves the memory cache again, as if it had never arrived.
+    void arrived(const std::string& url, const std::string& body, std::weak_ptr<bool> alive) {
+        auto bytes = std::make_shared<const std::string>(body);
         fs::path folder = cacheFolder();
-        if (fs::create_directories(folder, ec)) {
-            fs::permissions(folder.parent_path(), fs::perms::owner_all, ec);
-            fs::permissions(folder, fs::perms::owner_all, ec);
+        std::string name = cacheName(url);
+        if (isLarge(body)) {
+            auto image = Image::decodedWhenAsked(body);
+            if (image)
+                store(folder, name, bytes);
+            finish(url, image);
+            return;
         }
-        writeFileAtomically(folder / cacheName(url), bytes);  // a failed write only costs a fetch
+        WritesToCome::shared().add();
+        auto image = Image::decodedLater(body, 1, [=, this](bool decoded) {
+            // On the picture queue, right after the decoding.
+            if (decoded)
+                store(folder, name, bytes);
+            else
+                RunLoop::main().post([this, alive, url] {
+                    if (!alive.expired())
+                        if (auto it = memory.find(url);
+                            it != memory.end() && !it->second->surface())
+                            memory.erase(it);
+                });
+            WritesToCome::shared().done();
+        });
+        if (image)
+            memory[url] = image;
+        else
+            WritesToCome::shared().done();
+        finish(url, image);
     }
 
     void finish(const std::string& url, std::shared_ptr<Image> image) {
@@ -128,7 +213,9 @@ ImageLoader::ImageLoader() : impl_(std::make_unique<Impl>()) {}
 ImageLoader::~ImageLoader() {
     *impl_->alive = false;
     for (auto& [url, p] : impl_->pending)
-        HttpClient::shared().cancel(p.request);
+        if (p.request)
+            HttpClient::shared().cancel(p.request);
+    WritesToCome::shared().waitForAll();
 }
 
 ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback, Decoding decoding) {
@@ -169,21 +256,13 @@ ImageLoader::Token ImageLoader::load(const std::string& url, Callback callback, 
         [this, alive, url](const HttpResponse& response) {
             if (alive.expired())
                 return;
-            std::shared_ptr<Image> image;
-            if (response.status >= 200 && response.status < 300) {
-                if (isLarge(response.body)) {
-                    image = Image::decodedWhenAsked(response.body);
-                    if (image)
-                        impl_->store(url, response.body);
-                } else {
-                    image = Image::fromBytes(response.body);
-                    if (image) {
-                        impl_->memory[url] = image;
-                        impl_->store(url, response.body);
-                    }
-                }
+            if (response.status < 200 || response.status >= 300) {
+                impl_->finish(url, nullptr);
+                return;
             }
-            impl_->finish(url, image);
+            if (auto it = impl_->pending.find(url); it != impl_->pending.end())
+                it->second.request = 0;  // done: nothing to cancel while it decodes
+            impl_->arrived(url, response.body, alive);
         },
         [this, alive, url](HttpError) {
             if (alive.expired())
@@ -208,7 +287,8 @@ void ImageLoader::cancel(Token token) {
     std::erase_if(waiters, [token](const Impl::Waiter& w) { return w.token == token; });
     // Nobody else waits for this picture: stop fetching it.
     if (waiters.empty()) {
-        HttpClient::shared().cancel(p->second.request);
+        if (p->second.request)
+            HttpClient::shared().cancel(p->second.request);
         d.pending.erase(p);
     }
 }

@@ -150,6 +150,41 @@ TEST_F(ImageLoaderTest, APictureOverThePixelLimitIsRefusedNeverCachedAndACachedO
     EXPECT_EQ(server.count("/pic/a.png"), 2u);
 }
 
+// The disk copy is written off the main thread, whole: once the loader has gone (it waits for
+// the writes under way) the cache holds the picture's bytes as served and nothing half-written.
+// A picture whose header reads but whose pixels do not decode is neither kept in memory nor
+// written: the next load fetches it again.
+TEST_F(ImageLoaderTest, TheDiskKeepsTheWholeBytesOfPicturesThatDecodeAndNothingOfOthers) {
+    const std::string whole = pngOf(6, 4);
+    server.answer("/pic/a.png", picture(whole));
+    server.answer("/pic/cut.png", picture(whole.substr(0, 40)));  // its header and no more
+    Outcome a, cut;
+    load("/pic/a.png", a);
+    load("/pic/cut.png", cut);
+    ASSERT_TRUE(wait(a));
+    ASSERT_TRUE(wait(cut));
+    ASSERT_TRUE(a.image);
+    EXPECT_EQ(a.image->pixels().size(), 6u * 4 * 4);
+    if (cut.image) {
+        EXPECT_TRUE(cut.image->pixels().empty());
+    }
+    settle();
+    Outcome again;
+    load("/pic/cut.png", again);
+    ASSERT_TRUE(wait(again));
+    EXPECT_EQ(server.count("/pic/cut.png"), 2u);
+
+    ImageLoader::resetShared();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(kit::AppPaths::library() / "Caches" / "images"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::string kept;
+    ASSERT_TRUE(kit::readFile(files[0], kept));
+    EXPECT_EQ(kept, whole);
+}
+
 TEST_F(ImageLoaderTest, ACancelledLoadIsNeverCalledBackWhileOthersStillAre) {
     server.answer("/pic/slow.png", picture(pngOf(3, 3), 0.2));
     Outcome cancelled, kept;
