@@ -81,6 +81,23 @@ protected:
         probe::keep(*image, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return image;
     }
+    // Options of a renderer that draws the page straight, without tiles, as `renderer` frames it.
+    static RenderOptions straightOptions() {
+        RenderOptions options;
+        options.scale = 2;
+        options.statusBar = false;
+        options.webPageTiles = false;
+        return options;
+    }
+    // Loads a page of 150 blue paragraphs of 30 points.
+    void loadParagraphs() {
+        std::string html = "<body style='margin:0'>";
+        for (int i = 0; i < 150; ++i)
+            html +=
+                "<p style='margin:0;height:30px;color:#0000ff'>第" + std::to_string(i) + "段</p>";
+        server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
+        load("/page");
+    }
     // The page's tiles and the top of the page shown.
     WebPageTiles& tiles() { return WebPageTiles::of(*web->pageView()); }
     void scrollTo(double y) { web->scrollView()->setContentOffset({0, y}); }
@@ -233,11 +250,7 @@ TEST_F(WebPageRenderTest, ALongPageDrawnFromItsTilesMatchesItsStraightDrawingWhe
     server.answer("/page", FakeAnswer{200, html + "</body></html>", "text/html"});
     server.answer("/pic.png", FakeAnswer{200, solidPng(24, 12, 255, 0, 255), "image/png"});
     load("/page");
-    RenderOptions options;
-    options.scale = 2;
-    options.statusBar = false;
-    options.webPageTiles = false;
-    Renderer straight{options};
+    Renderer straight{straightOptions()};
     for (double y : {1000.0, 517.0}) {
         SCOPED_TRACE(y);
         scrollTo(y);
@@ -293,11 +306,7 @@ TEST_F(WebPageRenderTest, APictureOfASetSizeArrivingLateDrawsAgainOnlyTheTileItL
 TEST_F(WebPageRenderTest, TilesBeyondTheirBudgetAreDroppedAndDrawnAgainAlike) {
     const size_t tileBytes = 600 * 1136 * 4;  // 300 by 568 points at scale 2
     Settings::shared().set("webPageTileBytes", std::to_string(2 * tileBytes));
-    std::string html = "<body style='margin:0'>";
-    for (int i = 0; i < 150; ++i)
-        html += "<p style='margin:0;height:30px;color:#0000ff'>第" + std::to_string(i) + "段</p>";
-    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
-    load("/page");
+    loadParagraphs();
     auto first = render();
     for (double y = 0; y <= 3600; y += 300) {
         scrollTo(y);
@@ -317,16 +326,8 @@ TEST_F(WebPageRenderTest, TilesBeyondTheirBudgetAreDroppedAndDrawnAgainAlike) {
 // drawing's.
 TEST_F(WebPageRenderTest, TheBandBeyondAFrameIsDrawnAheadInTheWayThePageScrolls) {
     const size_t tileBytes = 600 * 1136 * 4;  // 300 by 568 points at scale 2, bands of 71
-    std::string html = "<body style='margin:0'>";
-    for (int i = 0; i < 150; ++i)
-        html += "<p style='margin:0;height:30px;color:#0000ff'>第" + std::to_string(i) + "段</p>";
-    server.answer("/page", FakeAnswer{200, html + "</body>", "text/html"});
-    load("/page");
-    RenderOptions options;
-    options.scale = 2;
-    options.statusBar = false;
-    options.webPageTiles = false;
-    Renderer straight{options};
+    loadParagraphs();
+    Renderer straight{straightOptions()};
     struct Case {
         const char* name;
         size_t budgetTiles;  // 0: the default budget
