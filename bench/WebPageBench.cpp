@@ -124,6 +124,7 @@ void BM_WebPageArticleLayout(benchmark::State& state) {
     kit::testing::FakeServer server;
     benchpages::answerPictures(server);
     auto view = std::make_shared<kit::WebPageView>();
+    view->setLaysOutAside(false);  // the layout itself, made within the call
     view->setPage(article(Pictures::Unsized),
                   "http://" + server.host() + ":8070/infopub/news/detail?id=1");
     view->layoutPage(320, 480, false);

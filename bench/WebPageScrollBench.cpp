@@ -26,6 +26,7 @@
 #include "kit/testing/TempHome.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/WebPageView.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
@@ -50,9 +51,17 @@ void scrollPage(benchmark::State& state, const std::string& html, const std::str
     auto web = std::make_shared<kit::WebView>(screen->view()->bounds());
     screen->view()->addSubview(web);
     web->loadHTMLString(html, base + "/infopub/news/detail?id=1");
-    kit::RunLoop::main().runUntil(
-        [&] { return !web->isLoading() && web->pageView()->pendingImages() == 0; }, 30);
-    kit::RunLoop::main().drain();
+    // Settled: loaded, laid out (a costly page is laid out off the main thread and taken in at
+    // a later turn) and its pictures in, with nothing left for the loop's next turn.
+    auto settled = [&] {
+        return !web->isLoading() && !web->pageView()->layingOut() &&
+               kit::WebPageView::layoutsUnderWay() == 0 && web->pageView()->pendingImages() == 0 &&
+               web->scrollView()->contentSize().height > 0;
+    };
+    for (int tries = 0; tries < 100 && !settled(); ++tries) {
+        kit::RunLoop::main().runUntil(settled, 30);
+        kit::RunLoop::main().drain();
+    }
     auto& scroll = *web->scrollView();
     double end = std::max(0.0, scroll.contentSize().height - scroll.bounds().height());
     kit::Renderer renderer;
